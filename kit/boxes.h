@@ -1,0 +1,18 @@
+// Highlighted bars and line boxes.
+#pragma once
+
+#include <cstdint>
+
+namespace kit {
+
+constexpr uint8_t kSingleLine = 0xC4;
+constexpr uint8_t kDoubleLine = 0xCD;
+
+// Gives cells col1..col2 of row the attribute attr; characters unchanged.
+void PaintBar(int row, int col1, int col2, int attr);
+
+// Draws the outline of rows top..bottom, columns left..right with single (C4h) or double (CDh)
+// lines in attr; the inside is not touched.
+void DrawBox(int left, int right, int top, int bottom, int lineChar, int attr);
+
+}  // namespace kit

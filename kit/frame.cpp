@@ -1,0 +1,91 @@
+#include "kit/frame.h"
+
+#include "kit/backend.h"
+#include "kit/clock.h"
+#include "kit/console.h"
+#include "kit/screen.h"
+#include "kit/settings.h"
+
+namespace kit {
+
+namespace {
+
+const char* const kMonthNames[12] = {"January ", "February ", "March ",     "April ",
+                                     "May ",     "June ",     "July ",      "August ",
+                                     "September ", "October ", "November ", "December "};
+
+void SetChar(int row, int col, uint8_t ch) { CellAt(row, col).ch = ch; }
+void SetBlank(int row, int col, uint8_t attr) { CellAt(row, col) = Cell{' ', attr}; }
+
+// One frame of the opening animation; its blank ring erases the smaller frame drawn before.
+void DrawRing(int top, int bottom, int left, int right, uint8_t ring) {
+  for (int row = top; row <= bottom; ++row) {
+    for (int k = 1; k <= 4; ++k) {
+      if (left + k < right) SetBlank(row, left + k, ring);
+      if (right - k > left) SetBlank(row, right - k, ring);
+    }
+    SetChar(row, left, 0xBA);
+    SetChar(row, right, 0xBA);
+  }
+  for (int col = left; col <= right; ++col) {
+    if (col != left && col != right) {
+      SetBlank(top + 1, col, ring);
+      SetBlank(bottom - 1, col, ring);
+    }
+    SetChar(top, col, 0xCD);
+    SetChar(bottom, col, 0xCD);
+  }
+  SetChar(top, left, 0xC9);
+  SetChar(top, right, 0xBB);
+  SetChar(bottom, right, 0xBC);
+  SetChar(bottom, left, 0xC8);
+}
+
+int FrameDelay() {
+  const int configured = Settings().frameDelayMs;
+  if (configured >= 0) return configured;
+  return Settings().scripted ? 0 : 12;
+}
+
+}  // namespace
+
+void FrameScreen(const std::string& title, uint8_t attr) {
+  Backend& backend = ActiveBackend();
+  backend.PlaceCursor(23, 0);
+
+  uint8_t ring = attr == 0x41 ? 0x4A : 0x41;
+  if (IsMonochrome()) {
+    ring = 0x07;
+    attr = 0x07;
+  }
+
+  const int delay = FrameDelay();
+  for (int i = 0; i < 10; ++i) {
+    DrawRing(9 - i, 13 + i, 36 - 4 * i, 43 + 4 * i, ring);
+    if (delay > 0) {
+      Present();
+      backend.Pause(delay);
+    }
+  }
+
+  for (int row = 23; row <= 24; ++row) {
+    for (int col = 0; col < kColumns; ++col) SetChar(row, col, ' ');
+  }
+  for (auto& cell : Screen()) cell.attr = attr;
+
+  const ClockReading now = ReadClock();
+  std::string date = kMonthNames[(now.month - 1) % 12];
+  if (now.day < 10) date += ' ';
+  date += std::to_string(now.day) + "," + std::to_string(now.year);
+  for (size_t i = 0; i < date.size(); ++i) SetChar(22, 10 + static_cast<int>(i), date[i]);
+
+  std::string trimmed = title;
+  while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
+  if (trimmed.size() > 80) trimmed.resize(80);
+  const int start = (80 - static_cast<int>(trimmed.size())) / 2;
+  for (size_t i = 0; i < trimmed.size(); ++i) {
+    SetChar(0, start + static_cast<int>(i), static_cast<uint8_t>(trimmed[i]));
+  }
+}
+
+}  // namespace kit

@@ -1,0 +1,26 @@
+#include "kit/messages.h"
+
+#include "kit/console.h"
+#include "kit/keyboard.h"
+#include "kit/screen.h"
+
+namespace kit {
+
+const char kWaitLine[] =
+    "                          *** P l e a s e   w a i t ***                         ";
+const char kPressAnyKey[] = "      Press any key to continue     ";
+
+void ShowWait() {
+  for (int col = 0; col < kColumns; ++col) {
+    CellAt(23, col) = Cell{static_cast<uint8_t>(kWaitLine[col]), 0x1F};
+  }
+  Present();
+}
+
+void ShowError(const std::string& msg) {
+  Beep();
+  const std::string text = msg.substr(0, 255) + kPressAnyKey;
+  GetKey(0x1F, static_cast<int>(text.size()), 0, text);
+}
+
+}  // namespace kit

@@ -1,0 +1,57 @@
+// The 80 x 25 text screen as plain memory: 2000 cells of (character, attribute), characters in
+// code page 437, attributes in the PC layout (bits 0-3 foreground, 4-6 background, 7 blink).
+// Every routine and every program reads and writes these cells and nothing else; a back end
+// shows them (backend.h).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace kit {
+
+constexpr int kRows = 25;
+constexpr int kColumns = 80;
+
+struct Cell {
+  uint8_t ch = ' ';
+  uint8_t attr = 0x07;
+  bool operator==(const Cell&) const = default;
+};
+
+using ScreenBuffer = std::array<Cell, kRows * kColumns>;
+
+// The one screen of the program.
+ScreenBuffer& Screen();
+inline Cell& CellAt(int row, int col) { return Screen()[row * kColumns + col]; }
+
+// True when the display is monochrome (a setting, or a terminal without colours). Chosen once
+// when the console starts; the kit's attribute mappings follow it.
+bool IsMonochrome();
+void SetMonochrome(bool mono);
+
+// The screen attribute: the attribute of cell (24, 0), which FillArea paints with.
+uint8_t ScreenAttribute();
+
+// Maps an attribute the way WriteAt and PaintBar do on a monochrome display
+// (70h becomes 10h, anything else 07h); unchanged on colour.
+uint8_t MapAttribute(uint8_t attr);
+
+// Fills rows row1..row2, columns col1..col2 with ch in the screen attribute. Cells outside the
+// screen are skipped.
+void FillArea(int col1, int col2, int row1, int row2, uint8_t ch);
+
+// Writes characters 1..len of text from (row, col) on, with attr; a text that passes column 79
+// goes on at the next row and is cut after cell (24, 79). Characters beyond the text's length
+// are written as blanks. A start cell outside the screen writes nothing.
+void WriteAt(int row, int col, int len, int attr, const std::string& text);
+
+// WriteAt of the whole text.
+inline void WriteLine(int row, int col, int attr, const std::string& text) {
+  WriteAt(row, col, static_cast<int>(text.size()), attr, text);
+}
+
+// The characters of cells (row, col) .. (row, col + len - 1) as a string.
+std::string ReadText(int row, int col, int len);
+
+}  // namespace kit

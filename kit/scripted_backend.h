@@ -1,0 +1,89 @@
+// The scripted back end: keys come from a readable script, the screen goes to dump files.
+//
+// Script syntax (standard input, read one byte at a time so that the next program of a chain
+// gets the rest):
+//   - any character stands for itself (UTF-8 is taken into code page 437);
+//   - line ends (CR, LF) are ignored, so a script can be spread over lines;
+//   - <Name> is a named key: Enter, Esc, BS, Tab, Sp, F1..F10, Up, Down, Left, Right, Home, End,
+//     PgUp, PgDn, Ins, Del; <lt> is the character "<"; <xNN> is the byte NN (hexadecimal);
+//   - <Dump> and <Dump:label> write the screen to the dump file at that point (no key);
+//   - a "<" that does not start one of these stands for itself.
+// When the script runs out while a program waits for a key, the screen is dumped with the label
+// "script ended" and the program ends with status kScriptEndedStatus.
+//
+// Dump format (appended to LORVEN_DUMP): a line "=== <program> <label>", 25 lines of screen
+// text in UTF-8, a line "--- attributes", 25 lines of 160 hexadecimal digits (the attribute
+// of each cell), and a line "=== end".
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/backend.h"
+
+namespace kit {
+
+struct ScriptItem {
+  enum Kind { kKey, kDump } kind = kKey;
+  KeyEvent key;
+  std::string label;  // for kDump
+};
+
+// Reads script items from a byte source (next byte, or -1 at the end).
+class ScriptReader {
+ public:
+  explicit ScriptReader(std::function<int()> nextByte);
+  std::optional<ScriptItem> Next();
+
+ private:
+  int Get();
+  void Unget(int byte);
+  std::function<int()> nextByte_;
+  std::vector<int> pushedBack_;
+};
+
+// All items of a script held in a string (for tests).
+std::vector<ScriptItem> ParseScript(const std::string& script);
+
+// Writes one screen dump in the format above.
+std::string FormatDump(const ScreenBuffer& cells, const std::string& program,
+                       const std::string& label);
+
+class ScriptedBackend : public Backend {
+ public:
+  // onEnd runs when the script runs out; the default dumps, restores and exits with
+  // kScriptEndedStatus.
+  ScriptedBackend(std::function<int()> nextByte, std::string dumpFile, std::string program);
+
+  void Present(const ScreenBuffer& cells) override;
+  bool WaitForKey(int timeoutMs) override;
+  bool KeyAvailable() override;
+  KeyEvent ReadKey() override;
+  ShiftState Shifts() override { return {}; }
+  void Bell() override { ++bells_; }
+  void Pause(int) override {}
+  void PlaceCursor(int, int) override {}
+  void Finish(const ScreenBuffer& cells) override;
+
+  int bells() const { return bells_; }
+
+ private:
+  bool Fill();  // reads until a key is pending; false at the end of the script
+  void Dump(const ScreenBuffer& cells, const std::string& label);
+
+  ScriptReader reader_;
+  std::string dumpFile_;
+  std::string program_;
+  std::optional<KeyEvent> pending_;
+  bool ended_ = false;
+  int bells_ = 0;
+};
+
+// A scripted back end on standard input.
+std::unique_ptr<Backend> MakeStdinScriptedBackend(const std::string& dumpFile,
+                                                  const std::string& program);
+
+}  // namespace kit

@@ -1,0 +1,7 @@
+// LVPROG is not built yet; the driver takes its ending back to the main menu.
+#include <cstdio>
+
+int main() {
+  std::fprintf(stderr, "LVPROG is not built yet.\n");
+  return 1;
+}

@@ -1,0 +1,206 @@
+#include "tests/support/e2e.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "kit/console.h"
+
+namespace fs = std::filesystem;
+
+namespace testsupport {
+
+TempDir::TempDir() {
+  std::string base = fs::temp_directory_path() / "lorven-test-XXXXXX";
+  std::vector<char> name(base.begin(), base.end());
+  name.push_back('\0');
+  char* made = mkdtemp(name.data());
+  path_ = made ? made : "";
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  if (!path_.empty()) fs::remove_all(path_, ec);
+}
+
+bool TempDir::exists(const std::string& name) const { return fs::exists(file(name)); }
+
+std::string TempDir::read(const std::string& name) const {
+  std::ifstream in(file(name), std::ios::binary);
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  return buffer.str();
+}
+
+void TempDir::write(const std::string& name, const std::string& bytes) const {
+  std::ofstream out(file(name), std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void TempDir::remove(const std::string& name) const {
+  std::error_code ec;
+  fs::remove(file(name), ec);
+}
+
+namespace {
+
+// Decodes one UTF-8 character starting at text[i]; returns its byte length.
+size_t Utf8Length(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if ((lead & 0xE0) == 0xC0) return 2;
+  if ((lead & 0xF0) == 0xE0) return 3;
+  return 4;
+}
+
+std::vector<std::string> SplitCharacters(const std::string& utf8) {
+  std::vector<std::string> chars;
+  for (size_t i = 0; i < utf8.size();) {
+    size_t n = Utf8Length(static_cast<unsigned char>(utf8[i]));
+    chars.push_back(utf8.substr(i, n));
+    i += n;
+  }
+  return chars;
+}
+
+std::string Slurp(int fd) {
+  std::string out;
+  char buf[4096];
+  ssize_t n;
+  while ((n = ::read(fd, buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+  return out;
+}
+
+}  // namespace
+
+std::string ScreenDump::at(int r, int col, int len) const {
+  auto chars = SplitCharacters(text.at(r));
+  std::string out;
+  for (int c = col; c < col + len && c < static_cast<int>(chars.size()); ++c) out += chars[c];
+  return out;
+}
+
+bool ScreenDump::contains(const std::string& utf8) const {
+  for (const auto& line : text) {
+    if (line.find(utf8) != std::string::npos) return true;
+  }
+  return false;
+}
+
+std::vector<ScreenDump> ParseDumps(const std::string& dumpText) {
+  std::vector<ScreenDump> dumps;
+  std::istringstream in(dumpText);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("=== ", 0) != 0 || line == "=== end") continue;
+    ScreenDump dump;
+    std::string header = line.substr(4);
+    size_t space = header.find(' ');
+    dump.program = header.substr(0, space);
+    dump.label = space == std::string::npos ? "" : header.substr(space + 1);
+    for (int r = 0; r < 25 && std::getline(in, line); ++r) dump.text.push_back(line);
+    std::getline(in, line);  // --- attributes
+    for (int r = 0; r < 25 && std::getline(in, line); ++r) {
+      std::vector<uint8_t> row;
+      for (size_t c = 0; c + 1 < line.size(); c += 2) {
+        row.push_back(static_cast<uint8_t>(std::stoi(line.substr(c, 2), nullptr, 16)));
+      }
+      dump.attributes.push_back(row);
+    }
+    dumps.push_back(std::move(dump));
+  }
+  return dumps;
+}
+
+const ScreenDump* RunResult::find(const std::string& label) const {
+  for (const auto& s : screens) {
+    if (s.label == label) return &s;
+  }
+  return nullptr;
+}
+
+std::string ProgramPath(const std::string& name) {
+  const char* bin = std::getenv("LORVEN_BIN");
+  return std::string(bin ? bin : "build/bin") + "/" + name;
+}
+
+std::string HelpFilePath() { return ProgramPath("HELP.LES"); }
+
+RunResult RunScripted(const std::string& dir, const std::string& program,
+                      const std::vector<std::string>& args, const std::string& script,
+                      const std::map<std::string, std::string>& env, int timeoutSeconds) {
+  RunResult result;
+  std::string dumpFile = dir + "/.screens";
+  ::unlink(dumpFile.c_str());
+  std::string scriptFile = dir + "/.script";
+  {
+    std::ofstream out(scriptFile, std::ios::binary | std::ios::trunc);
+    out << script;
+  }
+  std::string outFile = dir + "/.stdout", errFile = dir + "/.stderr";
+
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    int in = open(scriptFile.c_str(), O_RDONLY);
+    int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    setenv("LORVEN_BACKEND", "script", 1);
+    setenv("LORVEN_DUMP", dumpFile.c_str(), 1);
+    setenv("LORVEN_DATE", "1987-03-05", 1);
+    setenv("LORVEN_TIME", "09:05:07", 1);
+    unsetenv("LORVEN_MONO");
+    for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+    std::string path = ProgramPath(program);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(path.c_str()));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(path.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  for (int waited = 0;; waited += 10) {
+    pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) break;
+    if (waited > timeoutSeconds * 1000) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      break;
+    }
+    usleep(10000);
+  }
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  int fd = open(outFile.c_str(), O_RDONLY);
+  if (fd >= 0) { result.stdoutText = Slurp(fd); close(fd); }
+  fd = open(errFile.c_str(), O_RDONLY);
+  if (fd >= 0) { result.stderrText = Slurp(fd); close(fd); }
+  fd = open(dumpFile.c_str(), O_RDONLY);
+  if (fd >= 0) { result.screens = ParseDumps(Slurp(fd)); close(fd); }
+  for (const auto& f : {scriptFile, outFile, errFile, dumpFile}) ::unlink(f.c_str());
+  return result;
+}
+
+int16_t Int16At(const std::string& bytes, size_t offset) {
+  if (offset + 1 >= bytes.size()) return 0;
+  return static_cast<int16_t>(static_cast<uint8_t>(bytes[offset]) |
+                              (static_cast<uint8_t>(bytes[offset + 1]) << 8));
+}
+
+std::string LStringAt(const std::string& bytes, size_t offset) {
+  if (offset >= bytes.size()) return "";
+  size_t len = static_cast<uint8_t>(bytes[offset]);
+  return bytes.substr(offset + 1, len);
+}
+
+}  // namespace testsupport

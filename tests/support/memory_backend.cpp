@@ -1,0 +1,43 @@
+#include "tests/support/memory_backend.h"
+
+#include <memory>
+
+#include "kit/console.h"
+#include "kit/keyboard.h"
+#include "kit/scripted_backend.h"
+#include "kit/screen.h"
+
+namespace testsupport {
+
+void MemoryBackend::Type(const std::string& script) {
+  for (const auto& item : kit::ParseScript(script)) {
+    if (item.kind == kit::ScriptItem::kKey) keys_.push_back(item.key);
+  }
+}
+
+kit::KeyEvent MemoryBackend::ReadKey() {
+  if (keys_.empty()) {
+    ranDry = true;
+    return {kit::kEscape, false};
+  }
+  kit::KeyEvent key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+KitFixture::KitFixture() {
+  auto backend = std::make_unique<MemoryBackend>();
+  backend_ = backend.get();
+  kit::InstallBackend(std::move(backend));
+  kit::SetMonochrome(false);
+  for (auto& cell : kit::Screen()) cell = kit::Cell{' ', 0x07};
+  kit::ExtendedKey = 0;
+  kit::TextKey = kit::NumberKey = kit::DashedKey = ' ';
+  kit::ResetMarquee();
+}
+
+KitFixture::~KitFixture() { kit::InstallBackend(nullptr); }
+
+std::string Row(int row) { return kit::ReadText(row, 0, kit::kColumns); }
+
+}  // namespace testsupport
