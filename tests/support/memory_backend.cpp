@@ -1,5 +1,6 @@
 #include "tests/support/memory_backend.h"
 
+#include <cstdlib>
 #include <memory>
 
 #include "kit/console.h"
@@ -26,6 +27,9 @@ kit::KeyEvent MemoryBackend::ReadKey() {
 }
 
 KitFixture::KitFixture() {
+  // Kit tests see a fixed clock: 5 March 1987, 09:05:07 (read once per process).
+  setenv("LORVEN_DATE", "1987-03-05", 0);
+  setenv("LORVEN_TIME", "09:05:07", 0);
   auto backend = std::make_unique<MemoryBackend>();
   backend_ = backend.get();
   kit::InstallBackend(std::move(backend));

@@ -37,7 +37,7 @@ class MemoryBackend : public kit::Backend {
   std::deque<kit::KeyEvent> keys_;
 };
 
-// Installs a fresh MemoryBackend for the life of the object, with a blank screen in 07h and
+// Fixes the clock at 1987-03-05 09:05:07 and installs a fresh MemoryBackend for the life of the object, with a blank screen in 07h and
 // the kit variables reset; the previous back end comes back afterwards.
 class KitFixture {
  public:

@@ -1,0 +1,505 @@
+#include "kit/terminal_backend.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#ifdef __linux__
+#include <linux/kd.h>
+#include <linux/keyboard.h>
+#include <linux/tiocl.h>
+#endif
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "kit/key_decoder.h"
+#include "kit/settings.h"
+#include "kit/terminal_renderer.h"
+
+namespace kit {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long bytes are held back waiting for the rest of a sequence. A lone ESC must answer at
+// once for the user; a sequence already begun is surely coming, so it may take longer.
+constexpr int kEscapeWaitMs = 15;
+constexpr int kSequenceWaitMs = 100;
+
+// What the signal handlers touch: plain data, set up before the handlers are installed.
+struct TerminalState {
+  volatile sig_atomic_t raw = 0;    // the terminal is in our mode now
+  volatile sig_atomic_t owned = 0;  // a back end is alive and not finished
+  volatile sig_atomic_t resized = 0;
+  volatile sig_atomic_t continued = 0;
+  termios saved{};
+  termios ours{};
+  char leave[64] = {};  // the bytes that hand the terminal back (cursor, attributes)
+  volatile sig_atomic_t leaveLength = 0;
+  int wake[2] = {-1, -1};  // written by the handlers so that a sleeping poll wakes up
+};
+TerminalState g;
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kAllSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
+struct sigaction gPrevious[std::size(kAllSignals)];
+
+void WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = write(fd, data, size);
+    if (n > 0) {
+      data += n;
+      size -= static_cast<size_t>(n);
+    } else if (n < 0 && errno == EAGAIN) {
+      pollfd p{fd, POLLOUT, 0};
+      poll(&p, 1, 100);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return;  // the terminal is gone; nothing more can be shown
+    }
+  }
+}
+
+void WakeUp() {
+  if (g.wake[1] < 0) return;
+  const char b = 0;
+  [[maybe_unused]] ssize_t n = write(g.wake[1], &b, 1);
+}
+
+void SetHandler(int sig, void (*handler)(int)) {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;  // other code's reads and writes must not fail with EINTR
+  sigaction(sig, &sa, nullptr);
+}
+
+void Unblock(int sig) {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+void TakeTerminal() {
+  tcsetattr(STDIN_FILENO, TCSANOW, &g.ours);
+  g.raw = 1;
+  g.continued = 1;
+  WakeUp();
+}
+
+void OnEndingSignal(int sig) {
+  RestoreTerminal();
+  SetHandler(sig, SIG_DFL);
+  Unblock(sig);
+  raise(sig);
+}
+
+void OnContinue(int) {
+  const int e = errno;
+  if (g.owned) TakeTerminal();
+  errno = e;
+}
+
+void OnStop(int) {
+  const int e = errno;
+  RestoreTerminal();
+  SetHandler(SIGTSTP, SIG_DFL);
+  Unblock(SIGTSTP);
+  raise(SIGTSTP);  // stops here until the shell continues us
+  SetHandler(SIGTSTP, OnStop);
+  if (g.owned) TakeTerminal();
+  errno = e;
+}
+
+void OnResize(int) {
+  const int e = errno;
+  g.resized = 1;
+  WakeUp();
+  errno = e;
+}
+
+void BlockSignals(sigset_t& previous) {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : kAllSignals) sigaddset(&set, sig);
+  sigprocmask(SIG_BLOCK, &set, &previous);
+}
+
+void SetLeaveBytes(const std::string& bytes) {
+  sigset_t previous;
+  BlockSignals(previous);
+  const size_t n = std::min(bytes.size(), sizeof g.leave);
+  std::memcpy(g.leave, bytes.data(), n);
+  g.leaveLength = static_cast<sig_atomic_t>(n);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
+void InstallHandlers() {
+  for (size_t i = 0; i < std::size(kAllSignals); ++i) {
+    sigaction(kAllSignals[i], nullptr, &gPrevious[i]);
+  }
+  for (int sig : kEndingSignals) {
+    // A signal the user's shell ignores (nohup) stays ignored.
+    struct sigaction old {};
+    sigaction(sig, nullptr, &old);
+    if (old.sa_handler != SIG_IGN) SetHandler(sig, OnEndingSignal);
+  }
+  SetHandler(SIGTSTP, OnStop);
+  SetHandler(SIGCONT, OnContinue);
+  SetHandler(SIGWINCH, OnResize);
+}
+
+void RemoveHandlers() {
+  for (size_t i = 0; i < std::size(kAllSignals); ++i) {
+    sigaction(kAllSignals[i], &gPrevious[i], nullptr);
+  }
+}
+
+std::pair<int, int> TerminalSize() {
+  winsize ws{};
+  if ((ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 || ioctl(STDIN_FILENO, TIOCGWINSZ, &ws) == 0) &&
+      ws.ws_row > 0 && ws.ws_col > 0) {
+    return {ws.ws_row, ws.ws_col};
+  }
+  return {kRows, kColumns};
+}
+
+int TerminalColours();  // from the terminal description, at the end of this file
+
+std::string CursorTo(int row, int col) {
+  return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
+}
+
+// The words of text in lines of at most width characters.
+std::vector<std::string> Wrap(const std::string& text, int width) {
+  std::vector<std::string> lines;
+  std::string line;
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t end = std::min(text.find(' ', i), text.size());
+    const std::string word = text.substr(i, end - i);
+    if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
+      lines.push_back(line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    i = end + 1;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+class TerminalBackend final : public Backend {
+ public:
+  TerminalBackend(TerminalLook look, bool console) : renderer_(look), console_(console) {
+    SetLeaveBytes(renderer_.Leave(cursorRow_, cursorCol_));
+  }
+
+  ~TerminalBackend() override {
+    if (finished_) return;
+    RestoreTerminal();
+    Release();
+  }
+
+  void Present(const ScreenBuffer& cells) override {
+    if (finished_) return;
+    last_ = cells;
+    presented_ = true;
+    Settle();
+    Send(renderer_.Render(cells));
+  }
+
+  bool WaitForKey(int timeoutMs) override {
+    const Clock::time_point start = Clock::now();
+    bool polled = false;  // even with no time to wait, look at what the keyboard sent
+    for (;;) {
+      Settle();
+      ExpireHold();
+      if (decoder_.HasKey()) return true;
+      int wait = -1;
+      if (timeoutMs >= 0) {
+        const int left = timeoutMs - MsSince(start);
+        if (left <= 0 && polled) return false;
+        wait = std::max(left, 0);
+      }
+      const int hold = HoldLeft();
+      if (hold >= 0 && (wait < 0 || hold < wait)) wait = hold;
+      Pump(wait);
+      polled = true;
+    }
+  }
+
+  bool KeyAvailable() override { return WaitForKey(0); }
+
+  KeyEvent ReadKey() override {
+    while (!WaitForKey(-1)) {
+    }
+    return decoder_.TakeKey();
+  }
+
+  ShiftState Shifts() override {
+    ShiftState s;
+#ifdef __linux__
+    if (!console_) return s;
+    char state = TIOCL_GETSHIFTSTATE;
+    if (ioctl(STDIN_FILENO, TIOCLINUX, &state) == 0) {
+      const unsigned bits = static_cast<unsigned char>(state);
+      s.shift = bits & ((1u << KG_SHIFT) | (1u << KG_SHIFTL) | (1u << KG_SHIFTR));
+      s.ctrl = bits & ((1u << KG_CTRL) | (1u << KG_CTRLL) | (1u << KG_CTRLR));
+      s.alt = bits & (1u << KG_ALT);
+    }
+    char leds = 0;
+    if (ioctl(STDIN_FILENO, KDGKBLED, &leds) == 0) {
+      s.capsLock = leds & K_CAPSLOCK;
+      s.numLock = leds & K_NUMLOCK;
+      s.scrollLock = leds & K_SCROLLLOCK;
+    }
+#endif
+    return s;
+  }
+
+  void Bell() override {
+    if (!finished_) Send("\a");
+  }
+
+  void Pause(int ms) override {
+    if (ms <= 0) return;
+    timespec t{ms / 1000, (ms % 1000) * 1000000L};
+    while (nanosleep(&t, &t) != 0 && errno == EINTR) {
+    }
+  }
+
+  void PlaceCursor(int row, int col) override {
+    cursorRow_ = row;
+    cursorCol_ = col;
+    SetLeaveBytes(renderer_.Leave(row, col));
+  }
+
+  void Finish(const ScreenBuffer& cells) override {
+    if (finished_) return;
+    last_ = cells;
+    presented_ = true;
+    // No waiting now for a terminal too small to show the screen: it is handed back as it is.
+    if (g.resized || g.continued) {
+      g.resized = 0;
+      g.continued = 0;
+      const auto [rows, cols] = TerminalSize();
+      renderer_.Resize(rows, cols);
+    }
+    if (!TooSmall()) Send(renderer_.Render(cells));
+    Send(renderer_.Leave(cursorRow_, cursorCol_));
+    Release();
+  }
+
+ private:
+  static int MsSince(Clock::time_point t) {
+    return static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
+  }
+
+  bool TooSmall() const {
+    return renderer_.look().rows < kRows || renderer_.look().columns < kColumns;
+  }
+
+  void Release() {
+    finished_ = true;
+    g.owned = 0;
+    if (g.raw) {
+      g.raw = 0;
+      tcsetattr(STDIN_FILENO, TCSANOW, &g.saved);
+    }
+    RemoveHandlers();
+  }
+
+  void Send(const std::string& bytes) {
+    if (!bytes.empty()) WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
+  }
+
+  // Acts on what the signals reported: back from a stop, a new size, a terminal too small.
+  void Settle() {
+    if (finished_) return;
+    bool repaint = false;
+    if (g.continued || g.resized) {
+      g.continued = 0;
+      g.resized = 0;
+      const auto [rows, cols] = TerminalSize();
+      renderer_.Resize(rows, cols);
+      repaint = true;
+    }
+    if (TooSmall()) {
+      WaitUntilLargeEnough();
+      repaint = true;
+    }
+    if (repaint && presented_) Send(renderer_.Render(last_));
+  }
+
+  void WaitUntilLargeEnough() {
+    while (TooSmall()) {
+      ShowTooSmall();
+      while (!g.resized && !g.continued) {
+        Pump(-1);
+        decoder_.Clear();  // keys typed at a screen the user cannot see
+      }
+      g.resized = 0;
+      g.continued = 0;
+      const auto [rows, cols] = TerminalSize();
+      renderer_.Resize(rows, cols);
+    }
+    decoder_.Clear();
+  }
+
+  void ShowTooSmall() {
+    const int rows = renderer_.look().rows;
+    const int cols = renderer_.look().columns;
+    const std::string text = "Lorven needs a terminal of at least 80 x 25 characters; this one is " +
+                             std::to_string(cols) + " x " + std::to_string(rows) +
+                             ". Please make it larger.";
+    const std::vector<std::string> lines = Wrap(text, std::max(cols - 2, 1));
+    std::string out = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
+    const int top = std::max(0, (rows - static_cast<int>(lines.size())) / 2);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const int len = static_cast<int>(lines[i].size());
+      out += CursorTo(top + static_cast<int>(i), std::max(0, (cols - len) / 2)) + lines[i];
+    }
+    Send(out);
+  }
+
+  // One sleep on the keyboard and the wake-up pipe; takes in what the keyboard sent.
+  void Pump(int timeoutMs) {
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g.wake[0], POLLIN, 0}};
+    if (poll(fds, 2, timeoutMs) <= 0) return;
+    if (fds[1].revents & POLLIN) {
+      char drain[64];
+      while (read(g.wake[0], drain, sizeof drain) > 0) {
+      }
+    }
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+      char buf[256];
+      const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+      if (n > 0) {
+        decoder_.Feed(std::string_view(buf, static_cast<size_t>(n)));
+        holdSince_ = Clock::now();
+      } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+        InputGone();
+      }
+    }
+  }
+
+  // The terminal hung up without a signal reaching us: nobody can answer any more.
+  [[noreturn]] void InputGone() {
+    RestoreTerminal();
+    std::exit(129);
+  }
+
+  int HoldLeft() const {
+    const KeyDecoder::Hold hold = decoder_.Holding();
+    if (hold == KeyDecoder::Hold::kNothing) return -1;
+    const int limit = hold == KeyDecoder::Hold::kEscape ? kEscapeWaitMs : kSequenceWaitMs;
+    return std::max(0, limit - MsSince(holdSince_));
+  }
+
+  void ExpireHold() {
+    if (HoldLeft() == 0) decoder_.Flush();
+  }
+
+  TerminalRenderer renderer_;
+  KeyDecoder decoder_;
+  bool console_;
+  ScreenBuffer last_{};
+  bool presented_ = false;
+  bool finished_ = false;
+  Clock::time_point holdSince_ = Clock::now();
+  int cursorRow_ = 23;
+  int cursorCol_ = 0;
+};
+
+bool IsLinuxConsole() {
+#ifdef __linux__
+  char state = TIOCL_GETSHIFTSTATE;
+  return ioctl(STDIN_FILENO, TIOCLINUX, &state) == 0;
+#else
+  return false;
+#endif
+}
+
+}  // namespace
+
+void RestoreTerminal() {
+  if (!g.raw) return;
+  g.raw = 0;
+  WriteAll(STDOUT_FILENO, g.leave, static_cast<size_t>(g.leaveLength));
+  tcsetattr(STDIN_FILENO, TCSANOW, &g.saved);
+}
+
+std::unique_ptr<Backend> MakeTerminalBackend(bool& monochrome) {
+  if (g.owned) return nullptr;  // one terminal, one back end
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return nullptr;
+  if (tcgetattr(STDIN_FILENO, &g.saved) != 0) return nullptr;
+
+  const int colours = TerminalColours();
+  monochrome = monochrome || Settings().monochrome || colours < 8;
+  TerminalLook look;
+  std::tie(look.rows, look.columns) = TerminalSize();
+  look.monochrome = monochrome;
+  look.sixteenColours = colours >= 16;
+
+  if (g.wake[0] < 0 && pipe2(g.wake, O_NONBLOCK | O_CLOEXEC) != 0) return nullptr;
+
+  g.ours = g.saved;
+  // Keys one at a time, unechoed; Ctrl-C, Ctrl-Z and Ctrl-\ keep their signals. No flow
+  // control, so that Ctrl-S cannot freeze the screen.
+  g.ours.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
+  g.ours.c_lflag |= ISIG;
+  g.ours.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
+  g.ours.c_cc[VMIN] = 1;
+  g.ours.c_cc[VTIME] = 0;
+
+  auto backend = std::make_unique<TerminalBackend>(look, IsLinuxConsole());
+  InstallHandlers();
+  static bool atExit = false;
+  if (!atExit) {
+    atExit = true;
+    std::atexit(RestoreTerminal);
+  }
+  g.resized = 0;
+  g.continued = 0;
+  g.owned = 1;
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &g.ours);
+  g.raw = 1;
+  return backend;
+}
+
+}  // namespace kit
+
+// The terminal description defines macros with common names (lines, columns, bell...), so it
+// comes last, where nothing else can meet them.
+#include <term.h>
+
+namespace kit {
+namespace {
+
+// Colours the terminal can show; 8 when it has no description, since every terminal we
+// expect speaks the eight ANSI colours.
+int TerminalColours() {
+  int err = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &err) != 0) return 8;  // 0 is OK
+  const int n = tigetnum(const_cast<char*>("colors"));
+  return n < 0 ? 0 : n;
+}
+
+}  // namespace
+}  // namespace kit

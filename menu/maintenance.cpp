@@ -1,0 +1,137 @@
+#include "menu/maintenance.h"
+
+#include <string>
+
+#include "kit/boxes.h"
+#include "kit/editors.h"
+#include "kit/frame.h"
+#include "kit/keyboard.h"
+#include "kit/screen.h"
+#include "menu/bar_menu.h"
+#include "menu/help_viewer.h"
+
+namespace menu {
+
+namespace {
+
+const char* const kCodeLabels[records::kPrinterCodeCount] = {
+    "Utility",       "Condensed", "Dble width on", "Dble width off", "Double strike", "N.L.Q.",
+    "Italic ",       "Enhanced",  "Emphasized",    "Proportinal",    "New page"};
+
+const std::string kPrinterPrompt =
+    std::string("[ENTER] - update, [ESC]ape to finish,  ") + "\x18\x19" + " - to move red bar,  ";
+
+void DrawMaintenanceMenu(const MenuState& state) {
+  kit::FillArea(1, 78, 1, 21, ' ');
+  kit::DrawBox(27, 53, 4, 6, kit::kSingleLine, 0x1E);
+  kit::WriteLine(5, 32, 0x1B, "LORVEN MAINTENACE");
+  kit::WriteLine(9, 30, 0x1F, "A. COMPANY NAME");
+  kit::WriteLine(11, 30, 0x1F, "B. PRINTER : " + state.settings.printerName.text());
+  kit::DrawBox(25, 55, 7, 13, kit::kDoubleLine, 0x1D);
+}
+
+void CompanyNameEntry(MenuState& state) {
+  for (;;) {
+    kit::WriteLine(18, 10, 0x1F, "COMPANY NEW NAME : ");
+    const std::string name = kit::EditText(30, 18, 29);
+    if (kit::ExtendedKey == 1 && kit::TextKey == kit::kF9) {
+      ShowHelp(33);
+      continue;
+    }
+    if (kit::TextKey == kit::kEscape) return;
+    state.settings.companyName.set(name);
+    kit::FrameScreen(CompanyName(state), 0x1F);
+    return;
+  }
+}
+
+// ENTER on a code row builds the code again, byte by byte, from the five number fields; ESC or
+// F9 ends it with the bytes taken so far.
+void CodeEntry(MenuState& state, int k) {
+  const int row = k + 8;
+  records::LString<5>& code = state.settings.printerCodes[k - 1];
+  code.length = 0;
+  for (int j = 1; j <= 5; ++j) {
+    const int32_t v = kit::EditNumber(3, 0, row, 53 + 4 * j);
+    if (kit::ExtendedKey == 1 && kit::NumberKey == kit::kF9) {
+      ShowHelp(32);
+      return;
+    }
+    if (kit::NumberKey == kit::kEscape) return;
+    code.chars[code.length] = static_cast<uint8_t>(v % 256);
+    ++code.length;
+  }
+}
+
+void ShowPrinterValues(const MenuState& state) {
+  kit::WriteLine(7, 56, 0x1F, state.settings.printerName.text());
+  for (int k = 1; k <= records::kPrinterCodeCount; ++k) {
+    const records::LString<5>& code = state.settings.printerCodes[k - 1];
+    for (int j = 1; j <= 5; ++j) {
+      std::string value = std::to_string(code.chars[j - 1]);
+      value.insert(value.begin(), 3 - value.size(), ' ');
+      kit::WriteLine(k + 8, 53 + 4 * j, 0x1F, value);
+    }
+  }
+}
+
+void PrinterScreen(MenuState& state) {
+  kit::FillArea(40, 78, 1, 21, ' ');
+  kit::DrawBox(41, 76, 2, 4, kit::kSingleLine, 0x1B);
+  kit::WriteLine(3, 49, 0x1F, "PRINTER MAINTENANCE");
+  kit::DrawBox(40, 77, 6, 20, kit::kSingleLine, 0x1F);
+  kit::WriteLine(7, 41, 0x1F, "Printer name : ");
+  kit::WriteLine(8, 48, 0x1B, "Codes :");
+  for (int k = 1; k <= records::kPrinterCodeCount; ++k) {
+    kit::WriteLine(k + 8, 41, 0x1F, kCodeLabels[k - 1]);
+  }
+
+  int bar = 7;
+  for (;;) {
+    ShowPrinterValues(state);
+    kit::PaintBar(bar, 41, 55, 0x70);
+    const uint8_t key = kit::GetKey(0x1F, kPrinterPrompt);
+    kit::PaintBar(bar, 41, 55, 0x1F);
+    if (kit::ExtendedKey == 1) {
+      if (key == kit::kF9) {
+        ShowHelp(29);
+      } else if (key == kit::kUp) {
+        bar = bar == 7 ? 19 : bar == 9 ? 7 : bar - 1;
+      } else if (key == kit::kDown) {
+        bar = bar == 19 ? 7 : bar == 7 ? 9 : bar + 1;
+      }
+      continue;
+    }
+    if (key == kit::kEscape) return;
+    if (key != kit::kEnter) continue;
+    if (bar == 7) {
+      const std::string name = kit::EditText(20, 7, 56);
+      if (kit::ExtendedKey == 1 && kit::TextKey == kit::kF9) {
+        ShowHelp(32);
+      } else if (kit::TextKey != kit::kEscape) {
+        state.settings.printerName.set(name);
+      }
+    } else {
+      CodeEntry(state, bar - 8);
+    }
+  }
+}
+
+}  // namespace
+
+void MaintenanceMenu(MenuState& state) {
+  const BarMenu menu{9, 2, 26, 54, 30, 61};
+  for (;;) {
+    DrawMaintenanceMenu(state);
+    const char choice = RunBarMenu(menu, state.maintenanceBar);
+    if (choice == kit::kEscape) return;
+    state.maintenanceBar = 9 + 2 * (choice - 'A');
+    if (choice == 'A') {
+      CompanyNameEntry(state);
+    } else {
+      PrinterScreen(state);
+    }
+  }
+}
+
+}  // namespace menu

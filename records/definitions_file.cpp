@@ -1,0 +1,111 @@
+#include "records/definitions_file.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "records/chart_definition.h"
+#include "records/data_file_definition.h"
+#include "records/report_definition.h"
+#include "records/screen_definition.h"
+
+namespace records {
+
+const DefinitionKind kReportKind{"RLORVEN", kReportLength, kReportNameOffset,
+                                 kReportDataFileNameOffset, kReportUsageCountOffset};
+const DefinitionKind kScreenKind{"QLORVEN", kScreenLength, kScreenNameOffset,
+                                 kScreenDataFileNameOffset, kScreenUsageCountOffset};
+const DefinitionKind kChartKind{"GLORVEN", kChartLength, kChartNameOffset,
+                                kChartDataFileNameOffset, kChartUsageCountOffset};
+
+const DefinitionKind* KindForParameter(int par1) {
+  switch (par1) {
+    case 1: return &kReportKind;
+    case 2: return &kScreenKind;
+    case 3: return &kChartKind;
+    default: return nullptr;
+  }
+}
+
+LString<20> RecordName(const DefinitionKind& kind, ByteView record) {
+  const Bytes b = PaddedCopy(record, static_cast<size_t>(kind.recordLength));
+  return LString<20>::read(b.data() + kind.nameOffset);
+}
+
+LString<20> RecordDataFileName(const DefinitionKind& kind, ByteView record) {
+  const Bytes b = PaddedCopy(record, static_cast<size_t>(kind.recordLength));
+  return LString<20>::read(b.data() + kind.dataFileNameOffset);
+}
+
+int16_t RecordUsageCount(const DefinitionKind& kind, ByteView record) {
+  const Bytes b = PaddedCopy(record, static_cast<size_t>(kind.recordLength));
+  return GetInt16(b.data() + kind.usageCountOffset);
+}
+
+void SetRecordName(const DefinitionKind& kind, Bytes& record, const LString<20>& name) {
+  if (record.size() < static_cast<size_t>(kind.recordLength))
+    record.resize(static_cast<size_t>(kind.recordLength), 0);
+  name.write(record.data() + kind.nameOffset);
+}
+
+DefinitionsFile::DefinitionsFile(const DefinitionKind& kind, RecordFile file)
+    : kind_(&kind), file_(std::move(file)) {
+  tailFirst_ = kMaxDefinitions + 1;
+  tailLast_ = file_.Count();
+}
+
+std::optional<DefinitionsFile> OpenDefinitionsFile(const DefinitionKind& kind) {
+  auto file = RecordFile::Open(kind.fileName, kind.recordLength, true);
+  if (!file) return std::nullopt;
+  return DefinitionsFile(kind, std::move(*file));
+}
+
+std::optional<int> DefinitionsFile::Append(ByteView record) {
+  const int n = Count() + 1;
+  if (!Write(n, record)) return std::nullopt;
+  return n;
+}
+
+std::vector<ListEntry> DefinitionsFile::LoadList() const {
+  std::vector<ListEntry> list;
+  const int count = std::min(Count(), kMaxDefinitions);
+  for (int n = 1; n <= count; ++n) {
+    auto record = Read(n);
+    if (!record) break;
+    list.push_back({RecordName(*kind_, *record), n});
+  }
+  return list;
+}
+
+bool DefinitionsFile::Rewrite(const std::vector<ListEntry>& list) {
+  std::vector<Bytes> records;
+  records.reserve(list.size());
+  for (const ListEntry& entry : list) {
+    auto record = Read(entry.recordNumber);
+    if (!record) return false;
+    SetRecordName(*kind_, *record, entry.name);
+    records.push_back(std::move(*record));
+  }
+  int kept = 0;
+  for (int n = tailFirst_; n <= tailLast_; ++n) {
+    const bool listed = std::any_of(list.begin(), list.end(),
+                                    [n](const ListEntry& e) { return e.recordNumber == n; });
+    if (listed) continue;
+    auto record = Read(n);
+    if (!record) return false;
+    records.push_back(std::move(*record));
+    ++kept;
+  }
+  if (!ReplaceFile(kind_->fileName, kWorkFileName, kind_->recordLength, records)) return false;
+  // Our descriptor still shows the old file; the new one has taken its name.
+  auto reopened = RecordFile::Open(kind_->fileName, kind_->recordLength, false);
+  if (!reopened) {
+    file_.Close();
+    return false;
+  }
+  file_ = std::move(*reopened);
+  tailFirst_ = static_cast<int>(list.size()) + 1;
+  tailLast_ = static_cast<int>(list.size()) + kept;
+  return true;
+}
+
+}  // namespace records

@@ -1,0 +1,305 @@
+// make_help TEXT HELPFILE: writes the help file HELP.LES from its readable text.
+//
+// The text:
+//   - before the first page, only blank lines and lines starting with "#" (notes);
+//   - "=== <page> <title>" starts a page; the title is for whoever keeps the text and is not
+//     written; pages 1 to 34 follow one another, each once;
+//   - the lines after a marker are the page's help text: at most 10, each at most 60
+//     characters (column 61 lies under the pop-up's frame). Blank lines at the start and end
+//     of a page are separators and dropped; blank lines inside it are kept (the viewer skips
+//     them, but each one takes one of the 10 lines). Trailing blanks do not count;
+//   - printable ASCII only; "\xHH" writes the code page 437 character HH, "\\" a backslash.
+//
+// The help file: record p (620 bytes, counted from 1) is page p, ten lines of LSTRING(61):
+// a length byte, then 61 character positions padded with blanks.
+//
+// Any fault is reported as TEXT:LINE: message, and nothing is written (exit status 1). The
+// file is written to a scratch file beside it and renamed over the old one, so a help file
+// is never left half-written.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kPageCount = 34;
+constexpr int kLinesPerPage = 10;
+constexpr int kLinePositions = 61;
+constexpr int kMaxLineLength = 60;
+constexpr size_t kRecordSize = kLinesPerPage * (1 + kLinePositions);
+
+struct Problem {
+  int line = 0;  // line of the text, 1-based
+  std::string message;
+};
+
+struct TextLine {
+  int line = 0;
+  std::string text;  // decoded, trailing blanks removed
+};
+
+struct Page {
+  int number = 0;
+  int markerLine = 0;
+  std::vector<TextLine> lines;
+};
+
+struct ParsedText {
+  std::vector<Page> pages;  // in text order
+  std::vector<Problem> problems;
+};
+
+bool IsBlank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string Hex(unsigned char c) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%02Xh", c);
+  return buf;
+}
+
+// Turns one line of help text into the characters to store; on a fault returns false with
+// the message in error.
+bool DecodeLine(const std::string& raw, std::string& out, std::string& error) {
+  out.clear();
+  for (size_t i = 0; i < raw.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(raw[i]);
+    if (c == '\t') {
+      error = "tab character (write blanks)";
+      return false;
+    }
+    if (c == '\\') {
+      if (i + 1 < raw.size() && raw[i + 1] == '\\') {
+        out += '\\';
+        ++i;
+        continue;
+      }
+      if (i + 3 < raw.size() && raw[i + 1] == 'x' && HexValue(raw[i + 2]) >= 0 &&
+          HexValue(raw[i + 3]) >= 0) {
+        int v = HexValue(raw[i + 2]) * 16 + HexValue(raw[i + 3]);
+        if (v == 0) {
+          error = "\\x00 is not a character";
+          return false;
+        }
+        out += static_cast<char>(v);
+        i += 3;
+        continue;
+      }
+      error = "backslash not followed by \\ or xHH";
+      return false;
+    }
+    if (c < 0x20 || c > 0x7E) {
+      error = "character " + Hex(c) + " is not printable ASCII (write \\xHH for a code page " +
+              "437 character)";
+      return false;
+    }
+    out += static_cast<char>(c);
+  }
+  size_t end = out.find_last_not_of(' ');
+  out.erase(end == std::string::npos ? 0 : end + 1);
+  return true;
+}
+
+// "=== 12 Field list": returns the page number, or -1 when the marker holds none.
+int MarkerPage(const std::string& line) {
+  size_t i = 3;
+  while (i < line.size() && line[i] == ' ') ++i;
+  size_t digits = i;
+  long value = 0;
+  while (i < line.size() && line[i] >= '0' && line[i] <= '9' && value < 100000) {
+    value = value * 10 + (line[i] - '0');
+    ++i;
+  }
+  if (i == digits) return -1;
+  if (i < line.size() && line[i] != ' ') return -1;
+  return static_cast<int>(value);
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string current;
+  std::istringstream in(text);
+  while (std::getline(in, current)) {
+    if (!current.empty() && current.back() == '\r') current.pop_back();
+    lines.push_back(current);
+  }
+  return lines;
+}
+
+void DropSeparatorLines(Page& page) {
+  auto& lines = page.lines;
+  while (!lines.empty() && lines.back().text.empty()) lines.pop_back();
+  size_t first = 0;
+  while (first < lines.size() && lines[first].text.empty()) ++first;
+  lines.erase(lines.begin(), lines.begin() + static_cast<long>(first));
+}
+
+ParsedText ParseHelpText(const std::string& text) {
+  ParsedText parsed;
+  auto problem = [&](int line, std::string message) {
+    parsed.problems.push_back({line, std::move(message)});
+  };
+  std::map<int, int> markerLineOfPage;
+  std::vector<std::string> lines = SplitLines(text);
+
+  for (size_t i = 0; i < lines.size(); ++i) {
+    int lineNo = static_cast<int>(i) + 1;
+    const std::string& raw = lines[i];
+    if (raw.rfind("===", 0) == 0) {
+      int page = MarkerPage(raw);
+      if (page < 1 || page > kPageCount) {
+        problem(lineNo, "page marker without a page number from 1 to " +
+                            std::to_string(kPageCount));
+      } else if (markerLineOfPage.count(page)) {
+        problem(lineNo, "page " + std::to_string(page) + " appears again (first at line " +
+                            std::to_string(markerLineOfPage[page]) + ")");
+      } else if (!parsed.pages.empty() && page < parsed.pages.back().number) {
+        problem(lineNo, "page " + std::to_string(page) + " out of order (after page " +
+                            std::to_string(parsed.pages.back().number) + ")");
+      }
+      if (page >= 1 && page <= kPageCount && !markerLineOfPage.count(page)) {
+        markerLineOfPage[page] = lineNo;
+      }
+      parsed.pages.push_back({page, lineNo, {}});
+      continue;
+    }
+    if (parsed.pages.empty()) {
+      if (!IsBlank(raw) && raw[0] != '#') problem(lineNo, "text before the first page marker");
+      continue;
+    }
+    std::string decoded, error;
+    if (!DecodeLine(raw, decoded, error)) {
+      problem(lineNo, error);
+      continue;
+    }
+    if (decoded.size() > kMaxLineLength) {
+      problem(lineNo, "line of " + std::to_string(decoded.size()) + " characters (at most " +
+                          std::to_string(kMaxLineLength) + ")");
+      continue;
+    }
+    parsed.pages.back().lines.push_back({lineNo, decoded});
+  }
+
+  for (Page& page : parsed.pages) {
+    DropSeparatorLines(page);
+    std::string name = "page " + std::to_string(page.number);
+    if (page.lines.size() > kLinesPerPage) {
+      problem(page.lines[kLinesPerPage].line,
+              name + " has more than " + std::to_string(kLinesPerPage) + " lines");
+    }
+    if (page.lines.empty()) problem(page.markerLine, name + " has no text");
+  }
+
+  int lastLine = static_cast<int>(lines.size());
+  for (int p = 1; p <= kPageCount; ++p) {
+    if (markerLineOfPage.count(p)) continue;
+    auto next = markerLineOfPage.upper_bound(p);
+    int where = next == markerLineOfPage.end() ? lastLine : next->second;
+    problem(where, "page " + std::to_string(p) + " missing");
+  }
+  std::stable_sort(parsed.problems.begin(), parsed.problems.end(),
+                   [](const Problem& a, const Problem& b) { return a.line < b.line; });
+  return parsed;
+}
+
+std::string EncodeHelpFile(const std::vector<Page>& pages) {
+  std::string bytes(kRecordSize * kPageCount, ' ');
+  for (const Page& page : pages) {
+    size_t record = kRecordSize * static_cast<size_t>(page.number - 1);
+    for (int k = 0; k < kLinesPerPage; ++k) {
+      size_t at = record + static_cast<size_t>(k) * (1 + kLinePositions);
+      const std::string text = k < static_cast<int>(page.lines.size()) ? page.lines[k].text : "";
+      bytes[at] = static_cast<char>(text.size());
+      bytes.replace(at + 1, text.size(), text);
+    }
+  }
+  return bytes;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Writes bytes to a scratch file beside path, flushes it to disk and renames it over path.
+bool WriteFileSafely(const std::string& path, const std::string& bytes, std::string& error) {
+  std::string scratch = path + ".XXXXXX";
+  int fd = ::mkstemp(scratch.data());
+  if (fd < 0) {
+    error = "cannot create a scratch file beside " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  bool ok = ::fchmod(fd, 0644) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  int savedErrno = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    savedErrno = errno;
+  }
+  if (ok && std::rename(scratch.c_str(), path.c_str()) != 0) {
+    ok = false;
+    savedErrno = errno;
+  }
+  if (!ok) {
+    ::unlink(scratch.c_str());
+    error = "cannot write " + path + ": " + std::strerror(savedErrno);
+  }
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: make_help TEXT HELPFILE\n");
+    return 1;
+  }
+  const std::string textPath = argv[1];
+  const std::string helpPath = argv[2];
+
+  std::ifstream in(textPath, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "make_help: cannot read %s\n", textPath.c_str());
+    return 1;
+  }
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+
+  ParsedText parsed = ParseHelpText(buffer.str());
+  if (!parsed.problems.empty()) {
+    for (const Problem& p : parsed.problems) {
+      std::fprintf(stderr, "%s:%d: %s\n", textPath.c_str(), p.line, p.message.c_str());
+    }
+    std::fprintf(stderr, "make_help: %s not written\n", helpPath.c_str());
+    return 1;
+  }
+
+  std::string error;
+  if (!WriteFileSafely(helpPath, EncodeHelpFile(parsed.pages), error)) {
+    std::fprintf(stderr, "make_help: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}
