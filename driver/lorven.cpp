@@ -101,6 +101,15 @@ int Run(const std::string& path, const char* parameter) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
+// The last screen (the closing message) stays; only the prompt and status lines under the
+// cursor are wiped, so that the shell's prompt does not stand among their old text.
+void LeaveTerminalTidy() {
+  if (::isatty(STDOUT_FILENO)) {
+    const char erase[] = "\r\x1b[J";
+    if (::write(STDOUT_FILENO, erase, sizeof erase - 1) < 0) return;
+  }
+}
+
 }  // namespace
 
 int main(int, char** argv) {
@@ -119,7 +128,10 @@ int main(int, char** argv) {
   for (;;) {
     const int menuStatus = Run(dir + "/LVMENU", resume);
     if (menuStatus == kScriptEndedStatus || menuStatus >= 128) return menuStatus;
-    if (Exists("DE")) return 0;
+    if (Exists("DE")) {
+      LeaveTerminalTidy();
+      return 0;
+    }
     const Task* task = nullptr;
     for (const Task& t : kTasks) {
       if (Exists(t.marker)) {

@@ -1,6 +1,12 @@
-// The terminal back end: shows the cells on the user's terminal through ncurses' terminal
-// description, sending only what changed, and decodes the terminal's key sequences into the
-// system's key codes.
+// The terminal back end: shows the cells on the user's terminal, sending only what changed
+// (terminal_renderer.h), and decodes the terminal's key sequences into the system's key codes
+// (key_decoder.h). The terminal description tells how many colours there are.
+//
+// While a program runs the terminal is in raw mode (no echo, keys one at a time, Ctrl-C still a
+// signal) with the cursor hidden. It is given back on every way out: Finish, exit, and the
+// signals INT, TERM, HUP and QUIT (restored, then the signal's own action). Ctrl-Z gives it back
+// before the stop and takes it again, with a full repaint, on continuing. A terminal smaller
+// than 80 x 25 gets a message and the program waits until it is made large enough.
 #pragma once
 
 #include <memory>

@@ -33,12 +33,10 @@ void ExpectCursorGone(int width, uint8_t attr) {
   }
 }
 
-// The memory back end, which also answers when its keys have run out (ESC, with ranDry set),
-// so that an editor that wants more keys than a case gives fails the case instead of waiting;
-// it looks at the first field cell and the prompt line each time a key is taken.
+// The memory back end, looking at the first field cell and the prompt line each time a key is
+// taken.
 class PeekingBackend : public testsupport::MemoryBackend {
  public:
-  bool KeyAvailable() override { return true; }
   kit::KeyEvent ReadKey() override {
     seen.push_back(kit::CellAt(kRow, kCol));
     promptAttr = kit::CellAt(23, 0).attr;

@@ -134,7 +134,9 @@ class FakeTerminal {
       for (int c = col_; c < columns_; ++c) grid_[row_ * columns_ + c] = {U' ', Pen{-1, pen_.bg}};
     } else if (final == 'J') {
       EXPECT_EQ(p[0], 0);
-      for (int k = row_ * columns_ + col_; k < rows_ * columns_; ++k) grid_[k] = {U' ', Pen{-1, pen_.bg}};
+      for (int k = row_ * columns_ + col_; k < rows_ * columns_; ++k) {
+        grid_[k] = {U' ', Pen{-1, pen_.bg}};
+      }
     } else if (final == 'm') {
       for (int v : p) Sgr(v);
     } else {

@@ -18,7 +18,8 @@ class MemoryBackend : public kit::Backend {
 
   void Present(const kit::ScreenBuffer&) override { ++presents; }
   bool WaitForKey(int) override { return true; }
-  bool KeyAvailable() override { return !keys_.empty(); }
+  // Always "available": once the keys run out ReadKey answers ESC, so nothing waits for ever.
+  bool KeyAvailable() override { return true; }
   kit::KeyEvent ReadKey() override;
   kit::ShiftState Shifts() override { return shifts; }
   void Bell() override { ++bells; }
