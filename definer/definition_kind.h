@@ -63,7 +63,9 @@ class DefinitionKindHooks {
   // ENTER on panel row 11.
   virtual void PanelRow11(records::Bytes& record, const records::Dictionary& dictionary) const = 0;
 
-  // Stores the 40 characters entered on panel row 4 (kinds without a heading ignore them).
+  // The heading of panel row 4 (40 characters at column 34), and storing the 40 characters
+  // entered there. Kinds without a heading give "" and ignore them.
+  virtual std::string Heading(const records::Bytes& record) const = 0;
   virtual void SetHeading(records::Bytes& record, const std::string& heading) const = 0;
 
   // The definition's data file has just been set to another file (already stored in the

@@ -45,6 +45,10 @@ int16_t ReadPar1(int argc, char** argv) {
   }
   const std::optional<int16_t> value = ParseParameter(text);
   if (!value) {
+    // The text goes back to the terminal: no control byte of it may act there.
+    for (char& c : text) {
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    }
     std::fprintf(stderr, "PAR1 must be a whole number from -32767 to 32767, not \"%s\".\n",
                  text.c_str());
     std::exit(2);

@@ -1,0 +1,479 @@
+#include "definer/data_file_editor.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <string>
+
+#include "definer/data_file_fields.h"
+#include "definer/data_file_screen.h"
+#include "kit/boxes.h"
+#include "kit/editors.h"
+#include "kit/keyboard.h"
+#include "kit/messages.h"
+#include "kit/screen.h"
+#include "menu/help_viewer.h"
+
+namespace definer {
+
+namespace {
+
+using records::DataFileDefinition;
+
+const std::string kMoveBar = std::string("\x18\x19") + " - move bar, ";
+const std::string kListPrompt = "[ESC]ape - quit,  [ENTER] - update, " + kMoveBar +
+                                "[A]dd file, [D]elete file, " +
+                                "Home,PgUp,PgDn,End - next/previous screen, ";
+const std::string kFieldListPrompt = "[ESC]ape - quit,  [ENTER] - update, " + kMoveBar +
+                                     "Home,PgUp,PgDn,End - next/previous screen, ";
+const std::string kKindPrompt = std::string("[A]lphanumeric, [N]umeric, ") +
+                                "[D]ate - select, [ESC]ape to quit,  ";
+const char kKindChoices[] = "A-lphanumeric, N-umeric, D-ate";
+
+// Failures of the disk, which the user must hear about since the change did not reach FLORVEN.
+const char kCannotRead[] = "FLORVEN CANNOT BE READ  ";
+const char kCannotWrite[] = "FLORVEN CANNOT BE WRITTEN  ";
+const char kNoFileNumber[] = "NO DATA FILE NUMBER LEFT  ";
+
+constexpr int kHelpFieldKind = 11;
+constexpr int kHelpFieldList = 12;
+constexpr int kHelpFileList = 13;
+constexpr int kHelpFieldSize = 14;
+constexpr int kHelpFieldName = 16;
+constexpr int kHelpFileName = 17;
+
+constexpr int kEditMark = 0x1B;  // the file whose fields are being edited
+constexpr int kLastFileNameColumn = kFileNameColumn + kFileNameWidth - 1;
+constexpr int kLastFieldNameColumn = kFieldNameColumn + kFieldNameWidth - 1;
+constexpr int kMaxFieldTop = records::kMaxFields - kListRows + 1;  // 82
+constexpr int kSizeColumn = 45;
+constexpr int kDecimalsLabelColumn = 50;
+constexpr int kDecimalsColumn = 60;
+constexpr int kDateSize = 8;
+
+bool Escaped(uint8_t key) { return kit::ExtendedKey == 0 && key == kit::kEscape; }
+
+class DataFileEditor {
+ public:
+  DataFileEditor(records::Dictionary& dictionary, records::SettingsRecord& settings)
+      : dictionary_(dictionary), settings_(settings) {}
+
+  void Run();
+
+ private:
+  enum class ListStep { kLimit, kShowFields, kReadKey };
+  enum class NameOutcome { kLeaveEditor, kBackToList, kFields };
+
+  int Count() const { return dictionary_.Count(); }
+  int UnderBar() const { return top_ + bar_ - kFirstListRow; }
+  int FieldUnderBar() const { return fieldTop_ + fieldBar_ - kFirstListRow; }
+
+  void LimitList();
+  void ShowDefinitionUnderBar();
+  bool Add();  // false when the editor is to end
+  void Delete();
+  void Edit();
+  NameOutcome NameEntry(bool isNew);
+  bool FileNameTaken(const records::LString<20>& name) const;
+  void FieldList();
+  bool LeaveFieldList();
+  void ShowSlots();
+  void FieldEntry(int i);
+  int PlaceNewName(int i, const records::LString<15>& name);
+  void EnterKindAndSize(int i);
+
+  records::Dictionary& dictionary_;
+  records::SettingsRecord& settings_;
+
+  DataFileDefinition work_;                  // the working record
+  std::optional<DataFileDefinition> stored_;  // as read from FLORVEN (nothing for a new one)
+  bool readable_ = true;                     // the record under the bar could be read
+  int current_ = 1;                          // record number being edited
+
+  int top_ = 1;
+  int bar_ = kFirstListRow;
+  int fieldTop_ = 1;
+  int fieldBar_ = kFirstListRow;
+};
+
+void DataFileEditor::Run() {
+  PaintDataFileLayout();
+  ListStep step = ListStep::kLimit;
+  for (;;) {
+    if (Count() == 0) {
+      top_ = 1;
+      bar_ = kFirstListRow;
+      if (!Add()) return;
+      step = ListStep::kLimit;
+      continue;
+    }
+    if (step == ListStep::kLimit) {
+      LimitList();
+      ShowFileNames(dictionary_, top_, kFirstListRow);
+    }
+    if (step != ListStep::kReadKey) ShowDefinitionUnderBar();
+    step = ListStep::kReadKey;
+
+    kit::PaintBar(bar_, kFileNameColumn, kLastFileNameColumn, kBar);
+    const uint8_t key = kit::GetKey(kPromptAttribute, kListPrompt);
+    kit::PaintBar(bar_, kFileNameColumn, kLastFileNameColumn, kNormal);
+
+    if (kit::ExtendedKey == 1) {
+      step = ListStep::kLimit;
+      switch (key) {
+        case kit::kF9:
+          menu::ShowHelp(kHelpFileList);
+          step = ListStep::kReadKey;
+          break;
+        case kit::kUp:
+          if (--bar_ < kFirstListRow) {
+            bar_ = kFirstListRow;
+            --top_;
+          } else {
+            bar_ = std::min(bar_, Count() - top_ + kFirstListRow);
+            step = ListStep::kShowFields;
+          }
+          break;
+        case kit::kDown:
+          if (++bar_ > kLastListRow) {
+            bar_ = kLastListRow;
+            ++top_;
+          } else {
+            bar_ = std::min(bar_, Count() - top_ + kFirstListRow);
+            step = ListStep::kShowFields;
+          }
+          break;
+        case kit::kHome:
+          top_ = 1;
+          bar_ = kFirstListRow;
+          break;
+        case kit::kPgUp:
+          top_ -= kListRows;
+          bar_ = kFirstListRow;
+          break;
+        case kit::kEnd:
+          top_ = Count() - (kListRows - 1);
+          bar_ = kFirstListRow;
+          break;
+        case kit::kPgDn:
+          top_ += kListRows;
+          bar_ = kFirstListRow;
+          break;
+        default:
+          break;
+      }
+      continue;
+    }
+
+    if (key == kit::kEscape) return;
+    if (key == 'A' || key == 'a') {
+      if (!Add()) return;
+      step = ListStep::kLimit;
+    } else if (key == 'D' || key == 'd') {
+      Delete();
+      step = ListStep::kLimit;
+    } else if (key == kit::kEnter) {
+      Edit();
+      step = ListStep::kLimit;
+    } else {
+      step = ListStep::kShowFields;
+    }
+  }
+}
+
+void DataFileEditor::LimitList() {
+  top_ = std::max(std::min(top_, Count() - (kListRows - 1)), 1);
+  bar_ = std::min(bar_, Count() - top_ + kFirstListRow);
+}
+
+// A record that cannot be read shows its name and no fields, and cannot be changed or deleted:
+// nothing could be written back but guesses.
+void DataFileEditor::ShowDefinitionUnderBar() {
+  const std::optional<DataFileDefinition> def = dictionary_.ReadDefinition(UnderBar());
+  readable_ = def.has_value();
+  stored_ = def;
+  if (def) {
+    work_ = *def;
+  } else {
+    work_ = records::NewDataFileDefinition();
+    work_.name = dictionary_.Name(UnderBar());
+  }
+  BlankFieldColumns();
+  const int shown = std::min(records::FieldCount(work_), kListRows);
+  for (int i = 1; i <= shown; ++i) ShowFieldRow(kFirstListRow + i - 1, work_, i);
+}
+
+bool DataFileEditor::Add() {
+  if (Count() >= records::kMaxDefinitions) {
+    kit::ShowError("MAXIMUM 100 FILES");
+    return true;
+  }
+  current_ = Count() + 1;
+  work_ = records::NewDataFileDefinition();
+  stored_.reset();
+  readable_ = true;
+
+  // The new name is typed on the bar row; the files from the bar on move one row down.
+  kit::FillArea(kFileNameColumn, kLastFileNameColumn, bar_, bar_, ' ');
+  BlankFieldColumns();
+  if (bar_ < kLastListRow) ShowFileNames(dictionary_, UnderBar(), bar_ + 1);
+
+  switch (NameEntry(true)) {
+    case NameOutcome::kLeaveEditor:
+      return false;
+    case NameOutcome::kBackToList:
+      return true;
+    case NameOutcome::kFields:
+      FieldList();
+      return true;
+  }
+  return true;
+}
+
+void DataFileEditor::Delete() {
+  if (!readable_) {
+    kit::ShowError(kCannotRead);
+    return;
+  }
+  if (work_.usageCount > 0) {
+    kit::ShowError("FILE IS USED BY APPLICATIONS.");
+    return;
+  }
+  kit::ShowWait();
+  if (!dictionary_.DeleteDefinition(UnderBar())) kit::ShowError(kCannotWrite);
+}
+
+void DataFileEditor::Edit() {
+  if (!readable_) {
+    kit::ShowError(kCannotRead);
+    return;
+  }
+  current_ = UnderBar();
+  if (NameEntry(false) == NameOutcome::kFields) FieldList();
+}
+
+DataFileEditor::NameOutcome DataFileEditor::NameEntry(bool isNew) {
+  for (;;) {
+    const std::string text = kit::EditText(kFileNameWidth, bar_, kFileNameColumn);
+    if (kit::IsExtended(kit::TextKey, kit::kF9)) {
+      menu::ShowHelp(kHelpFileName);
+      continue;
+    }
+    if (Escaped(kit::TextKey)) {
+      return Count() == 0 ? NameOutcome::kLeaveEditor : NameOutcome::kBackToList;
+    }
+    if (IsBlank(text)) {
+      kit::ShowError("FILE NAME MUST BE PRESENT  ");
+      continue;
+    }
+    const records::LString<20> name = records::LString<20>::of(text);
+    if (FileNameTaken(name)) {
+      kit::ShowError("DUPLICATE FILE NAME,  ");
+      continue;
+    }
+    if (isNew) {
+      const std::optional<int> number = dictionary_.NextFileNumber(settings_);
+      if (!number) {
+        kit::ShowError(kNoFileNumber);
+        return Count() == 0 ? NameOutcome::kLeaveEditor : NameOutcome::kBackToList;
+      }
+      work_.fileNumber = static_cast<int16_t>(*number);
+    }
+    work_.name = name;
+    kit::PaintBar(bar_, kFileNameColumn, kLastFileNameColumn, kEditMark);
+    return NameOutcome::kFields;
+  }
+}
+
+// Another definition's name; the file's own name may be kept.
+bool DataFileEditor::FileNameTaken(const records::LString<20>& name) const {
+  for (int k = 1; k <= Count(); ++k) {
+    if (k != current_ && records::SameText(dictionary_.Name(k), name)) return true;
+  }
+  return false;
+}
+
+void DataFileEditor::FieldList() {
+  fieldTop_ = 1;
+  fieldBar_ = kFirstListRow;
+  for (;;) {
+    fieldTop_ = std::clamp(fieldTop_, 1, kMaxFieldTop);
+    ShowSlots();
+    bool redraw = false;
+    while (!redraw) {
+      kit::PaintBar(fieldBar_, kFieldNameColumn, kLastFieldNameColumn, kBar);
+      const uint8_t key = kit::GetKey(kPromptAttribute, kFieldListPrompt);
+      kit::PaintBar(fieldBar_, kFieldNameColumn, kLastFieldNameColumn, kNormal);
+
+      if (kit::ExtendedKey == 1) {
+        redraw = true;
+        switch (key) {
+          case kit::kF9:
+            menu::ShowHelp(kHelpFieldList);
+            redraw = false;
+            break;
+          case kit::kUp:
+            if (--fieldBar_ < kFirstListRow) {
+              fieldBar_ = kFirstListRow;
+              --fieldTop_;
+            }
+            break;
+          case kit::kDown:
+            if (++fieldBar_ > kLastListRow) {
+              fieldBar_ = kLastListRow;
+              ++fieldTop_;
+            }
+            break;
+          case kit::kHome:
+            fieldTop_ = 1;
+            fieldBar_ = kFirstListRow;
+            break;
+          case kit::kPgUp:
+            fieldTop_ -= kListRows;
+            fieldBar_ = kFirstListRow;
+            break;
+          case kit::kEnd:
+            fieldTop_ = kMaxFieldTop;
+            fieldBar_ = kFirstListRow;
+            break;
+          case kit::kPgDn:
+            fieldTop_ += kListRows;
+            fieldBar_ = kFirstListRow;
+            break;
+          default:
+            redraw = false;
+            break;
+        }
+      } else if (key == kit::kEscape) {
+        if (LeaveFieldList()) return;
+      } else if (key == kit::kEnter) {
+        FieldEntry(FieldUnderBar());
+        redraw = true;
+      }
+    }
+  }
+}
+
+// Writes the definition. One that breaks a rule is not written: the user is told which rule and
+// stays in the field list to mend it, unless it is a damaged record left exactly as it was
+// read, which then stays in FLORVEN as it is.
+bool DataFileEditor::LeaveFieldList() {
+  if (const std::optional<std::string> problem = DefinitionProblem(work_)) {
+    if (stored_ && work_ == *stored_) return true;
+    kit::ShowError(*problem);
+    return false;
+  }
+  if (!dictionary_.WriteDefinition(current_, work_)) kit::ShowError(kCannotWrite);
+  return true;
+}
+
+void DataFileEditor::ShowSlots() {
+  BlankFieldColumns();
+  for (int n = 0; n < kListRows; ++n) ShowFieldRow(kFirstListRow + n, work_, fieldTop_ + n);
+}
+
+void DataFileEditor::FieldEntry(int i) {
+  records::LString<15> name;
+  for (;;) {
+    const std::string text = kit::EditText(kFieldNameWidth, fieldBar_, kFieldNameColumn);
+    if (kit::IsExtended(kit::TextKey, kit::kF9)) {
+      menu::ShowHelp(kHelpFieldName);
+      continue;
+    }
+    if (Escaped(kit::TextKey)) return;
+    if (IsBlank(text)) {
+      // A field that saved programs use keeps its place; otherwise it goes.
+      if (work_.usageCount <= 0) RemoveField(work_, i);
+      return;
+    }
+    name = records::LString<15>::of(text);
+    if (FieldNameTaken(work_, i, name)) {
+      kit::ShowError(kDuplicateFieldName);
+      continue;
+    }
+    break;
+  }
+  EnterKindAndSize(PlaceNewName(i, name));
+}
+
+// Names the slot that SlotForNewName chooses and brings the bar onto it.
+int DataFileEditor::PlaceNewName(int i, const records::LString<15>& name) {
+  const int slot = SlotForNewName(work_, i);
+  work_.field(slot).name = name;
+  if (slot != i) {
+    if (slot < fieldTop_ || slot >= fieldTop_ + kListRows) fieldTop_ = std::min(slot, kMaxFieldTop);
+    fieldBar_ = slot - fieldTop_ + kFirstListRow;
+    ShowSlots();
+  }
+  return slot;
+}
+
+void DataFileEditor::EnterKindAndSize(int i) {
+  const int row = fieldBar_;
+  uint8_t kind = 0;
+  for (;;) {
+    kit::WriteLine(row, kPatternColumn, 0x1D, kKindChoices);
+    const uint8_t key = kit::GetKey(kPromptAttribute, kKindPrompt);
+    if (kit::ExtendedKey == 1) {
+      if (key == kit::kF9) menu::ShowHelp(kHelpFieldKind);
+      continue;
+    }
+    if (key == kit::kEscape) return;
+    kind = static_cast<uint8_t>(std::toupper(key));
+    if (kind == 'D') {
+      // A date is always 8 wide; in a record with no room for it the field stays as it was.
+      if (SizeRefused(work_, i, 'D', kDateSize, 0)) {
+        kit::ShowError(kFieldSizeTooBig);
+        continue;
+      }
+      records::FieldSlot& f = work_.field(i);
+      f.kind = 'D';
+      f.size = kDateSize;
+      f.decimals = 0;
+      return;
+    }
+    if (kind == 'A' || kind == 'N') break;
+  }
+
+  kit::FillArea(kPatternColumn, 78, row, row, ' ');
+  for (;;) {
+    kit::WriteLine(row, kPatternColumn, 0x1C, "Size : ");
+    int size = kit::EditNumber(2, 0, row, kSizeColumn);
+    if (kit::IsExtended(kit::NumberKey, kit::kF9)) {
+      menu::ShowHelp(kHelpFieldSize);
+      continue;
+    }
+    if (Escaped(kit::NumberKey)) size = work_.field(i).size;
+    if (SizeRefused(work_, i, kind, size, 0)) {
+      kit::ShowError(kFieldSizeTooBig);
+      continue;
+    }
+    int decimals = 0;
+    if (kind == 'N') {
+      kit::WriteLine(row, kDecimalsLabelColumn, 0x1D, "Decimal :");
+      decimals = kit::EditNumber(1, 0, row, kDecimalsColumn);
+      if (kit::IsExtended(kit::NumberKey, kit::kF9)) {
+        menu::ShowHelp(kHelpFieldSize);
+        continue;
+      }
+      if (Escaped(kit::NumberKey)) decimals = 0;
+      if (SizeRefused(work_, i, kind, size, decimals)) {
+        kit::ShowError(kFieldSizeTooBig);
+        continue;
+      }
+    }
+    records::FieldSlot& f = work_.field(i);
+    f.kind = kind;
+    f.size = static_cast<uint8_t>(size);
+    f.decimals = static_cast<uint8_t>(decimals);
+    return;
+  }
+}
+
+}  // namespace
+
+void RunDataFileEditor(records::Dictionary& dictionary, records::SettingsRecord& settings) {
+  DataFileEditor(dictionary, settings).Run();
+}
+
+}  // namespace definer
