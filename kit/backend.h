@@ -47,6 +47,10 @@ class Backend {
   virtual KeyEvent ReadKey() = 0;
 
   virtual ShiftState Shifts() = 0;
+
+  // True when Shifts() reads the real keyboard; GetKey then looks at it often enough that a
+  // label lights as the key goes down.
+  virtual bool ShiftsKnown() const { return false; }
   virtual void Bell() = 0;
 
   // A short pause that makes an animation visible (a script skips it).

@@ -168,6 +168,7 @@ uint8_t GetKey(int attr, int msgLen, int speed, const std::string& msg) {
       const int stepMs = step * 10;
       wait = stepMs - msIntoSecond % stepMs;
     }
+    if (backend.ShiftsKnown() && wait > 50) wait = 50;
     if (wait < 10) wait = 10;
     backend.WaitForKey(wait);
   }

@@ -251,6 +251,8 @@ class TerminalBackend final : public Backend {
     return decoder_.TakeKey();
   }
 
+  bool ShiftsKnown() const override { return console_; }
+
   ShiftState Shifts() override {
     ShiftState s;
 #ifdef __linux__
