@@ -26,8 +26,8 @@ const std::string kListPrompt = "[ESC]ape - quit,  [ENTER] - update, " + kMoveBa
                                 "Home,PgUp,PgDn,End - next/previous screen, ";
 const std::string kFieldListPrompt = "[ESC]ape - quit,  [ENTER] - update, " + kMoveBar +
                                      "Home,PgUp,PgDn,End - next/previous screen, ";
-const std::string kKindPrompt = std::string("[A]lphanumeric, [N]umeric, ") +
-                                "[D]ate - select, [ESC]ape to quit,  ";
+const std::string kKindPrompt =
+    std::string("[A]lphanumeric, [N]umeric, ") + "[D]ate - select, [ESC]ape to quit,  ";
 const char kKindChoices[] = "A-lphanumeric, N-umeric, D-ate";
 
 // Failures of the disk, which the user must hear about since the change did not reach FLORVEN.
@@ -85,10 +85,10 @@ class DataFileEditor {
   records::Dictionary& dictionary_;
   records::SettingsRecord& settings_;
 
-  DataFileDefinition work_;                  // the working record
+  DataFileDefinition work_;                   // the working record
   std::optional<DataFileDefinition> stored_;  // as read from FLORVEN (nothing for a new one)
-  bool readable_ = true;                     // the record under the bar could be read
-  int current_ = 1;                          // record number being edited
+  bool readable_ = true;                      // the record under the bar could be read
+  int current_ = 1;                           // record number being edited
 
   int top_ = 1;
   int bar_ = kFirstListRow;

@@ -11,11 +11,11 @@ constexpr int kFirstListRow = 3;
 constexpr int kLastListRow = 21;
 constexpr int kListRows = kLastListRow - kFirstListRow + 1;  // 19
 
-constexpr int kFileNameColumn = 1;    // columns 1..20
+constexpr int kFileNameColumn = 1;  // columns 1..20
 constexpr int kFileNameWidth = 20;
 constexpr int kFieldNameColumn = 22;  // columns 22..36
 constexpr int kFieldNameWidth = 15;
-constexpr int kPatternColumn = 38;    // columns 38..78
+constexpr int kPatternColumn = 38;  // columns 38..78
 
 constexpr int kNormal = 0x1F;
 constexpr int kBar = 0x70;

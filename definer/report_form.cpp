@@ -1,0 +1,233 @@
+// The report form's part of the definition list editor: heading, selection and sort fields, lines
+// per page and listing type, and each field's column, row and the two print flags.
+#include <array>
+#include <span>
+#include <string>
+
+#include "definer/definition_kind.h"
+#include "kit/keyboard.h"
+#include "kit/messages.h"
+#include "kit/screen.h"
+#include "menu/help_viewer.h"
+#include "records/report_definition.h"
+
+namespace definer {
+namespace {
+
+using records::Bytes;
+using records::ReportDefinition;
+
+const char kTotalQuestion[] = "INCLUDE FILED\"S TOTAL (YES/NO)?,  ";
+const char kNameQuestion[] = "INCLUDE FILED\"S NAME (YES/NO)?,  ";
+const char kTypeQuestion[] = "SELECT [F]orm or [L]ine TYPE of listing,  ";
+
+ReportDefinition Decode(const Bytes& record) { return records::DecodeReport(record); }
+
+// A slot holds a field when its number is one of the file's fields; anything else (a damaged
+// number, a field the file no longer has) counts as empty, so that it can be written over.
+bool HoldsField(uint8_t slot, int fieldCount) { return slot >= 1 && slot <= fieldCount; }
+
+std::string Padded(std::string text, size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+// The slots' fields on rows firstRow.. (the first line led by the file name), the rest of the
+// rows up to lastRow blanked.
+void ShowSlots(std::span<const uint8_t> slots, int firstRow, int lastRow,
+               const records::DataFileDefinition& file, const std::string& fileName) {
+  std::string line = Padded(fileName, 20) + ",";
+  int k = 0;
+  const int count = records::FieldCount(file);
+  for (uint8_t slot : slots) {
+    if (!HoldsField(slot, count)) continue;
+    line += Padded(FieldNameText(file, slot), 15);
+    kit::WriteLine(firstRow + k, 36, 0x1D, line);
+    ++k;
+    line = std::string(21, ' ');
+  }
+  kit::FillArea(36, 78, firstRow + k, lastRow, ' ');
+}
+
+void ShowSelectionAndSort(const ReportDefinition& r, const records::Dictionary& dictionary) {
+  const auto file = FindDataFile(dictionary, r.dataFileName);
+  if (!file) {
+    kit::FillArea(36, 78, 5, 9, ' ');
+    return;
+  }
+  kit::WriteAt(10, 49, 20, 0x1F, r.dataFileName.text());
+  ShowSlots(r.selectionFields, 5, 7, *file, r.dataFileName.text());
+  ShowSlots(r.sortFields, 8, 9, *file, r.dataFileName.text());
+}
+
+// F1 and F2: a field already in a slot leaves it; another takes the first empty slot. False when
+// every slot is taken.
+bool ToggleSlot(std::span<uint8_t> slots, int field, int fieldCount) {
+  for (uint8_t& slot : slots) {
+    if (slot == field) {
+      slot = 0;
+      return true;
+    }
+  }
+  for (uint8_t& slot : slots) {
+    if (!HoldsField(slot, fieldCount)) {
+      slot = static_cast<uint8_t>(field);
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string TypeText(uint8_t listingType) {
+  return listingType == records::kListingForm ? "TYPE : FORM       " : "TYPE : LINE       ";
+}
+
+class ReportHooksImpl : public DefinitionKindHooks {
+ public:
+  const records::DefinitionKind& Kind() const override { return records::kReportKind; }
+  FrameVariant Frame() const override { return FrameVariant::kReport; }
+
+  void DrawLabels() const override {
+    kit::WriteLine(1, 1, 0x1B, "Report name");
+    kit::WriteLine(1, 23, 0x1C, "Report layout");
+    kit::WriteLine(4, 24, 0x1F, "Heading :");
+    kit::WriteLine(5, 22, 0x1F, "Selected by : ");
+    kit::WriteLine(8, 24, 0x1F, "Sorted by :");
+    kit::WriteLine(11, 27, 0x1F, "Number of line/page :           ");
+    kit::WriteLine(12, 72, 0x1D, "Include");
+    kit::WriteLine(13, 72, 0x1D, "Tot");
+    kit::WriteLine(13, 76, 0x1D, "Nam");
+  }
+
+  Bytes ClearDefinition() const override { return records::EncodeReport(records::NewReport()); }
+
+  void ShowDefinition(const Bytes& record, const records::Dictionary& dictionary) const override {
+    const ReportDefinition r = Decode(record);
+    kit::FillArea(34, 78, 4, 4, ' ');
+    kit::WriteAt(3, 49, 20, 0x1E, r.name.text());
+    kit::WriteAt(4, 34, 40, 0x1B, r.heading.text());
+    kit::WriteLine(11, 48, 0x1C, Digits(r.linesPerPage, 3));
+    kit::WriteLine(11, 60, 0x1F, TypeText(r.listingType).substr(0, 11));
+    ShowSelectionAndSort(r, dictionary);
+  }
+
+  void ShowFieldColumns(const Bytes& record, int field, int row, bool ownFile) const override {
+    if (!ownFile || field < 1 || field > records::kMaxFields) {
+      kit::WriteLine(row, 64, 0x1F, "  0");
+      kit::WriteLine(row, 68, 0x1F, "  0");
+      kit::WriteLine(row, 72, 0x1F, "NO ");
+      kit::WriteLine(row, 76, 0x1F, "NO ");
+      return;
+    }
+    const ReportDefinition r = Decode(record);
+    const size_t i = static_cast<size_t>(field - 1);
+    kit::WriteLine(row, 64, 0x1F, Digits(r.columns[i], 3));
+    kit::WriteLine(row, 68, 0x1F, Digits(r.rows[i], 3));
+    kit::WriteLine(row, 72, 0x1F, r.includeTotal[i] != 0 ? "YES" : "NO ");
+    kit::WriteLine(row, 76, 0x1F, r.includeName[i] != 0 ? "YES" : "NO ");
+  }
+
+  std::vector<int> PanelRows() const override { return {3, 4, 10, 11}; }
+
+  // Lines per page, then the listing type.
+  void PanelRow11(Bytes& record, const records::Dictionary&) const override {
+    ReportDefinition r = Decode(record);
+    const auto lines = AskNumber(2, 11, 49, 4);
+    if (!lines) {
+      kit::WriteLine(11, 48, 0x1C, Digits(r.linesPerPage, 3));
+      return;
+    }
+    r.linesPerPage = static_cast<uint8_t>(*lines);
+    kit::WriteLine(11, 48, 0x1C, Digits(r.linesPerPage, 3));
+    record = records::EncodeReport(r);
+
+    uint8_t key = 0;
+    for (;;) {
+      kit::WriteLine(11, 67, 0x1C, "LINE/FORM");
+      key = kit::GetKey(0x1F, kTypeQuestion);
+      if (!kit::IsExtended(key, kit::kF9)) break;
+      menu::ShowHelp(5);
+    }
+    if (!IsChar(key, kit::kEscape)) {
+      r.listingType = IsChar(key, 'F') || IsChar(key, 'f') ? records::kListingForm
+                                                           : records::kListingLine;
+      record = records::EncodeReport(r);
+    }
+    kit::WriteLine(11, 60, 0x1F, TypeText(r.listingType));
+  }
+
+  std::string Heading(const Bytes& record) const override { return Decode(record).heading.text(); }
+
+  void SetHeading(Bytes& record, const std::string& heading) const override {
+    ReportDefinition r = Decode(record);
+    r.heading = records::LString<40>::of(heading);
+    record = records::EncodeReport(r);
+  }
+
+  // The columns, rows and flags belong to the old file's fields, and so do the selection and
+  // sort fields.
+  void ChangeFile(Bytes& record, const records::Dictionary&) const override {
+    ReportDefinition r = Decode(record);
+    r.selectionFields = {};
+    r.sortFields = {};
+    r.columns = {};
+    r.rows = {};
+    r.includeTotal = {};
+    r.includeName = {};
+    record = records::EncodeReport(r);
+    kit::FillArea(36, 78, 5, 9, ' ');
+    kit::WriteAt(10, 49, 20, 0x1F, r.dataFileName.text());
+  }
+
+  void OnFieldKey(FieldKey key, Bytes& record, const FieldUnderBar& at,
+                  const records::Dictionary& dictionary) const override {
+    ReportDefinition r = Decode(record);
+    if (key == FieldKey::kF1 || key == FieldKey::kF2) {
+      const bool selection = key == FieldKey::kF1;
+      const int count = records::FieldCount(at.file);
+      const bool done = selection ? ToggleSlot(r.selectionFields, at.field, count)
+                                  : ToggleSlot(r.sortFields, at.field, count);
+      if (!done) {
+        kit::ShowError(selection ? "YOU CAN SELECT ONLY 3 DATA SELECTION TYPES   "
+                                 : "YOU CAN SELECT ONLY 2 SORT SELECTION TYPES   ");
+      }
+      record = records::EncodeReport(r);
+      ShowSelectionAndSort(r, dictionary);
+      return;
+    }
+
+    const size_t i = static_cast<size_t>(at.field - 1);
+    const auto column = AskNumber(3, at.row, 64, 15);
+    if (!column) return;
+    r.columns[i] = static_cast<int16_t>(*column);
+    record = records::EncodeReport(r);
+
+    const auto row = AskNumber(3, at.row, 68, 15);
+    if (!row) return;
+    r.rows[i] = static_cast<int16_t>(*row);
+    record = records::EncodeReport(r);
+
+    const uint8_t total = AskKey(0x4F, kTotalQuestion, 9);
+    r.includeTotal[i] = IsChar(total, 'Y') || IsChar(total, 'y') ? 1 : 0;
+    kit::WriteLine(at.row, 72, 0x1F, r.includeTotal[i] != 0 ? "YES" : "NO ");
+    record = records::EncodeReport(r);
+
+    const uint8_t name = AskKey(0x4F, kNameQuestion, 10);
+    r.includeName[i] = IsChar(name, 'Y') || IsChar(name, 'y') ? 1 : 0;
+    record = records::EncodeReport(r);
+  }
+
+  std::string FieldPrompt() const override {
+    return std::string("[ENTER] to update field,  ") + "F1 - select field for data selection,   " +
+           "F2 - select field for data sorting,  ";
+  }
+};
+
+}  // namespace
+
+const DefinitionKindHooks& ReportHooks() {
+  static const ReportHooksImpl hooks;
+  return hooks;
+}
+
+}  // namespace definer

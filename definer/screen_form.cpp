@@ -1,0 +1,224 @@
+// The data-entry screen's part of the definition list editor: the entered-by and help fields,
+// the screen type, and each field's place on the screen, formula and calculation order.
+#include <string>
+
+#include "definer/definition_kind.h"
+#include "kit/keyboard.h"
+#include "kit/messages.h"
+#include "kit/screen.h"
+#include "menu/help_viewer.h"
+#include "records/screen_definition.h"
+
+namespace definer {
+namespace {
+
+using records::Bytes;
+using records::ScreenDefinition;
+
+const char kTypeQuestion[] = "SELECT [F]orm or [L]ine TYPE of listing,  ";
+const char kOperatorQuestion[] = "ENTER : blank, +, -, *, / ";
+const char kOperators[] = " +-*/";
+
+ScreenDefinition Decode(const Bytes& record) { return records::DecodeScreen(record); }
+
+char OperatorChar(uint8_t op) { return op <= 4 ? kOperators[op] : '?'; }
+
+std::string TypeText(uint8_t screenType) {
+  return screenType == records::kScreenForm ? "TYPE : FORM       " : "TYPE : LINE       ";
+}
+
+// The name of a chosen field, when there is one.
+void ShowChosenField(int row, int attr, uint8_t field, const records::DataFileDefinition& file) {
+  if (field >= 1 && field <= records::kMaxFields) {
+    kit::WriteAt(row, 49, 15, attr, FieldNameText(file, field));
+  }
+}
+
+class ScreenHooksImpl : public DefinitionKindHooks {
+ public:
+  const records::DefinitionKind& Kind() const override { return records::kScreenKind; }
+  FrameVariant Frame() const override { return FrameVariant::kScreen; }
+
+  void DrawLabels() const override {
+    kit::WriteLine(1, 1, 0x1B, "Screen name");
+    kit::WriteLine(1, 23, 0x1C, "Screen layout");
+    kit::WriteLine(5, 29, 0x1F, "Screen entered by :");
+    kit::WriteLine(6, 29, 0x1F, "  Help entered by :");
+    kit::WriteLine(13, 72, 0x1D, "Formula");
+  }
+
+  Bytes ClearDefinition() const override { return records::EncodeScreen(records::NewScreen()); }
+
+  void ShowDefinition(const Bytes& record, const records::Dictionary& dictionary) const override {
+    const ScreenDefinition s = Decode(record);
+    kit::WriteAt(3, 49, 20, 0x1E, s.name.text());
+    kit::WriteAt(10, 49, 20, 0x1F, s.dataFileName.text());
+    kit::WriteLine(11, 60, 0x1F, TypeText(s.screenType).substr(0, 11));
+    const auto file = FindDataFile(dictionary, s.dataFileName);
+    if (!file) return;
+    ShowChosenField(5, 0x1E, s.enteredBy, *file);
+    ShowChosenField(6, 0x1F, s.helpField, *file);
+  }
+
+  void ShowFieldColumns(const Bytes& record, int field, int row, bool ownFile) const override {
+    if (!ownFile || field < 1 || field > records::kMaxFields) {
+      kit::WriteLine(row, 64, 0x1F, "  0");
+      kit::WriteLine(row, 68, 0x1F, "  0");
+      kit::WriteLine(row, 72, 0x1F, "     ");
+      kit::WriteLine(row, 78, 0x1F, " ");
+      return;
+    }
+    const ScreenDefinition s = Decode(record);
+    const size_t i = static_cast<size_t>(field - 1);
+    kit::WriteLine(row, 64, 0x1F, Digits(s.columns[i], 3));
+    kit::WriteLine(row, 68, 0x1F, Digits(s.rows[i], 3));
+    kit::WriteLine(row, 72, 0x1F,
+                   Digits(s.operand1[i], 2) + OperatorChar(s.operation[i]) +
+                       Digits(s.operand2[i], 2));
+    kit::WriteLine(row, 78, 0x1F, Digits(s.calculationOrder[i], 1));
+  }
+
+  std::vector<int> PanelRows() const override { return {3, 10, 11}; }
+
+  void PanelRow11(Bytes& record, const records::Dictionary&) const override {
+    ScreenDefinition s = Decode(record);
+    uint8_t key = 0;
+    for (;;) {
+      kit::WriteLine(11, 67, 0x1C, "LINE/FORM");
+      key = kit::GetKey(0x1F, kTypeQuestion);
+      if (!kit::IsExtended(key, kit::kF9)) break;
+      menu::ShowHelp(5);
+    }
+    if (!IsChar(key, kit::kEscape)) {
+      s.screenType =
+          IsChar(key, 'F') || IsChar(key, 'f') ? records::kScreenForm : records::kScreenLine;
+      record = records::EncodeScreen(s);
+    }
+    kit::WriteLine(11, 60, 0x1F, TypeText(s.screenType));
+  }
+
+  std::string Heading(const Bytes&) const override { return ""; }
+  void SetHeading(Bytes&, const std::string&) const override {}
+
+  // Places and the two chosen fields belong to the old file's fields; formulas and calculation
+  // orders stay.
+  void ChangeFile(Bytes& record, const records::Dictionary&) const override {
+    ScreenDefinition s = Decode(record);
+    s.enteredBy = 0;
+    s.helpField = 0;
+    s.columns = {};
+    s.rows = {};
+    record = records::EncodeScreen(s);
+    kit::FillArea(49, 78, 4, 10, ' ');
+    kit::WriteAt(10, 49, 20, 0x1F, s.dataFileName.text());
+  }
+
+  void OnFieldKey(FieldKey key, Bytes& record, const FieldUnderBar& at,
+                  const records::Dictionary&) const override {
+    ScreenDefinition s = Decode(record);
+    const auto store = [&] { record = records::EncodeScreen(s); };
+    if (key == FieldKey::kF1) {
+      s.enteredBy = static_cast<uint8_t>(at.field);
+      store();
+      return;
+    }
+    if (key == FieldKey::kF2) {
+      s.helpField = static_cast<uint8_t>(at.field);
+      store();
+      return;
+    }
+
+    const size_t i = static_cast<size_t>(at.field - 1);
+    const int width = records::FieldWidth(at.file, at.field);
+    for (;;) {
+      const auto column = AskNumber(3, at.row, 64, 15);
+      if (!column) return;
+      if (*column + width > 79) {
+        kit::ShowError("INVALID LOCATION   ");
+        continue;
+      }
+      s.columns[i] = static_cast<uint8_t>(*column);
+      store();
+      break;
+    }
+    for (;;) {
+      const auto row = AskNumber(3, at.row, 68, 15);
+      if (!row) return;
+      if (*row > 21) {
+        kit::ShowError("INVALID LOCATION    ");
+        continue;
+      }
+      s.rows[i] = static_cast<uint8_t>(*row);
+      store();
+      break;
+    }
+
+    if (at.file.field(at.field).kind == 'N' && !EnterFormula(s, i, at.row, store)) return;
+
+    const auto order = AskNumber(1, at.row, 78, 8);
+    if (!order) return;
+    s.calculationOrder[i] = static_cast<uint8_t>(*order);
+    store();
+  }
+
+  std::string FieldPrompt() const override {
+    return std::string("[ENTER] to update field,  ") + "F1 - select field to ask for screen,  " +
+           "F2 - select field for help,   ";
+  }
+
+ private:
+  // Operand 1, the operator and operand 2 of a numeric field. False when left with ESC.
+  template <typename Store>
+  static bool EnterFormula(ScreenDefinition& s, size_t i, int row, const Store& store) {
+    const auto operand1 = AskNumber(2, row, 72, 8);
+    if (!operand1) return false;
+    s.operand1[i] = static_cast<uint8_t>(*operand1);
+    if (*operand1 == 0) {
+      s.operation[i] = 0;
+      s.operand2[i] = 0;
+      s.calculationOrder[i] = 0;
+      store();
+      return true;
+    }
+    store();
+
+    if (s.operation[i] > 4) s.operation[i] = 0;  // a damaged operator is not kept
+    kit::WriteAt(row, 74, 1, 0x1F, "\xB0");
+    const uint8_t key = AskKey(0x4F, kOperatorQuestion, 8);
+    if (IsChar(key, kit::kEscape)) {
+      kit::WriteAt(row, 74, 1, 0x1F, std::string(1, OperatorChar(s.operation[i])));
+      return false;
+    }
+    for (uint8_t op = 1; op <= 4; ++op) {
+      if (IsChar(key, static_cast<uint8_t>(kOperators[op]))) s.operation[i] = op;
+    }
+    kit::WriteAt(row, 74, 1, 0x1F, std::string(1, OperatorChar(s.operation[i])));
+    if (s.operation[i] == 0) {
+      s.operand2[i] = 0;
+      s.calculationOrder[i] = 0;
+      store();
+      return true;
+    }
+    store();
+
+    const auto operand2 = AskNumber(2, row, 75, 8);
+    if (!operand2) return false;
+    s.operand2[i] = static_cast<uint8_t>(*operand2);
+    if (*operand2 == 0) {
+      s.operand1[i] = 0;
+      s.operation[i] = 0;
+      s.calculationOrder[i] = 0;
+    }
+    store();
+    return true;
+  }
+};
+
+}  // namespace
+
+const DefinitionKindHooks& ScreenHooks() {
+  static const ScreenHooksImpl hooks;
+  return hooks;
+}
+
+}  // namespace definer
