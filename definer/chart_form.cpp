@@ -15,11 +15,6 @@ using records::ChartDefinition;
 
 ChartDefinition Decode(const Bytes& record) { return records::DecodeChart(record); }
 
-void ShowAxisField(int row, int attr, uint8_t field, const records::DataFileDefinition& file) {
-  if (field >= 1 && field <= records::kMaxFields) {
-    kit::WriteAt(row, 49, 15, attr, FieldNameText(file, field));
-  }
-}
 
 class ChartHooksImpl : public DefinitionKindHooks {
  public:
@@ -46,8 +41,8 @@ class ChartHooksImpl : public DefinitionKindHooks {
     const auto file = FindDataFile(dictionary, c.dataFileName);
     if (!file) return;
     kit::WriteAt(4, 34, 40, 0x1B, c.heading.text());
-    ShowAxisField(6, 0x1F, c.xField, *file);
-    ShowAxisField(5, 0x1E, c.yField, *file);
+    ShowChosenField(6, 0x1F, c.xField, *file);
+    ShowChosenField(5, 0x1E, c.yField, *file);
   }
 
   void ShowFieldColumns(const Bytes&, int, int, bool) const override {}

@@ -4,6 +4,7 @@
 
 #include "kit/editors.h"
 #include "kit/keyboard.h"
+#include "kit/screen.h"
 #include "menu/help_viewer.h"
 
 namespace definer {
@@ -17,6 +18,16 @@ std::string Digits(int n, int width) {
 std::string FieldNameText(const records::DataFileDefinition& file, int i) {
   if (i < 1 || i > records::kMaxFields) return "";
   return file.field(i).name.text();
+}
+
+std::string TypeText(uint8_t type) {
+  return type == 0 ? "TYPE : FORM       " : "TYPE : LINE       ";
+}
+
+void ShowChosenField(int row, int attr, uint8_t field, const records::DataFileDefinition& file) {
+  if (field >= 1 && field <= records::kMaxFields) {
+    kit::WriteAt(row, 49, 15, attr, FieldNameText(file, field));
+  }
 }
 
 std::optional<records::DataFileDefinition> FindDataFile(const records::Dictionary& dictionary,

@@ -93,6 +93,13 @@ std::string Digits(int n, int width);
 // The name of field i of `file` (15 characters), or nothing when i is not 1..100.
 std::string FieldNameText(const records::DataFileDefinition& file, int i);
 
+// "TYPE : FORM       " for a type byte of 0, else "TYPE : LINE       " (reports and screens).
+std::string TypeText(uint8_t type);
+
+// Writes the name of field `field` of `file` at (row, 49), when it is one of its 100 slots
+// (an entered-by, help or axis field).
+void ShowChosenField(int row, int attr, uint8_t field, const records::DataFileDefinition& file);
+
 // The record of the data file with exactly this name, when FLORVEN holds one.
 std::optional<records::DataFileDefinition> FindDataFile(const records::Dictionary& dictionary,
                                                         const records::LString<20>& name);

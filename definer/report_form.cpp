@@ -78,9 +78,6 @@ bool ToggleSlot(std::span<uint8_t> slots, int field, int fieldCount) {
   return false;
 }
 
-std::string TypeText(uint8_t listingType) {
-  return listingType == records::kListingForm ? "TYPE : FORM       " : "TYPE : LINE       ";
-}
 
 class ReportHooksImpl : public DefinitionKindHooks {
  public:

@@ -23,16 +23,7 @@ ScreenDefinition Decode(const Bytes& record) { return records::DecodeScreen(reco
 
 char OperatorChar(uint8_t op) { return op <= 4 ? kOperators[op] : '?'; }
 
-std::string TypeText(uint8_t screenType) {
-  return screenType == records::kScreenForm ? "TYPE : FORM       " : "TYPE : LINE       ";
-}
 
-// The name of a chosen field, when there is one.
-void ShowChosenField(int row, int attr, uint8_t field, const records::DataFileDefinition& file) {
-  if (field >= 1 && field <= records::kMaxFields) {
-    kit::WriteAt(row, 49, 15, attr, FieldNameText(file, field));
-  }
-}
 
 class ScreenHooksImpl : public DefinitionKindHooks {
  public:
