@@ -225,7 +225,10 @@ std::string EncodeHelpFile(const std::vector<Page>& pages) {
     size_t record = kRecordSize * static_cast<size_t>(page.number - 1);
     for (int k = 0; k < kLinesPerPage; ++k) {
       size_t at = record + static_cast<size_t>(k) * (1 + kLinePositions);
-      const std::string text = k < static_cast<int>(page.lines.size()) ? page.lines[k].text : "";
+      std::string text = k < static_cast<int>(page.lines.size()) ? page.lines[k].text : "";
+      // A line of text fills the pop-up's 60 columns, so nothing of the screen beneath shows
+      // beside a short one; an empty line stays empty (the viewer skips it).
+      if (!text.empty()) text.resize(60, ' ');
       bytes[at] = static_cast<char>(text.size());
       bytes.replace(at + 1, text.size(), text);
     }

@@ -105,10 +105,10 @@ TEST(HelpFile, MakeHelpWritesTheLayoutAndRefusesTextThatCannotBeShown) {
   ASSERT_EQ(built.size(), kPages * kRecordSize);
   const std::string empty = '\0' + std::string(61, ' ');
   const std::string page3 = built.substr(2 * kRecordSize, kRecordSize);
-  EXPECT_EQ(page3.substr(0, kLineSize), "\x03Top" + std::string(58, ' '));
+  EXPECT_EQ(page3.substr(0, kLineSize), "\x3CTop" + std::string(58, ' '));
   EXPECT_EQ(page3.substr(kLineSize, kLineSize), empty);
   EXPECT_EQ(page3.substr(2 * kLineSize, kLineSize),
-            "\x0B" "Box \xC9 and \\" + std::string(50, ' '));
+            "\x3C" "Box \xC9 and \\" + std::string(50, ' '));
   for (size_t k = 3; k < kLines; ++k) EXPECT_EQ(page3.substr(k * kLineSize, kLineSize), empty);
 
   std::string eleven = "=== 5 Page title\n";
