@@ -285,10 +285,11 @@ DataFileEditor::NameOutcome DataFileEditor::NameEntry(bool isNew) {
   }
 }
 
-// Another definition's name; the file's own name may be kept.
+// A new name that another definition already has; the file's own name may always be kept.
 bool DataFileEditor::FileNameTaken(const records::LString<20>& name) const {
+  if (current_ <= Count() && records::SameText(dictionary_.Name(current_), name)) return false;
   for (int k = 1; k <= Count(); ++k) {
-    if (k != current_ && records::SameText(dictionary_.Name(k), name)) return true;
+    if (records::SameText(dictionary_.Name(k), name)) return true;
   }
   return false;
 }
@@ -387,7 +388,7 @@ void DataFileEditor::FieldEntry(int i) {
       return;
     }
     name = records::LString<15>::of(text);
-    if (FieldNameTaken(work_, i, name)) {
+    if (FieldNameRefused(work_, i, name)) {
       kit::ShowError(kDuplicateFieldName);
       continue;
     }

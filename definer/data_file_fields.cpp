@@ -39,6 +39,10 @@ bool FieldNameTaken(const DataFileDefinition& def, int i, const records::LString
   return false;
 }
 
+bool FieldNameRefused(const DataFileDefinition& def, int i, const records::LString<15>& name) {
+  return !SameText(def.field(i).name, name) && FieldNameTaken(def, i, name);
+}
+
 int SlotForNewName(const DataFileDefinition& def, int i) {
   if (IsNamed(def.field(i))) return i;
   for (int j = 1; j < i; ++j) {

@@ -25,6 +25,11 @@ bool IsBlank(const std::string& text);
 bool FieldNameTaken(const records::DataFileDefinition& def, int i,
                     const records::LString<15>& name);
 
+// True when the name typed on slot i is refused as a duplicate: it differs from slot i's own
+// name and a slot 1..100 holds it.
+bool FieldNameRefused(const records::DataFileDefinition& def, int i,
+                      const records::LString<15>& name);
+
 // Where a new name typed on slot i goes: i itself when it is named or every slot before it is;
 // otherwise the first unnamed slot, so that a new field never leaves a gap that would hide it
 // (and the fields after it) from the report, screen and chart designers.

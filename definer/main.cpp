@@ -49,15 +49,21 @@ int main(int argc, char** argv) {
 
   if (par1 == kDataFilesDesigner) {
     definer::RunDataFileEditor(*dictionary, *settings);
-  } else if (dictionary->Count() == 0) {
+    // SLORVEN was written as each number was handed out and is otherwise left as it is; only a
+    // write that failed is made good here.
+    if (records::ReadSettings() != settings) records::SaveSettings(*settings);
+    return 0;
+  }
+  if (dictionary->Count() == 0) {
     // The other designers need a data file to refer to; their file is not even created.
     kit::ShowError("DATA FILES NOT SET");
     return 0;
-  } else if (!definer::RunDefinitionEditor(*kind, *dictionary)) {
+  }
+  if (!definer::RunDefinitionEditor(*kind, *dictionary)) {
     kit::ShowError(std::string(kind->fileName) + " CANNOT BE OPENED");
   }
 
-  // The counter was saved as each number was handed out; saving again mends a write that failed.
+  // The report, screen and chart designers write the settings back as SLORVEN's only record.
   records::SaveSettings(*settings);
   return 0;
 }

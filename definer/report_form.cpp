@@ -23,24 +23,20 @@ const char kTypeQuestion[] = "SELECT [F]orm or [L]ine TYPE of listing,  ";
 
 ReportDefinition Decode(const Bytes& record) { return records::DecodeReport(record); }
 
-// A slot holds a field when its number is one of the file's fields; anything else (a damaged
-// number, a field the file no longer has) counts as empty, so that it can be written over.
-bool HoldsField(uint8_t slot, int fieldCount) { return slot >= 1 && slot <= fieldCount; }
-
 std::string Padded(std::string text, size_t width) {
   text.resize(width, ' ');
   return text;
 }
 
 // The slots' fields on rows firstRow.. (the first line led by the file name), the rest of the
-// rows up to lastRow blanked.
+// rows up to lastRow blanked. Every slot that holds a number gets its line, also one naming a
+// field the file no longer has: the number is still stored, so the screen shows it.
 void ShowSlots(std::span<const uint8_t> slots, int firstRow, int lastRow,
                const records::DataFileDefinition& file, const std::string& fileName) {
   std::string line = Padded(fileName, 20) + ",";
   int k = 0;
-  const int count = records::FieldCount(file);
   for (uint8_t slot : slots) {
-    if (!HoldsField(slot, count)) continue;
+    if (slot == 0) continue;
     line += Padded(FieldNameText(file, slot), 15);
     kit::WriteLine(firstRow + k, 36, 0x1D, line);
     ++k;
@@ -60,9 +56,9 @@ void ShowSelectionAndSort(const ReportDefinition& r, const records::Dictionary& 
   ShowSlots(r.sortFields, 8, 9, *file, r.dataFileName.text());
 }
 
-// F1 and F2: a field already in a slot leaves it; another takes the first empty slot. False when
-// every slot is taken.
-bool ToggleSlot(std::span<uint8_t> slots, int field, int fieldCount) {
+// F1 and F2: a field already in a slot leaves it; another takes the first empty slot (0). False
+// when every slot is taken.
+bool ToggleSlot(std::span<uint8_t> slots, int field) {
   for (uint8_t& slot : slots) {
     if (slot == field) {
       slot = 0;
@@ -70,7 +66,7 @@ bool ToggleSlot(std::span<uint8_t> slots, int field, int fieldCount) {
     }
   }
   for (uint8_t& slot : slots) {
-    if (!HoldsField(slot, fieldCount)) {
+    if (slot == 0) {
       slot = static_cast<uint8_t>(field);
       return true;
     }
@@ -181,9 +177,8 @@ class ReportHooksImpl : public DefinitionKindHooks {
     ReportDefinition r = Decode(record);
     if (key == FieldKey::kF1 || key == FieldKey::kF2) {
       const bool selection = key == FieldKey::kF1;
-      const int count = records::FieldCount(at.file);
-      const bool done = selection ? ToggleSlot(r.selectionFields, at.field, count)
-                                  : ToggleSlot(r.sortFields, at.field, count);
+      const bool done = selection ? ToggleSlot(r.selectionFields, at.field)
+                                  : ToggleSlot(r.sortFields, at.field);
       if (!done) {
         kit::ShowError(selection ? "YOU CAN SELECT ONLY 3 DATA SELECTION TYPES   "
                                  : "YOU CAN SELECT ONLY 2 SORT SELECTION TYPES   ");

@@ -101,6 +101,22 @@ TEST(FieldNameTaken, ComparesExactlyAndIgnoresTheSlotItself) {
   }
 }
 
+TEST(FieldNameRefused, OnlyANameThatChangesIsChecked) {
+  // Slots 1 and 2 share a name, as a damaged record may.
+  const DataFileDefinition def =
+      With({Slot("CODE", 'A', 1), Slot("CODE", 'A', 1), Slot("NAME", 'A', 1)});
+  struct Case {
+    int slot;
+    const char* name;
+    bool refused;
+  };
+  for (const Case& c : {Case{1, "CODE", false}, Case{3, "CODE", true}, Case{3, "NAME", false},
+                        Case{4, "NAME", true}, Case{4, "name", false}}) {
+    SCOPED_TRACE(std::to_string(c.slot) + " " + c.name);
+    EXPECT_EQ(FieldNameRefused(def, c.slot, records::LString<15>::of(c.name)), c.refused);
+  }
+}
+
 TEST(SizeRefused, KindLimitsAndTheRecordWidth) {
   std::vector<FieldSlot> seven(7, Slot("F", 'A', 30));
   const DataFileDefinition wide = With(seven);  // 210 wide

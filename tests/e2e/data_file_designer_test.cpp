@@ -180,26 +180,57 @@ TEST_F(DataFileDesigner, LeavingTheFirstNameEntryEndsWithAnEmptyDictionary) {
   EXPECT_EQ(Int16At(dir.read("SLORVEN"), kCounterAt), 0);
 }
 
+TEST_F(DataFileDesigner, SettingsAreWrittenOnlyWhenANumberIsHandedOut) {
+  const records::Bytes s = records::EncodeSettings(records::DefaultSettings());
+  // A second record that LVDEF has no business touching unless it writes the counter.
+  const std::string twoRecords = std::string(s.begin(), s.end()) + std::string(206, 'x');
+  struct Case {
+    const char* what;
+    const char* keys;
+    size_t size;    // of SLORVEN afterwards
+    int counter;    // at offset 200 afterwards
+  };
+  for (const Case& c : {Case{"nothing added", "<Esc>", 2 * 206, 0},
+                        Case{"a file added", "ANEW<Enter><Esc><Esc>", 206, 1002}}) {
+    SCOPED_TRACE(c.what);
+    dir.write("SLORVEN", twoRecords);
+    dir.write("FLORVEN", Definition(1000, "ORDERS", {}));
+    const RunResult r = Run(c.keys);
+    ASSERT_EQ(r.status, 0) << r.stderrText;
+    const std::string slorven = dir.read("SLORVEN");
+    ASSERT_EQ(slorven.size(), c.size);
+    EXPECT_EQ(Int16At(slorven, kCounterAt), c.counter);
+    if (c.size == twoRecords.size()) {
+      EXPECT_EQ(slorven, twoRecords);
+    }
+  }
+}
+
 TEST_F(DataFileDesigner, NameEntryRefusesBlankAndTakenNamesAndKeepsOwnName) {
   struct Case {
     const char* what;
     const char* keys;     // typed over the name of the first file
     const char* message;  // shown, or "" when the name is taken
     const char* stored;   // the first record's name afterwards
+    const char* second = "STOCK";
   };
   const Case cases[] = {
       {"blank", "<F1><Enter>", "FILE NAME MUST BE PRESENT  ", "ORDERS"},
       {"other file's", "<F1>STOCK<Enter>", "DUPLICATE FILE NAME,  ", "ORDERS"},
       {"own", "<Enter>", "", "ORDERS"},
       {"differs in case", "<F1>Stock<Enter>", "", "Stock"},
+      // Only a name that changes is checked, so a damaged pair keeps working.
+      {"own, also another's", "<Enter>", "", "ORDERS", "ORDERS"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    dir.write("FLORVEN", Definition(1000, "ORDERS", {}) + Definition(1001, "STOCK", {}));
+    dir.write("FLORVEN", Definition(1000, "ORDERS", {}) + Definition(1001, c.second, {}));
     const RunResult r = Run(std::string("<Enter>") + c.keys + "<Dump:after><Esc><Esc><Esc>");
     ASSERT_EQ(r.status, 0) << r.stderrText;
     if (c.message[0]) {
       EXPECT_NE(Screen(r, "after").row(23).find(c.message), std::string::npos);
+    } else {
+      EXPECT_EQ(Screen(r, "after").attr(3, 1), 0x1B);  // taken: its fields are being edited
     }
     const std::string florven = dir.read("FLORVEN");
     ASSERT_EQ(florven.size(), 2 * kRecord);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
+#include <vector>
 
 #include "records/settings.h"
 #include "tests/support/e2e.h"
@@ -232,6 +234,52 @@ TEST_F(Menu, HelpPagesPopUpAndTheScreenComesBack) {
   EXPECT_EQ(help->attr(1, 1), 0x2F);
   EXPECT_NE(help->row(23).find("Press any key to continue"), std::string::npos);
   for (int row = 1; row <= 11; ++row) EXPECT_EQ(after->at(row, 0, 62), before->at(row, 0, 62));
+}
+
+// A help file of blank pages (length 0, blank positions) with page 31, the main menu's, made of
+// the lines given (line number, length byte, the 61 positions).
+std::string HelpFileWithMainMenuPage(
+    const std::vector<std::tuple<int, int, std::string>>& lines) {
+  std::string bytes(31 * 620, ' ');
+  for (int k = 0; k < 31 * 10; ++k) bytes[static_cast<size_t>(k) * 62] = 0;
+  for (const auto& [line, length, positions] : lines) {
+    const size_t at = 30 * 620 + static_cast<size_t>(line - 1) * 62;
+    bytes[at] = static_cast<char>(length);
+    bytes.replace(at + 1, positions.size(), positions);
+  }
+  return bytes;
+}
+
+TEST_F(Menu, HelpPopUpShowsTheLinesWithTextClosedUp) {
+  const std::string full = std::string(60, 'F') + "Z";  // 61 characters
+  dir.write("HELP.LES", HelpFileWithMainMenuPage({
+                            {2, 6, "SECOND"},
+                            // Length 0, but positions 1 to 60 are not all blank: the line
+                            // takes a row, and nothing of it is written.
+                            {3, 0, "OLD TEXT"},
+                            {5, 61, full},
+                            {7, 61, std::string(60, ' ') + "X"},  // text only in position 61
+                            {9, 5, "NINTH"},
+                        }));
+  const auto r = Run("6", "<Dump:before><F9><Dump:help>x<Esc>");
+  ASSERT_EQ(r.status, 0) << r.stderrText;
+  const auto* help = r.find("help");
+  const auto* before = r.find("before");
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->at(1, 1, 6), "SECOND");
+  EXPECT_EQ(help->attr(1, 1), 0x2F);
+  EXPECT_EQ(help->attr(1, 7), 0x1F);  // only the characters of the line's length
+  EXPECT_EQ(help->at(2, 0, 20), before->at(2, 0, 20));
+  EXPECT_EQ(help->attr(2, 1), 0x1F);
+  EXPECT_EQ(help->at(3, 1, 60), std::string(60, 'F'));
+  EXPECT_EQ(help->at(4, 1, 5), "NINTH");
+  std::string doubleLine;
+  for (int i = 0; i < 60; ++i) doubleLine += "\u2550";
+  EXPECT_EQ(help->at(5, 1, 60), doubleLine);
+  for (int row = 1; row <= 4; ++row) EXPECT_EQ(help->at(row, 61, 1), "\u2551") << row;
+  EXPECT_EQ(help->at(5, 61, 1), "\u255D");
+  EXPECT_EQ(help->at(6, 1, 20), before->at(6, 1, 20));
+  EXPECT_FALSE(help->contains("X"));
 }
 
 }  // namespace

@@ -159,6 +159,11 @@ TEST_F(ReportDesigner, SelectionAndSortSlotsFillTheFirstEmptyOneAndRefuseAFourth
        "YOU CAN SELECT ONLY 3 DATA SELECTION TYPES   "},
       {"a third sort field", {0, 0, 0}, {1, 2}, 3, "<F2>", {0, 0, 0}, {1, 2},
        "YOU CAN SELECT ONLY 2 SORT SELECTION TYPES   "},
+      // CUSTOMERS has five fields; a slot naming field 7 is still taken.
+      {"a slot naming a field the file lacks stays", {7, 0, 0}, {0, 0}, 4, "<F1>", {7, 4, 0},
+       {0, 0}, ""},
+      {"slots naming fields the file lacks are full", {7, 8, 9}, {0, 0}, 4, "<F1>", {7, 8, 9},
+       {0, 0}, "YOU CAN SELECT ONLY 3 DATA SELECTION TYPES   "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -190,6 +195,15 @@ TEST_F(ReportDesigner, SelectionAndSortSlotsFillTheFirstEmptyOneAndRefuseAFourth
   const ScreenDump& s = Screen(r, "after");
   EXPECT_EQ(s.at(5, 36, 36), Pad("CUSTOMERS", 20) + "," + Pad("SINCE", 15));
   EXPECT_EQ(s.at(6, 36, 36), std::string(21, ' ') + Pad("CITY", 15));
+
+  // A slot naming a field the file lacks (an unnamed one) keeps its line.
+  form.selectionFields = {7, 0, 0};
+  dir.write("RLORVEN", Forms({form}));
+  const RunResult lacking = Run("<Dump:list><Esc>");
+  const ScreenDump& l = Screen(lacking, "list");
+  EXPECT_EQ(l.at(5, 36, 36), Pad("CUSTOMERS", 20) + "," + std::string(15, ' '));
+  EXPECT_EQ(l.attr(5, 36), 0x1D);
+  EXPECT_EQ(l.at(6, 36, 43), std::string(43, ' '));
 }
 
 TEST_F(ReportDesigner, AnotherDataFileClearsTheFieldSettingsAndKeepsTheHeading) {
