@@ -8,8 +8,12 @@
 
 #include "records/data_file_definition.h"
 #include "records/settings.h"
+#include "tests/e2e/designer_fixture.h"
 #include "tests/support/e2e.h"
 
+using designertest::Byte;
+using designertest::Field;
+using designertest::Pad;
 using testsupport::Int16At;
 using testsupport::LStringAt;
 using testsupport::RunResult;
@@ -28,33 +32,11 @@ size_t DecimalsAt(int i) { return 1823 + static_cast<size_t>(i); }
 constexpr size_t kUsageAt = 1924;
 constexpr size_t kCounterAt = 200;  // in SLORVEN
 
-std::string Pad(const std::string& s, size_t n) { return s + std::string(n - s.size(), ' '); }
-
-struct Field {
-  std::string name;
-  char kind;
-  int size;
-  int decimals = 0;
-};
-
+// A FLORVEN record built field by field.
 std::string Definition(int number, const std::string& name, const std::vector<Field>& fields,
                        int usage = 0) {
-  records::DataFileDefinition def = records::NewDataFileDefinition();
-  def.fileNumber = static_cast<int16_t>(number);
-  def.name.set(Pad(name, 20));
-  for (size_t i = 0; i < fields.size(); ++i) {
-    records::FieldSlot& f = def.fields[i];
-    f.name.set(Pad(fields[i].name, 15));
-    f.kind = static_cast<uint8_t>(fields[i].kind);
-    f.size = static_cast<uint8_t>(fields[i].size);
-    f.decimals = static_cast<uint8_t>(fields[i].decimals);
-  }
-  def.usageCount = static_cast<int16_t>(usage);
-  const records::Bytes b = records::EncodeDataFileDefinition(def);
-  return std::string(b.begin(), b.end());
+  return designertest::DataFile(number, name, fields, usage);
 }
-
-uint8_t Byte(const std::string& bytes, size_t at) { return static_cast<uint8_t>(bytes.at(at)); }
 
 // Every key that gets from the data file list into the field list of the file under the bar,
 // keeping its name.

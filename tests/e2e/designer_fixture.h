@@ -1,4 +1,4 @@
-// What the report, screen and chart designer tests share: a directory with the help file, the
+// What the designer tests share: a directory with the help file, the
 // settings and a data dictionary of two files, record builders, and reading messages off the
 // prompt line.
 #pragma once
@@ -36,7 +36,7 @@ struct Field {
 };
 
 inline std::string DataFile(int number, const std::string& name,
-                            const std::vector<Field>& fields) {
+                            const std::vector<Field>& fields, int usage = 0) {
   records::DataFileDefinition def = records::NewDataFileDefinition();
   def.fileNumber = static_cast<int16_t>(number);
   def.name.set(Pad(name, 20));
@@ -47,6 +47,7 @@ inline std::string DataFile(int number, const std::string& name,
     f.size = static_cast<uint8_t>(fields[i].size);
     f.decimals = static_cast<uint8_t>(fields[i].decimals);
   }
+  def.usageCount = static_cast<int16_t>(usage);
   return Str(records::EncodeDataFileDefinition(def));
 }
 
