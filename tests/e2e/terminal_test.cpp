@@ -80,4 +80,15 @@ TEST_F(Terminal, WalksFromTheNoticeToTheClosingMessage) {
   EXPECT_EQ(std::filesystem::file_size(dir.file("SLORVEN")), 206u);
 }
 
+TEST_F(Terminal, TooSmallATerminalWaitsUntilItIsLargeEnough) {
+  const std::string command = "cd " + dir.path() + " && LORVEN_FRAME_DELAY=0 TERM=xterm-256color " +
+                              testsupport::ProgramPath("lorven") + "; sleep 30";
+  Tmux("new-session -d -s lorven -x 70 -y 20 \"" + command + "\"");
+  ASSERT_TRUE(WaitFor("at least 80 x 25")) << Screen();
+  EXPECT_EQ(Screen().find("TOVA SOFTWARE"), std::string::npos);
+  Tmux("resize-window -t lorven -x 80 -y 25");
+  ASSERT_TRUE(WaitFor("Press any key to continue")) << Screen();
+  EXPECT_NE(Screen().find("TOVA SOFTWARE"), std::string::npos);
+}
+
 }  // namespace
