@@ -282,4 +282,20 @@ TEST_F(Menu, HelpPopUpShowsTheLinesWithTextClosedUp) {
   EXPECT_FALSE(help->contains("X"));
 }
 
+TEST_F(Menu, HelpFilesThatAreShortOrHoldControlBytes) {
+  // Page 31 holds control bytes: they show as their glyphs.
+  dir.write("HELP.LES", HelpFileWithMainMenuPage({{1, 3, "\x01\x1B\x0D"}}));
+  auto r = Run("6", "<F9><Dump:help>x<Esc>");
+  ASSERT_EQ(r.status, 0) << r.stderrText;
+  EXPECT_EQ(r.find("help")->at(1, 1, 3), "\u263A\u2190\u266A");
+
+  // A file that ends before page 31 says so in the pop-up, and the menu goes on.
+  dir.write("HELP.LES", std::string(2 * 620, '\0'));
+  r = Run("6", "<F9><Dump:help>x<Dump:after>A");
+  ASSERT_EQ(r.status, 0) << r.stderrText;
+  EXPECT_NE(r.find("help")->row(1).find("HELP.LES HAS NO PAGE 31"), std::string::npos);
+  EXPECT_TRUE(dir.exists("DP"));
+}
+
 }  // namespace
+
