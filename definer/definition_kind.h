@@ -104,14 +104,4 @@ void ShowChosenField(int row, int attr, uint8_t field, const records::DataFileDe
 std::optional<records::DataFileDefinition> FindDataFile(const records::Dictionary& dictionary,
                                                         const records::LString<20>& name);
 
-// Reads a key with GetKey and shows help page `page` on F9 until another key comes.
-uint8_t AskKey(int attr, const std::string& prompt, int helpPage);
-
-// True when the last key read was this character (not an extended key).
-bool IsChar(uint8_t key, uint8_t ch);
-
-// Repeats EditNumber until it ends with a key other than F9 (help page `page` in between).
-// Returns the value, or nothing when it ended with ESC.
-std::optional<int32_t> AskNumber(int digits, int row, int col, int helpPage);
-
 }  // namespace definer

@@ -9,11 +9,11 @@
 
 #include "definer/definition_kind.h"
 #include "kit/boxes.h"
+#include "kit/help_viewer.h"
 #include "kit/keyboard.h"
-#include "kit/editors.h"
 #include "kit/messages.h"
+#include "kit/prompts.h"
 #include "kit/screen.h"
-#include "menu/help_viewer.h"
 
 namespace definer {
 namespace {
@@ -46,9 +46,9 @@ bool IsBlankName(const LString<20>& name) {
 // The window keys shared by the list, the file window and the field window.
 enum class Move { kNone, kUp, kDown, kHome, kEnd, kPgUp, kPgDn };
 
-Move MoveOf(uint8_t key) {
-  if (kit::ExtendedKey != 1) return Move::kNone;
-  switch (key) {
+Move MoveOf(kit::KeyEvent key) {
+  if (!key.extended) return Move::kNone;
+  switch (key.code) {
     case kit::kUp: return Move::kUp;
     case kit::kDown: return Move::kDown;
     case kit::kHome: return Move::kHome;
@@ -268,15 +268,15 @@ class Editor {
       ShowWorking();
 
       kit::PaintBar(bar_, 1, 20, 0x70);
-      const uint8_t key = kit::GetKey(0x4F, kListPrompt);
+      const kit::KeyEvent key = kit::GetKey(0x4F, kListPrompt);
       kit::PaintBar(bar_, 1, 20, 0x1F);
 
-      if (IsChar(key, kit::kEscape)) return;
-      if (kit::IsExtended(key, kit::kF9)) {
-        menu::ShowHelp(1);
+      if (key.IsEscape()) return;
+      if (key.IsScan(kit::kF9)) {
+        kit::ShowHelp(1);
         continue;
       }
-      if (kit::ExtendedKey == 1) {
+      if (key.extended) {
         switch (MoveOf(key)) {
           case Move::kUp:
             if (bar_ > kListTop) --bar_; else --top_;
@@ -300,11 +300,11 @@ class Editor {
       currentName_ = list_[static_cast<size_t>(p - 1)].name;
       currentRecord_ = list_[static_cast<size_t>(p - 1)].recordNumber;
       Next next = Next::kList;
-      if (key == 'D' || key == 'd') {
+      if (key.IsLetter('D')) {
         Delete(p);
-      } else if (key == 'A' || key == 'a') {
+      } else if (key.IsLetter('A')) {
         next = Add();
-      } else if (key == kit::kEnter) {
+      } else if (key.IsEnter()) {
         next = Panel();
       }
       if (next == Next::kEnd) return;
@@ -353,18 +353,18 @@ class Editor {
     for (;;) {
       const int lastCol = panelRow_ == 4 ? 33 : 48;
       kit::PaintBar(panelRow_, 22, lastCol, 0x70);
-      const uint8_t key = kit::GetKey(0x4F, kPanelPrompt);
+      const kit::KeyEvent key = kit::GetKey(0x4F, kPanelPrompt);
       kit::PaintBar(panelRow_, 22, lastCol, 0x1F);
 
-      if (kit::IsExtended(key, kit::kF9)) {
-        menu::ShowHelp(2);
-      } else if (kit::IsExtended(key, kit::kUp) || kit::IsExtended(key, kit::kDown)) {
+      if (key.IsScan(kit::kF9)) {
+        kit::ShowHelp(2);
+      } else if (key.IsScan(kit::kUp) || key.IsScan(kit::kDown)) {
         auto at = std::find(rows.begin(), rows.end(), panelRow_);
         int index = at == rows.end() ? 0 : static_cast<int>(at - rows.begin());
         const int n = static_cast<int>(rows.size());
-        index = key == kit::kUp ? (index + n - 1) % n : (index + 1) % n;
+        index = key.code == kit::kUp ? (index + n - 1) % n : (index + 1) % n;
         panelRow_ = rows[static_cast<size_t>(index)];
-      } else if (IsChar(key, kit::kEnter)) {
+      } else if (key.IsEnter()) {
         switch (panelRow_) {
           case 3: EnterName(); break;
           case 4: EnterHeading(); break;
@@ -372,7 +372,7 @@ class Editor {
           case 11: hooks_.PanelRow11(working_, dictionary_); break;
           default: break;
         }
-      } else if (IsChar(key, kit::kEscape)) {
+      } else if (key.IsEscape()) {
         if (IsBlankName(currentName_)) {
           if (!isNew_) {
             kit::ShowError(" FORM NAME MUST BE PRESENT  ");
@@ -418,17 +418,13 @@ class Editor {
 
   void EnterName() {
     for (;;) {
-      const std::string text = kit::EditText(20, 3, 49);
-      if (kit::IsExtended(kit::TextKey, kit::kF9)) {
-        menu::ShowHelp(3);
-        continue;
-      }
-      if (IsChar(kit::TextKey, kit::kEscape)) {
+      const std::optional<kit::TextEdit> text = kit::AskText(20, 3, 49, 3);
+      if (!text) {
         // Nothing was stored: the field shows the name as it stands.
         kit::WriteAt(3, 49, 20, 0x1E, currentName_.text());
         return;
       }
-      const LString<20> name = LString<20>::of(text);
+      const LString<20> name = LString<20>::of(text->value);
       if (NameTaken(name)) {
         kit::ShowError("DUPLICATE FORM NAME  ");
         continue;
@@ -441,19 +437,12 @@ class Editor {
   }
 
   void EnterHeading() {
-    for (;;) {
-      const std::string text = kit::EditText(40, 4, 34);
-      if (kit::IsExtended(kit::TextKey, kit::kF9)) {
-        menu::ShowHelp(3);
-        continue;
-      }
-      if (IsChar(kit::TextKey, kit::kEscape)) {
-        kit::WriteAt(4, 34, 40, 0x1B, hooks_.Heading(working_));
-        return;
-      }
-      hooks_.SetHeading(working_, text);
+    const std::optional<kit::TextEdit> text = kit::AskText(40, 4, 34, 3);
+    if (!text) {
+      kit::WriteAt(4, 34, 40, 0x1B, hooks_.Heading(working_));
       return;
     }
+    hooks_.SetHeading(working_, text->value);
   }
 
   // ---- file and field windows ----------------------------------------------------------------
@@ -476,13 +465,13 @@ class Editor {
       }
 
       kit::PaintBar(window.bar, 22, 41, 0x70);
-      const uint8_t key = kit::GetKey(0x4F, kFilePrompt);
+      const kit::KeyEvent key = kit::GetKey(0x4F, kFilePrompt);
       kit::PaintBar(window.bar, 22, 41, own ? 0x1E : 0x1F);
 
-      if (IsChar(key, kit::kEscape)) return;
-      if (kit::IsExtended(key, kit::kF9)) {
-        menu::ShowHelp(6);
-      } else if (IsChar(key, kit::kEnter)) {
+      if (key.IsEscape()) return;
+      if (key.IsScan(kit::kF9)) {
+        kit::ShowHelp(6);
+      } else if (key.IsEnter()) {
         if (!own) {
           Bytes& record = working_;
           if (record.size() < static_cast<size_t>(kind_.recordLength)) {
@@ -512,19 +501,19 @@ class Editor {
       ShowFields(*def, window.first, true, true);
 
       kit::PaintBar(window.bar, 43, 57, 0x70);
-      const uint8_t key = kit::GetKey(0x4F, prompt);
+      const kit::KeyEvent key = kit::GetKey(0x4F, prompt);
       kit::PaintBar(window.bar, 43, 57, 0x1F);
 
-      if (IsChar(key, kit::kEscape)) return;
+      if (key.IsEscape()) return;
       const int field = window.UnderBar();
       const FieldUnderBar at{*def, field, window.bar};
-      if (kit::IsExtended(key, kit::kF9)) {
-        menu::ShowHelp(7);
-      } else if (kit::IsExtended(key, kit::kF1)) {
+      if (key.IsScan(kit::kF9)) {
+        kit::ShowHelp(7);
+      } else if (key.IsScan(kit::kF1)) {
         if (field <= count) hooks_.OnFieldKey(FieldKey::kF1, working_, at, dictionary_);
-      } else if (kit::IsExtended(key, kit::kF2)) {
+      } else if (key.IsScan(kit::kF2)) {
         if (field <= count) hooks_.OnFieldKey(FieldKey::kF2, working_, at, dictionary_);
-      } else if (IsChar(key, kit::kEnter)) {
+      } else if (key.IsEnter()) {
         if (field <= count) hooks_.OnFieldKey(FieldKey::kEnter, working_, at, dictionary_);
       } else {
         window.Apply(MoveOf(key), count);

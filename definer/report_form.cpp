@@ -5,10 +5,9 @@
 #include <string>
 
 #include "definer/definition_kind.h"
-#include "kit/keyboard.h"
 #include "kit/messages.h"
+#include "kit/prompts.h"
 #include "kit/screen.h"
-#include "menu/help_viewer.h"
 #include "records/report_definition.h"
 
 namespace definer {
@@ -125,25 +124,19 @@ class ReportHooksImpl : public DefinitionKindHooks {
   // Lines per page, then the listing type.
   void PanelRow11(Bytes& record, const records::Dictionary&) const override {
     ReportDefinition r = Decode(record);
-    const auto lines = AskNumber(2, 11, 49, 4);
+    const auto lines = kit::AskNumber(2, 0, 11, 49, 4);
     if (!lines) {
       kit::WriteLine(11, 48, 0x1C, Digits(r.linesPerPage, 3));
       return;
     }
-    r.linesPerPage = static_cast<uint8_t>(*lines);
+    r.linesPerPage = static_cast<uint8_t>(lines->value);
     kit::WriteLine(11, 48, 0x1C, Digits(r.linesPerPage, 3));
     record = records::EncodeReport(r);
 
-    uint8_t key = 0;
-    for (;;) {
-      kit::WriteLine(11, 67, 0x1C, "LINE/FORM");
-      key = kit::GetKey(0x1F, kTypeQuestion);
-      if (!kit::IsExtended(key, kit::kF9)) break;
-      menu::ShowHelp(5);
-    }
-    if (!IsChar(key, kit::kEscape)) {
-      r.listingType = IsChar(key, 'F') || IsChar(key, 'f') ? records::kListingForm
-                                                           : records::kListingLine;
+    kit::WriteLine(11, 67, 0x1C, "LINE/FORM");
+    const kit::KeyEvent key = kit::AskKey(0x1F, kTypeQuestion, 5);
+    if (!key.IsEscape()) {
+      r.listingType = key.IsLetter('F') ? records::kListingForm : records::kListingLine;
       record = records::EncodeReport(r);
     }
     kit::WriteLine(11, 60, 0x1F, TypeText(r.listingType));
@@ -189,23 +182,21 @@ class ReportHooksImpl : public DefinitionKindHooks {
     }
 
     const size_t i = static_cast<size_t>(at.field - 1);
-    const auto column = AskNumber(3, at.row, 64, 15);
+    const auto column = kit::AskNumber(3, 0, at.row, 64, 15);
     if (!column) return;
-    r.columns[i] = static_cast<int16_t>(*column);
+    r.columns[i] = static_cast<int16_t>(column->value);
     record = records::EncodeReport(r);
 
-    const auto row = AskNumber(3, at.row, 68, 15);
+    const auto row = kit::AskNumber(3, 0, at.row, 68, 15);
     if (!row) return;
-    r.rows[i] = static_cast<int16_t>(*row);
+    r.rows[i] = static_cast<int16_t>(row->value);
     record = records::EncodeReport(r);
 
-    const uint8_t total = AskKey(0x4F, kTotalQuestion, 9);
-    r.includeTotal[i] = IsChar(total, 'Y') || IsChar(total, 'y') ? 1 : 0;
+    r.includeTotal[i] = kit::AskYesNo(0x4F, kTotalQuestion, 9) ? 1 : 0;
     kit::WriteLine(at.row, 72, 0x1F, r.includeTotal[i] != 0 ? "YES" : "NO ");
     record = records::EncodeReport(r);
 
-    const uint8_t name = AskKey(0x4F, kNameQuestion, 10);
-    r.includeName[i] = IsChar(name, 'Y') || IsChar(name, 'y') ? 1 : 0;
+    r.includeName[i] = kit::AskYesNo(0x4F, kNameQuestion, 10) ? 1 : 0;
     record = records::EncodeReport(r);
   }
 
