@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "definer/definition_kind.h"
+#include "definer/form_kind.h"
 #include "kit/messages.h"
 #include "kit/prompts.h"
 #include "kit/screen.h"
@@ -74,9 +74,9 @@ bool ToggleSlot(std::span<uint8_t> slots, int field) {
 }
 
 
-class ReportHooksImpl : public DefinitionKindHooks {
+class ReportFormKind : public FormKind {
  public:
-  const records::DefinitionKind& Kind() const override { return records::kReportKind; }
+  const records::DefinitionKind& RecordKind() const override { return records::kReportKind; }
   FrameVariant Frame() const override { return FrameVariant::kReport; }
 
   void DrawLabels() const override {
@@ -208,9 +208,9 @@ class ReportHooksImpl : public DefinitionKindHooks {
 
 }  // namespace
 
-const DefinitionKindHooks& ReportHooks() {
-  static const ReportHooksImpl hooks;
-  return hooks;
+const FormKind& ReportForm() {
+  static const ReportFormKind kind;
+  return kind;
 }
 
 }  // namespace definer

@@ -2,7 +2,7 @@
 // the screen type, and each field's place on the screen, formula and calculation order.
 #include <string>
 
-#include "definer/definition_kind.h"
+#include "definer/form_kind.h"
 #include "kit/messages.h"
 #include "kit/prompts.h"
 #include "kit/screen.h"
@@ -24,9 +24,9 @@ char OperatorChar(uint8_t op) { return op <= 4 ? kOperators[op] : '?'; }
 
 
 
-class ScreenHooksImpl : public DefinitionKindHooks {
+class ScreenFormKind : public FormKind {
  public:
-  const records::DefinitionKind& Kind() const override { return records::kScreenKind; }
+  const records::DefinitionKind& RecordKind() const override { return records::kScreenKind; }
   FrameVariant Frame() const override { return FrameVariant::kScreen; }
 
   void DrawLabels() const override {
@@ -200,9 +200,9 @@ class ScreenHooksImpl : public DefinitionKindHooks {
 
 }  // namespace
 
-const DefinitionKindHooks& ScreenHooks() {
-  static const ScreenHooksImpl hooks;
-  return hooks;
+const FormKind& ScreenForm() {
+  static const ScreenFormKind kind;
+  return kind;
 }
 
 }  // namespace definer

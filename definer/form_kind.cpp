@@ -1,4 +1,4 @@
-#include "definer/definition_kind.h"
+#include "definer/form_kind.h"
 
 #include <cstdio>
 
