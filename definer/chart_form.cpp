@@ -1,7 +1,7 @@
 // The chart's part of the definition list editor: the heading and the two axis fields.
 #include <string>
 
-#include "definer/definition_kind.h"
+#include "definer/form_kind.h"
 #include "kit/keyboard.h"
 #include "kit/messages.h"
 #include "kit/screen.h"
@@ -16,9 +16,9 @@ using records::ChartDefinition;
 ChartDefinition Decode(const Bytes& record) { return records::DecodeChart(record); }
 
 
-class ChartHooksImpl : public DefinitionKindHooks {
+class ChartFormKind : public FormKind {
  public:
-  const records::DefinitionKind& Kind() const override { return records::kChartKind; }
+  const records::DefinitionKind& RecordKind() const override { return records::kChartKind; }
   FrameVariant Frame() const override { return FrameVariant::kChart; }
 
   void DrawLabels() const override {
@@ -92,9 +92,9 @@ class ChartHooksImpl : public DefinitionKindHooks {
 
 }  // namespace
 
-const DefinitionKindHooks& ChartHooks() {
-  static const ChartHooksImpl hooks;
-  return hooks;
+const FormKind& ChartForm() {
+  static const ChartFormKind kind;
+  return kind;
 }
 
 }  // namespace definer

@@ -9,10 +9,11 @@
 #include "definer/data_file_screen.h"
 #include "kit/boxes.h"
 #include "kit/editors.h"
+#include "kit/help_viewer.h"
 #include "kit/keyboard.h"
 #include "kit/messages.h"
+#include "kit/prompts.h"
 #include "kit/screen.h"
-#include "menu/help_viewer.h"
 
 namespace definer {
 
@@ -50,8 +51,6 @@ constexpr int kSizeColumn = 45;
 constexpr int kDecimalsLabelColumn = 50;
 constexpr int kDecimalsColumn = 60;
 constexpr int kDateSize = 8;
-
-bool Escaped(uint8_t key) { return kit::ExtendedKey == 0 && key == kit::kEscape; }
 
 class DataFileEditor {
  public:
@@ -115,14 +114,14 @@ void DataFileEditor::Run() {
     step = ListStep::kReadKey;
 
     kit::PaintBar(bar_, kFileNameColumn, kLastFileNameColumn, kBar);
-    const uint8_t key = kit::GetKey(kPromptAttribute, kListPrompt);
+    const kit::KeyEvent key = kit::GetKey(kPromptAttribute, kListPrompt);
     kit::PaintBar(bar_, kFileNameColumn, kLastFileNameColumn, kNormal);
 
-    if (kit::ExtendedKey == 1) {
+    if (key.extended) {
       step = ListStep::kLimit;
-      switch (key) {
+      switch (key.code) {
         case kit::kF9:
-          menu::ShowHelp(kHelpFileList);
+          kit::ShowHelp(kHelpFileList);
           step = ListStep::kReadKey;
           break;
         case kit::kUp:
@@ -165,14 +164,14 @@ void DataFileEditor::Run() {
       continue;
     }
 
-    if (key == kit::kEscape) return;
-    if (key == 'A' || key == 'a') {
+    if (key.IsEscape()) return;
+    if (key.IsLetter('A')) {
       if (!Add()) return;
       step = ListStep::kLimit;
-    } else if (key == 'D' || key == 'd') {
+    } else if (key.IsLetter('D')) {
       Delete();
       step = ListStep::kLimit;
-    } else if (key == kit::kEnter) {
+    } else if (key.IsEnter()) {
       Edit();
       step = ListStep::kLimit;
     } else {
@@ -254,19 +253,14 @@ void DataFileEditor::Edit() {
 
 DataFileEditor::NameOutcome DataFileEditor::NameEntry(bool isNew) {
   for (;;) {
-    const std::string text = kit::EditText(kFileNameWidth, bar_, kFileNameColumn);
-    if (kit::IsExtended(kit::TextKey, kit::kF9)) {
-      menu::ShowHelp(kHelpFileName);
-      continue;
-    }
-    if (Escaped(kit::TextKey)) {
-      return Count() == 0 ? NameOutcome::kLeaveEditor : NameOutcome::kBackToList;
-    }
-    if (IsBlank(text)) {
+    const std::optional<kit::TextEdit> text =
+        kit::AskText(kFileNameWidth, bar_, kFileNameColumn, kHelpFileName);
+    if (!text) return Count() == 0 ? NameOutcome::kLeaveEditor : NameOutcome::kBackToList;
+    if (IsBlank(text->value)) {
       kit::ShowError("FILE NAME MUST BE PRESENT  ");
       continue;
     }
-    const records::LString<20> name = records::LString<20>::of(text);
+    const records::LString<20> name = records::LString<20>::of(text->value);
     if (FileNameTaken(name)) {
       kit::ShowError("DUPLICATE FILE NAME,  ");
       continue;
@@ -303,14 +297,14 @@ void DataFileEditor::FieldList() {
     bool redraw = false;
     while (!redraw) {
       kit::PaintBar(fieldBar_, kFieldNameColumn, kLastFieldNameColumn, kBar);
-      const uint8_t key = kit::GetKey(kPromptAttribute, kFieldListPrompt);
+      const kit::KeyEvent key = kit::GetKey(kPromptAttribute, kFieldListPrompt);
       kit::PaintBar(fieldBar_, kFieldNameColumn, kLastFieldNameColumn, kNormal);
 
-      if (kit::ExtendedKey == 1) {
+      if (key.extended) {
         redraw = true;
-        switch (key) {
+        switch (key.code) {
           case kit::kF9:
-            menu::ShowHelp(kHelpFieldList);
+            kit::ShowHelp(kHelpFieldList);
             redraw = false;
             break;
           case kit::kUp:
@@ -345,9 +339,9 @@ void DataFileEditor::FieldList() {
             redraw = false;
             break;
         }
-      } else if (key == kit::kEscape) {
+      } else if (key.IsEscape()) {
         if (LeaveFieldList()) return;
-      } else if (key == kit::kEnter) {
+      } else if (key.IsEnter()) {
         FieldEntry(FieldUnderBar());
         redraw = true;
       }
@@ -376,12 +370,10 @@ void DataFileEditor::ShowSlots() {
 void DataFileEditor::FieldEntry(int i) {
   records::LString<15> name;
   for (;;) {
-    const std::string text = kit::EditText(kFieldNameWidth, fieldBar_, kFieldNameColumn);
-    if (kit::IsExtended(kit::TextKey, kit::kF9)) {
-      menu::ShowHelp(kHelpFieldName);
-      continue;
-    }
-    if (Escaped(kit::TextKey)) return;
+    const std::optional<kit::TextEdit> edit =
+        kit::AskText(kFieldNameWidth, fieldBar_, kFieldNameColumn, kHelpFieldName);
+    if (!edit) return;
+    const std::string& text = edit->value;
     if (IsBlank(text)) {
       // A field that saved programs use keeps its place; otherwise it goes.
       if (work_.usageCount <= 0) RemoveField(work_, i);
@@ -414,13 +406,10 @@ void DataFileEditor::EnterKindAndSize(int i) {
   uint8_t kind = 0;
   for (;;) {
     kit::WriteLine(row, kPatternColumn, 0x1D, kKindChoices);
-    const uint8_t key = kit::GetKey(kPromptAttribute, kKindPrompt);
-    if (kit::ExtendedKey == 1) {
-      if (key == kit::kF9) menu::ShowHelp(kHelpFieldKind);
-      continue;
-    }
-    if (key == kit::kEscape) return;
-    kind = static_cast<uint8_t>(std::toupper(key));
+    const kit::KeyEvent key = kit::AskKey(kPromptAttribute, kKindPrompt, kHelpFieldKind);
+    if (key.extended) continue;
+    if (key.IsEscape()) return;
+    kind = static_cast<uint8_t>(std::toupper(key.code));
     if (kind == 'D') {
       // A date is always 8 wide; in a record with no room for it the field stays as it was.
       if (SizeRefused(work_, i, 'D', kDateSize, 0)) {
@@ -439,12 +428,9 @@ void DataFileEditor::EnterKindAndSize(int i) {
   kit::FillArea(kPatternColumn, 78, row, row, ' ');
   for (;;) {
     kit::WriteLine(row, kPatternColumn, 0x1C, "Size : ");
-    int size = kit::EditNumber(2, 0, row, kSizeColumn);
-    if (kit::IsExtended(kit::NumberKey, kit::kF9)) {
-      menu::ShowHelp(kHelpFieldSize);
-      continue;
-    }
-    if (Escaped(kit::NumberKey)) size = work_.field(i).size;
+    const std::optional<kit::NumberEdit> sized =
+        kit::AskNumber(2, 0, row, kSizeColumn, kHelpFieldSize);
+    const int size = sized ? sized->value : work_.field(i).size;
     if (SizeRefused(work_, i, kind, size, 0)) {
       kit::ShowError(kFieldSizeTooBig);
       continue;
@@ -452,12 +438,13 @@ void DataFileEditor::EnterKindAndSize(int i) {
     int decimals = 0;
     if (kind == 'N') {
       kit::WriteLine(row, kDecimalsLabelColumn, 0x1D, "Decimal :");
-      decimals = kit::EditNumber(1, 0, row, kDecimalsColumn);
-      if (kit::IsExtended(kit::NumberKey, kit::kF9)) {
-        menu::ShowHelp(kHelpFieldSize);
+      // F9 here shows the help of size and decimals and goes back to the size.
+      const kit::NumberEdit entered = kit::EditNumber(1, 0, row, kDecimalsColumn);
+      if (entered.key.IsScan(kit::kF9)) {
+        kit::ShowHelp(kHelpFieldSize);
         continue;
       }
-      if (Escaped(kit::NumberKey)) decimals = 0;
+      decimals = entered.key.IsEscape() ? 0 : entered.value;
       if (SizeRefused(work_, i, kind, size, decimals)) {
         kit::ShowError(kFieldSizeTooBig);
         continue;

@@ -7,13 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include "definer/definition_kind.h"
+#include "definer/form_kind.h"
 #include "kit/boxes.h"
+#include "kit/help_viewer.h"
 #include "kit/keyboard.h"
-#include "kit/editors.h"
 #include "kit/messages.h"
+#include "kit/prompts.h"
 #include "kit/screen.h"
-#include "menu/help_viewer.h"
 
 namespace definer {
 namespace {
@@ -46,9 +46,9 @@ bool IsBlankName(const LString<20>& name) {
 // The window keys shared by the list, the file window and the field window.
 enum class Move { kNone, kUp, kDown, kHome, kEnd, kPgUp, kPgDn };
 
-Move MoveOf(uint8_t key) {
-  if (kit::ExtendedKey != 1) return Move::kNone;
-  switch (key) {
+Move MoveOf(kit::KeyEvent key) {
+  if (!key.extended) return Move::kNone;
+  switch (key.code) {
     case kit::kUp: return Move::kUp;
     case kit::kDown: return Move::kDown;
     case kit::kHome: return Move::kHome;
@@ -95,9 +95,9 @@ struct Window {
 
 class Editor {
  public:
-  Editor(const DefinitionKindHooks& hooks, records::DefinitionsFile& file,
+  Editor(const FormKind& form, records::DefinitionsFile& file,
          records::Dictionary& dictionary)
-      : hooks_(hooks), kind_(hooks.Kind()), file_(file), dictionary_(dictionary) {
+      : form_(form), kind_(form.RecordKind()), file_(file), dictionary_(dictionary) {
     list_ = file_.LoadList();
   }
 
@@ -112,7 +112,7 @@ class Editor {
 
   // The frame, the lines under the panel and the fixed labels.
   void DrawScreen() {
-    const FrameVariant variant = hooks_.Frame();
+    const FrameVariant variant = form_.Frame();
     const bool chart = variant == FrameVariant::kChart;
     kit::FillArea(1, 78, 1, 21, ' ');
     kit::FillArea(1, 78, 2, 2, 0xC4);
@@ -155,7 +155,7 @@ class Editor {
       kit::WriteLine(13, 64, 0x1D, "Col");
       kit::WriteLine(13, 68, 0x1D, "Row");
     }
-    hooks_.DrawLabels();
+    form_.DrawLabels();
   }
 
   // ---- display -------------------------------------------------------------------------------
@@ -165,7 +165,7 @@ class Editor {
   void BlankFieldRow(int row) const {
     kit::FillArea(43, 57, row, row, ' ');
     kit::FillArea(59, 62, row, row, ' ');
-    switch (hooks_.Frame()) {
+    switch (form_.Frame()) {
       case FrameVariant::kReport:
         for (int col : {64, 68, 72, 76}) kit::FillArea(col, col + 2, row, row, ' ');
         break;
@@ -215,13 +215,13 @@ class Editor {
       kit::WriteAt(row, 43, 15, 0x1F, label);
       kit::WriteAt(row, 59, 1, 0x1D, std::string(1, static_cast<char>(slot.kind)));
       kit::WriteLine(row, 60, 0x1C, Digits(records::FieldWidth(def, i), 3));
-      hooks_.ShowFieldColumns(working_, i, row, ownFile);
+      form_.ShowFieldColumns(working_, i, row, ownFile);
     }
   }
 
   // The list's view of the working record: panel, file window at its own file, its fields.
   void ShowWorking() const {
-    hooks_.ShowDefinition(working_, dictionary_);
+    form_.ShowDefinition(working_, dictionary_);
     const int found = dictionary_.FindFile(DataFileName());
     ShowFileNames(std::max(1, std::min(found, dictionary_.Count() - kWindowRows + 1)));
     std::optional<records::DataFileDefinition> def;
@@ -268,15 +268,15 @@ class Editor {
       ShowWorking();
 
       kit::PaintBar(bar_, 1, 20, 0x70);
-      const uint8_t key = kit::GetKey(0x4F, kListPrompt);
+      const kit::KeyEvent key = kit::GetKey(0x4F, kListPrompt);
       kit::PaintBar(bar_, 1, 20, 0x1F);
 
-      if (IsChar(key, kit::kEscape)) return;
-      if (kit::IsExtended(key, kit::kF9)) {
-        menu::ShowHelp(1);
+      if (key.IsEscape()) return;
+      if (key.IsScan(kit::kF9)) {
+        kit::ShowHelp(1);
         continue;
       }
-      if (kit::ExtendedKey == 1) {
+      if (key.extended) {
         switch (MoveOf(key)) {
           case Move::kUp:
             if (bar_ > kListTop) --bar_; else --top_;
@@ -300,11 +300,11 @@ class Editor {
       currentName_ = list_[static_cast<size_t>(p - 1)].name;
       currentRecord_ = list_[static_cast<size_t>(p - 1)].recordNumber;
       Next next = Next::kList;
-      if (key == 'D' || key == 'd') {
+      if (key.IsLetter('D')) {
         Delete(p);
-      } else if (key == 'A' || key == 'a') {
+      } else if (key.IsLetter('A')) {
         next = Add();
-      } else if (key == kit::kEnter) {
+      } else if (key.IsEnter()) {
         next = Panel();
       }
       if (next == Next::kEnd) return;
@@ -334,13 +334,13 @@ class Editor {
     // The new record is written only once the definition has a name, as the record after the
     // last one of the file; a definition dropped unnamed, or a run cut short, leaves the file as
     // it was.
-    working_ = hooks_.ClearDefinition();
+    working_ = form_.ClearDefinition();
     isNew_ = true;
     current_ = static_cast<int>(list_.size()) + 1;
     currentName_ = LString<20>{};
     currentRecord_ = 0;
 
-    hooks_.ShowDefinition(working_, dictionary_);
+    form_.ShowDefinition(working_, dictionary_);
     ShowFileNames(1);
     panelRow_ = kListTop;
     return Panel();
@@ -349,30 +349,30 @@ class Editor {
   // ---- the panel -----------------------------------------------------------------------------
 
   Next Panel() {
-    const std::vector<int> rows = hooks_.PanelRows();
+    const std::vector<int> rows = form_.PanelRows();
     for (;;) {
       const int lastCol = panelRow_ == 4 ? 33 : 48;
       kit::PaintBar(panelRow_, 22, lastCol, 0x70);
-      const uint8_t key = kit::GetKey(0x4F, kPanelPrompt);
+      const kit::KeyEvent key = kit::GetKey(0x4F, kPanelPrompt);
       kit::PaintBar(panelRow_, 22, lastCol, 0x1F);
 
-      if (kit::IsExtended(key, kit::kF9)) {
-        menu::ShowHelp(2);
-      } else if (kit::IsExtended(key, kit::kUp) || kit::IsExtended(key, kit::kDown)) {
+      if (key.IsScan(kit::kF9)) {
+        kit::ShowHelp(2);
+      } else if (key.IsScan(kit::kUp) || key.IsScan(kit::kDown)) {
         auto at = std::find(rows.begin(), rows.end(), panelRow_);
         int index = at == rows.end() ? 0 : static_cast<int>(at - rows.begin());
         const int n = static_cast<int>(rows.size());
-        index = key == kit::kUp ? (index + n - 1) % n : (index + 1) % n;
+        index = key.code == kit::kUp ? (index + n - 1) % n : (index + 1) % n;
         panelRow_ = rows[static_cast<size_t>(index)];
-      } else if (IsChar(key, kit::kEnter)) {
+      } else if (key.IsEnter()) {
         switch (panelRow_) {
           case 3: EnterName(); break;
           case 4: EnterHeading(); break;
           case 10: FileSelection(); break;
-          case 11: hooks_.PanelRow11(working_, dictionary_); break;
+          case 11: form_.PanelRow11(working_, dictionary_); break;
           default: break;
         }
-      } else if (IsChar(key, kit::kEscape)) {
+      } else if (key.IsEscape()) {
         if (IsBlankName(currentName_)) {
           if (!isNew_) {
             kit::ShowError(" FORM NAME MUST BE PRESENT  ");
@@ -418,17 +418,13 @@ class Editor {
 
   void EnterName() {
     for (;;) {
-      const std::string text = kit::EditText(20, 3, 49);
-      if (kit::IsExtended(kit::TextKey, kit::kF9)) {
-        menu::ShowHelp(3);
-        continue;
-      }
-      if (IsChar(kit::TextKey, kit::kEscape)) {
+      const std::optional<kit::TextEdit> text = kit::AskText(20, 3, 49, 3);
+      if (!text) {
         // Nothing was stored: the field shows the name as it stands.
         kit::WriteAt(3, 49, 20, 0x1E, currentName_.text());
         return;
       }
-      const LString<20> name = LString<20>::of(text);
+      const LString<20> name = LString<20>::of(text->value);
       if (NameTaken(name)) {
         kit::ShowError("DUPLICATE FORM NAME  ");
         continue;
@@ -441,19 +437,12 @@ class Editor {
   }
 
   void EnterHeading() {
-    for (;;) {
-      const std::string text = kit::EditText(40, 4, 34);
-      if (kit::IsExtended(kit::TextKey, kit::kF9)) {
-        menu::ShowHelp(3);
-        continue;
-      }
-      if (IsChar(kit::TextKey, kit::kEscape)) {
-        kit::WriteAt(4, 34, 40, 0x1B, hooks_.Heading(working_));
-        return;
-      }
-      hooks_.SetHeading(working_, text);
+    const std::optional<kit::TextEdit> text = kit::AskText(40, 4, 34, 3);
+    if (!text) {
+      kit::WriteAt(4, 34, 40, 0x1B, form_.Heading(working_));
       return;
     }
+    form_.SetHeading(working_, text->value);
   }
 
   // ---- file and field windows ----------------------------------------------------------------
@@ -476,20 +465,20 @@ class Editor {
       }
 
       kit::PaintBar(window.bar, 22, 41, 0x70);
-      const uint8_t key = kit::GetKey(0x4F, kFilePrompt);
+      const kit::KeyEvent key = kit::GetKey(0x4F, kFilePrompt);
       kit::PaintBar(window.bar, 22, 41, own ? 0x1E : 0x1F);
 
-      if (IsChar(key, kit::kEscape)) return;
-      if (kit::IsExtended(key, kit::kF9)) {
-        menu::ShowHelp(6);
-      } else if (IsChar(key, kit::kEnter)) {
+      if (key.IsEscape()) return;
+      if (key.IsScan(kit::kF9)) {
+        kit::ShowHelp(6);
+      } else if (key.IsEnter()) {
         if (!own) {
           Bytes& record = working_;
           if (record.size() < static_cast<size_t>(kind_.recordLength)) {
             record.resize(static_cast<size_t>(kind_.recordLength), 0);
           }
           dictionary_.Name(k).write(record.data() + kind_.dataFileNameOffset);
-          hooks_.ChangeFile(working_, dictionary_);
+          form_.ChangeFile(working_, dictionary_);
           kit::WriteAt(10, 49, 20, 0x1F, dictionary_.Name(k).text());
         }
         FieldSelection(k, window.bar);
@@ -501,31 +490,31 @@ class Editor {
 
   void FieldSelection(int k, int fileRow) {
     kit::PaintBar(fileRow, 22, 41, 0x1B);
-    const std::string prompt = kFieldPromptStart + hooks_.FieldPrompt();
+    const std::string prompt = kFieldPromptStart + form_.FieldPrompt();
     const auto def = dictionary_.ReadDefinition(k);
     if (!def) return;
     const int count = records::FieldCount(*def);
     Window window{kWindowTop, kWindowRows, 1, kWindowTop};
     for (;;) {
       window.Clamp(count);
-      hooks_.ShowDefinition(working_, dictionary_);
+      form_.ShowDefinition(working_, dictionary_);
       ShowFields(*def, window.first, true, true);
 
       kit::PaintBar(window.bar, 43, 57, 0x70);
-      const uint8_t key = kit::GetKey(0x4F, prompt);
+      const kit::KeyEvent key = kit::GetKey(0x4F, prompt);
       kit::PaintBar(window.bar, 43, 57, 0x1F);
 
-      if (IsChar(key, kit::kEscape)) return;
+      if (key.IsEscape()) return;
       const int field = window.UnderBar();
       const FieldUnderBar at{*def, field, window.bar};
-      if (kit::IsExtended(key, kit::kF9)) {
-        menu::ShowHelp(7);
-      } else if (kit::IsExtended(key, kit::kF1)) {
-        if (field <= count) hooks_.OnFieldKey(FieldKey::kF1, working_, at, dictionary_);
-      } else if (kit::IsExtended(key, kit::kF2)) {
-        if (field <= count) hooks_.OnFieldKey(FieldKey::kF2, working_, at, dictionary_);
-      } else if (IsChar(key, kit::kEnter)) {
-        if (field <= count) hooks_.OnFieldKey(FieldKey::kEnter, working_, at, dictionary_);
+      if (key.IsScan(kit::kF9)) {
+        kit::ShowHelp(7);
+      } else if (key.IsScan(kit::kF1)) {
+        if (field <= count) form_.OnFieldKey(FieldKey::kF1, working_, at, dictionary_);
+      } else if (key.IsScan(kit::kF2)) {
+        if (field <= count) form_.OnFieldKey(FieldKey::kF2, working_, at, dictionary_);
+      } else if (key.IsEnter()) {
+        if (field <= count) form_.OnFieldKey(FieldKey::kEnter, working_, at, dictionary_);
       } else {
         window.Apply(MoveOf(key), count);
       }
@@ -540,7 +529,7 @@ class Editor {
     if (!file_.Rewrite(list_)) kit::ShowError("FORMS FILE CAN NOT BE WRITTEN  ");
   }
 
-  const DefinitionKindHooks& hooks_;
+  const FormKind& form_;
   const records::DefinitionKind& kind_;
   records::DefinitionsFile& file_;
   records::Dictionary& dictionary_;
@@ -560,10 +549,10 @@ class Editor {
   int currentRecord_ = 0;  // 0 while a new definition has no record yet
 };
 
-const DefinitionKindHooks& HooksFor(const records::DefinitionKind& kind) {
-  if (std::strcmp(kind.fileName, records::kScreenKind.fileName) == 0) return ScreenHooks();
-  if (std::strcmp(kind.fileName, records::kChartKind.fileName) == 0) return ChartHooks();
-  return ReportHooks();
+const FormKind& FormFor(const records::DefinitionKind& kind) {
+  if (std::strcmp(kind.fileName, records::kScreenKind.fileName) == 0) return ScreenForm();
+  if (std::strcmp(kind.fileName, records::kChartKind.fileName) == 0) return ChartForm();
+  return ReportForm();
 }
 
 }  // namespace
@@ -571,7 +560,7 @@ const DefinitionKindHooks& HooksFor(const records::DefinitionKind& kind) {
 bool RunDefinitionEditor(const records::DefinitionKind& kind, records::Dictionary& dictionary) {
   auto file = records::OpenDefinitionsFile(kind);
   if (!file) return false;
-  Editor editor(HooksFor(kind), *file, dictionary);
+  Editor editor(FormFor(kind), *file, dictionary);
   editor.Run();
   return true;
 }

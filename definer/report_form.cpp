@@ -4,11 +4,10 @@
 #include <span>
 #include <string>
 
-#include "definer/definition_kind.h"
-#include "kit/keyboard.h"
+#include "definer/form_kind.h"
 #include "kit/messages.h"
+#include "kit/prompts.h"
 #include "kit/screen.h"
-#include "menu/help_viewer.h"
 #include "records/report_definition.h"
 
 namespace definer {
@@ -75,9 +74,9 @@ bool ToggleSlot(std::span<uint8_t> slots, int field) {
 }
 
 
-class ReportHooksImpl : public DefinitionKindHooks {
+class ReportFormKind : public FormKind {
  public:
-  const records::DefinitionKind& Kind() const override { return records::kReportKind; }
+  const records::DefinitionKind& RecordKind() const override { return records::kReportKind; }
   FrameVariant Frame() const override { return FrameVariant::kReport; }
 
   void DrawLabels() const override {
@@ -125,25 +124,19 @@ class ReportHooksImpl : public DefinitionKindHooks {
   // Lines per page, then the listing type.
   void PanelRow11(Bytes& record, const records::Dictionary&) const override {
     ReportDefinition r = Decode(record);
-    const auto lines = AskNumber(2, 11, 49, 4);
+    const auto lines = kit::AskNumber(2, 0, 11, 49, 4);
     if (!lines) {
       kit::WriteLine(11, 48, 0x1C, Digits(r.linesPerPage, 3));
       return;
     }
-    r.linesPerPage = static_cast<uint8_t>(*lines);
+    r.linesPerPage = static_cast<uint8_t>(lines->value);
     kit::WriteLine(11, 48, 0x1C, Digits(r.linesPerPage, 3));
     record = records::EncodeReport(r);
 
-    uint8_t key = 0;
-    for (;;) {
-      kit::WriteLine(11, 67, 0x1C, "LINE/FORM");
-      key = kit::GetKey(0x1F, kTypeQuestion);
-      if (!kit::IsExtended(key, kit::kF9)) break;
-      menu::ShowHelp(5);
-    }
-    if (!IsChar(key, kit::kEscape)) {
-      r.listingType = IsChar(key, 'F') || IsChar(key, 'f') ? records::kListingForm
-                                                           : records::kListingLine;
+    kit::WriteLine(11, 67, 0x1C, "LINE/FORM");
+    const kit::KeyEvent key = kit::AskKey(0x1F, kTypeQuestion, 5);
+    if (!key.IsEscape()) {
+      r.listingType = key.IsLetter('F') ? records::kListingForm : records::kListingLine;
       record = records::EncodeReport(r);
     }
     kit::WriteLine(11, 60, 0x1F, TypeText(r.listingType));
@@ -189,23 +182,21 @@ class ReportHooksImpl : public DefinitionKindHooks {
     }
 
     const size_t i = static_cast<size_t>(at.field - 1);
-    const auto column = AskNumber(3, at.row, 64, 15);
+    const auto column = kit::AskNumber(3, 0, at.row, 64, 15);
     if (!column) return;
-    r.columns[i] = static_cast<int16_t>(*column);
+    r.columns[i] = static_cast<int16_t>(column->value);
     record = records::EncodeReport(r);
 
-    const auto row = AskNumber(3, at.row, 68, 15);
+    const auto row = kit::AskNumber(3, 0, at.row, 68, 15);
     if (!row) return;
-    r.rows[i] = static_cast<int16_t>(*row);
+    r.rows[i] = static_cast<int16_t>(row->value);
     record = records::EncodeReport(r);
 
-    const uint8_t total = AskKey(0x4F, kTotalQuestion, 9);
-    r.includeTotal[i] = IsChar(total, 'Y') || IsChar(total, 'y') ? 1 : 0;
+    r.includeTotal[i] = kit::AskYesNo(0x4F, kTotalQuestion, 9) ? 1 : 0;
     kit::WriteLine(at.row, 72, 0x1F, r.includeTotal[i] != 0 ? "YES" : "NO ");
     record = records::EncodeReport(r);
 
-    const uint8_t name = AskKey(0x4F, kNameQuestion, 10);
-    r.includeName[i] = IsChar(name, 'Y') || IsChar(name, 'y') ? 1 : 0;
+    r.includeName[i] = kit::AskYesNo(0x4F, kNameQuestion, 10) ? 1 : 0;
     record = records::EncodeReport(r);
   }
 
@@ -217,9 +208,9 @@ class ReportHooksImpl : public DefinitionKindHooks {
 
 }  // namespace
 
-const DefinitionKindHooks& ReportHooks() {
-  static const ReportHooksImpl hooks;
-  return hooks;
+const FormKind& ReportForm() {
+  static const ReportFormKind kind;
+  return kind;
 }
 
 }  // namespace definer

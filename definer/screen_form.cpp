@@ -2,11 +2,10 @@
 // the screen type, and each field's place on the screen, formula and calculation order.
 #include <string>
 
-#include "definer/definition_kind.h"
-#include "kit/keyboard.h"
+#include "definer/form_kind.h"
 #include "kit/messages.h"
+#include "kit/prompts.h"
 #include "kit/screen.h"
-#include "menu/help_viewer.h"
 #include "records/screen_definition.h"
 
 namespace definer {
@@ -25,9 +24,9 @@ char OperatorChar(uint8_t op) { return op <= 4 ? kOperators[op] : '?'; }
 
 
 
-class ScreenHooksImpl : public DefinitionKindHooks {
+class ScreenFormKind : public FormKind {
  public:
-  const records::DefinitionKind& Kind() const override { return records::kScreenKind; }
+  const records::DefinitionKind& RecordKind() const override { return records::kScreenKind; }
   FrameVariant Frame() const override { return FrameVariant::kScreen; }
 
   void DrawLabels() const override {
@@ -73,16 +72,10 @@ class ScreenHooksImpl : public DefinitionKindHooks {
 
   void PanelRow11(Bytes& record, const records::Dictionary&) const override {
     ScreenDefinition s = Decode(record);
-    uint8_t key = 0;
-    for (;;) {
-      kit::WriteLine(11, 67, 0x1C, "LINE/FORM");
-      key = kit::GetKey(0x1F, kTypeQuestion);
-      if (!kit::IsExtended(key, kit::kF9)) break;
-      menu::ShowHelp(5);
-    }
-    if (!IsChar(key, kit::kEscape)) {
-      s.screenType =
-          IsChar(key, 'F') || IsChar(key, 'f') ? records::kScreenForm : records::kScreenLine;
+    kit::WriteLine(11, 67, 0x1C, "LINE/FORM");
+    const kit::KeyEvent key = kit::AskKey(0x1F, kTypeQuestion, 5);
+    if (!key.IsEscape()) {
+      s.screenType = key.IsLetter('F') ? records::kScreenForm : records::kScreenLine;
       record = records::EncodeScreen(s);
     }
     kit::WriteLine(11, 60, 0x1F, TypeText(s.screenType));
@@ -122,33 +115,33 @@ class ScreenHooksImpl : public DefinitionKindHooks {
     const size_t i = static_cast<size_t>(at.field - 1);
     const int width = records::FieldWidth(at.file, at.field);
     for (;;) {
-      const auto column = AskNumber(3, at.row, 64, 15);
+      const auto column = kit::AskNumber(3, 0, at.row, 64, 15);
       if (!column) return;
-      if (*column + width > 79) {
+      if (column->value + width > 79) {
         kit::ShowError("INVALID LOCATION   ");
         continue;
       }
-      s.columns[i] = static_cast<uint8_t>(*column);
+      s.columns[i] = static_cast<uint8_t>(column->value);
       store();
       break;
     }
     for (;;) {
-      const auto row = AskNumber(3, at.row, 68, 15);
+      const auto row = kit::AskNumber(3, 0, at.row, 68, 15);
       if (!row) return;
-      if (*row > 21) {
+      if (row->value > 21) {
         kit::ShowError("INVALID LOCATION    ");
         continue;
       }
-      s.rows[i] = static_cast<uint8_t>(*row);
+      s.rows[i] = static_cast<uint8_t>(row->value);
       store();
       break;
     }
 
     if (at.file.field(at.field).kind == 'N' && !EnterFormula(s, i, at.row, store)) return;
 
-    const auto order = AskNumber(1, at.row, 78, 8);
+    const auto order = kit::AskNumber(1, 0, at.row, 78, 8);
     if (!order) return;
-    s.calculationOrder[i] = static_cast<uint8_t>(*order);
+    s.calculationOrder[i] = static_cast<uint8_t>(order->value);
     store();
   }
 
@@ -161,10 +154,10 @@ class ScreenHooksImpl : public DefinitionKindHooks {
   // Operand 1, the operator and operand 2 of a numeric field. False when left with ESC.
   template <typename Store>
   static bool EnterFormula(ScreenDefinition& s, size_t i, int row, const Store& store) {
-    const auto operand1 = AskNumber(2, row, 72, 8);
+    const auto operand1 = kit::AskNumber(2, 0, row, 72, 8);
     if (!operand1) return false;
-    s.operand1[i] = static_cast<uint8_t>(*operand1);
-    if (*operand1 == 0) {
+    s.operand1[i] = static_cast<uint8_t>(operand1->value);
+    if (operand1->value == 0) {
       s.operation[i] = 0;
       s.operand2[i] = 0;
       s.calculationOrder[i] = 0;
@@ -175,13 +168,13 @@ class ScreenHooksImpl : public DefinitionKindHooks {
 
     if (s.operation[i] > 4) s.operation[i] = 0;  // a damaged operator is not kept
     kit::WriteAt(row, 74, 1, 0x1F, "\xB0");
-    const uint8_t key = AskKey(0x4F, kOperatorQuestion, 8);
-    if (IsChar(key, kit::kEscape)) {
+    const kit::KeyEvent key = kit::AskKey(0x4F, kOperatorQuestion, 8);
+    if (key.IsEscape()) {
       kit::WriteAt(row, 74, 1, 0x1F, std::string(1, OperatorChar(s.operation[i])));
       return false;
     }
     for (uint8_t op = 1; op <= 4; ++op) {
-      if (IsChar(key, static_cast<uint8_t>(kOperators[op]))) s.operation[i] = op;
+      if (key.IsChar(static_cast<uint8_t>(kOperators[op]))) s.operation[i] = op;
     }
     kit::WriteAt(row, 74, 1, 0x1F, std::string(1, OperatorChar(s.operation[i])));
     if (s.operation[i] == 0) {
@@ -192,10 +185,10 @@ class ScreenHooksImpl : public DefinitionKindHooks {
     }
     store();
 
-    const auto operand2 = AskNumber(2, row, 75, 8);
+    const auto operand2 = kit::AskNumber(2, 0, row, 75, 8);
     if (!operand2) return false;
-    s.operand2[i] = static_cast<uint8_t>(*operand2);
-    if (*operand2 == 0) {
+    s.operand2[i] = static_cast<uint8_t>(operand2->value);
+    if (operand2->value == 0) {
       s.operand1[i] = 0;
       s.operation[i] = 0;
       s.calculationOrder[i] = 0;
@@ -207,9 +200,9 @@ class ScreenHooksImpl : public DefinitionKindHooks {
 
 }  // namespace
 
-const DefinitionKindHooks& ScreenHooks() {
-  static const ScreenHooksImpl hooks;
-  return hooks;
+const FormKind& ScreenForm() {
+  static const ScreenFormKind kind;
+  return kind;
 }
 
 }  // namespace definer

@@ -1,8 +1,8 @@
 #include "menu/bar_menu.h"
 
 #include "kit/boxes.h"
+#include "kit/help_viewer.h"
 #include "kit/keyboard.h"
-#include "menu/help_viewer.h"
 
 namespace menu {
 
@@ -15,18 +15,19 @@ char RunBarMenu(const BarMenu& menu, int& barRow) {
   const char lastLetter = static_cast<char>('A' + menu.itemCount - 1);
   for (;;) {
     kit::PaintBar(barRow, menu.col1, menu.col2, 0x70);
-    uint8_t key = kit::GetKey(0x1F, kChoicePrompt);
+    const kit::KeyEvent event = kit::GetKey(0x1F, kChoicePrompt);
     kit::PaintBar(barRow, menu.col1, menu.col2, 0x1F);
-    if (kit::ExtendedKey == 1) {
-      if (key == kit::kF9) {
-        ShowHelp(menu.helpPage);
-      } else if (key == kit::kUp) {
+    if (event.extended) {
+      if (event.code == kit::kF9) {
+        kit::ShowHelp(menu.helpPage);
+      } else if (event.code == kit::kUp) {
         barRow = barRow == menu.firstRow ? lastRow : barRow - 2;
-      } else if (key == kit::kDown) {
+      } else if (event.code == kit::kDown) {
         barRow = barRow == lastRow ? menu.firstRow : barRow + 2;
       }
       continue;
     }
+    uint8_t key = event.code;
     if (key == kit::kEscape) return kit::kEscape;
     if (key == kit::kEnter) key = static_cast<uint8_t>(barRow / 2 + menu.letterOffset);
     if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 'a' + 'A');

@@ -1,14 +1,16 @@
 #include "menu/maintenance.h"
 
+#include <optional>
 #include <string>
 
 #include "kit/boxes.h"
 #include "kit/editors.h"
 #include "kit/frame.h"
+#include "kit/help_viewer.h"
 #include "kit/keyboard.h"
+#include "kit/prompts.h"
 #include "kit/screen.h"
 #include "menu/bar_menu.h"
-#include "menu/help_viewer.h"
 
 namespace menu {
 
@@ -31,18 +33,11 @@ void DrawMaintenanceMenu(const MenuState& state) {
 }
 
 void CompanyNameEntry(MenuState& state) {
-  for (;;) {
-    kit::WriteLine(18, 10, 0x1F, "COMPANY NEW NAME : ");
-    const std::string name = kit::EditText(30, 18, 29);
-    if (kit::ExtendedKey == 1 && kit::TextKey == kit::kF9) {
-      ShowHelp(33);
-      continue;
-    }
-    if (kit::TextKey == kit::kEscape) return;
-    state.settings.companyName.set(name);
-    kit::FrameScreen(CompanyName(state), 0x1F);
-    return;
-  }
+  kit::WriteLine(18, 10, 0x1F, "COMPANY NEW NAME : ");
+  const std::optional<kit::TextEdit> name = kit::AskText(30, 18, 29, 33);
+  if (!name) return;
+  state.settings.companyName.set(name->value);
+  kit::FrameScreen(CompanyName(state), 0x1F);
 }
 
 // ENTER on a code row builds the code again, byte by byte, from the five number fields; ESC or
@@ -52,13 +47,13 @@ void CodeEntry(MenuState& state, int k) {
   records::LString<5>& code = state.settings.printerCodes[k - 1];
   code.length = 0;
   for (int j = 1; j <= 5; ++j) {
-    const int32_t v = kit::EditNumber(3, 0, row, 53 + 4 * j);
-    if (kit::ExtendedKey == 1 && kit::NumberKey == kit::kF9) {
-      ShowHelp(32);
+    const kit::NumberEdit v = kit::EditNumber(3, 0, row, 53 + 4 * j);
+    if (v.key.IsScan(kit::kF9)) {
+      kit::ShowHelp(32);
       return;
     }
-    if (kit::NumberKey == kit::kEscape) return;
-    code.chars[code.length] = static_cast<uint8_t>(v % 256);
+    if (v.key.IsEscape()) return;
+    code.chars[code.length] = static_cast<uint8_t>(v.value % 256);
     ++code.length;
   }
 }
@@ -90,26 +85,26 @@ void PrinterScreen(MenuState& state) {
   for (;;) {
     ShowPrinterValues(state);
     kit::PaintBar(bar, 41, 55, 0x70);
-    const uint8_t key = kit::GetKey(0x1F, kPrinterPrompt);
+    const kit::KeyEvent key = kit::GetKey(0x1F, kPrinterPrompt);
     kit::PaintBar(bar, 41, 55, 0x1F);
-    if (kit::ExtendedKey == 1) {
-      if (key == kit::kF9) {
-        ShowHelp(29);
-      } else if (key == kit::kUp) {
+    if (key.extended) {
+      if (key.code == kit::kF9) {
+        kit::ShowHelp(29);
+      } else if (key.code == kit::kUp) {
         bar = bar == 7 ? 19 : bar == 9 ? 7 : bar - 1;
-      } else if (key == kit::kDown) {
+      } else if (key.code == kit::kDown) {
         bar = bar == 19 ? 7 : bar == 7 ? 9 : bar + 1;
       }
       continue;
     }
-    if (key == kit::kEscape) return;
-    if (key != kit::kEnter) continue;
+    if (key.IsEscape()) return;
+    if (!key.IsEnter()) continue;
     if (bar == 7) {
-      const std::string name = kit::EditText(20, 7, 56);
-      if (kit::ExtendedKey == 1 && kit::TextKey == kit::kF9) {
-        ShowHelp(32);
-      } else if (kit::TextKey != kit::kEscape) {
-        state.settings.printerName.set(name);
+      const kit::TextEdit name = kit::EditText(20, 7, 56);
+      if (name.key.IsScan(kit::kF9)) {
+        kit::ShowHelp(32);
+      } else if (!name.key.IsEscape()) {
+        state.settings.printerName.set(name.value);
       }
     } else {
       CodeEntry(state, bar - 8);

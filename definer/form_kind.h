@@ -1,5 +1,5 @@
-// What the definition list editor asks of each kind of definition (report forms, data-entry
-// screens, charts): the new record, the panel rows, the per-field columns of the field window,
+// A form kind: what the definition list editor asks of each kind of definition it edits (report
+// forms, data-entry screens, charts): the new record, the panel rows, the per-field columns of the field window,
 // the keys of the field window and the texts and frame lines that differ by kind.
 //
 // The editor keeps the working record as the record's bytes; each kind takes them apart and puts
@@ -32,11 +32,12 @@ struct FieldUnderBar {
   int row;                                  // the bar row, 15..21
 };
 
-class DefinitionKindHooks {
+class FormKind {
  public:
-  virtual ~DefinitionKindHooks() = default;
+  virtual ~FormKind() = default;
 
-  virtual const records::DefinitionKind& Kind() const = 0;
+  // Its definitions file: name, record length, where the name and the data file name stand.
+  virtual const records::DefinitionKind& RecordKind() const = 0;
   virtual FrameVariant Frame() const = 0;
 
   // The kind's fixed labels, drawn with the frame: the two titles of row 1 and the labels of the
@@ -80,10 +81,10 @@ class DefinitionKindHooks {
   virtual std::string FieldPrompt() const = 0;
 };
 
-// The hooks of the three kinds.
-const DefinitionKindHooks& ReportHooks();
-const DefinitionKindHooks& ScreenHooks();
-const DefinitionKindHooks& ChartHooks();
+// The three kinds.
+const FormKind& ReportForm();
+const FormKind& ScreenForm();
+const FormKind& ChartForm();
 
 // Small display helpers the kinds share.
 
@@ -103,15 +104,5 @@ void ShowChosenField(int row, int attr, uint8_t field, const records::DataFileDe
 // The record of the data file with exactly this name, when FLORVEN holds one.
 std::optional<records::DataFileDefinition> FindDataFile(const records::Dictionary& dictionary,
                                                         const records::LString<20>& name);
-
-// Reads a key with GetKey and shows help page `page` on F9 until another key comes.
-uint8_t AskKey(int attr, const std::string& prompt, int helpPage);
-
-// True when the last key read was this character (not an extended key).
-bool IsChar(uint8_t key, uint8_t ch);
-
-// Repeats EditNumber until it ends with a key other than F9 (help page `page` in between).
-// Returns the value, or nothing when it ended with ESC.
-std::optional<int32_t> AskNumber(int digits, int row, int col, int helpPage);
 
 }  // namespace definer

@@ -1,11 +1,8 @@
-#include "definer/definition_kind.h"
+#include "definer/form_kind.h"
 
 #include <cstdio>
 
-#include "kit/editors.h"
-#include "kit/keyboard.h"
 #include "kit/screen.h"
-#include "menu/help_viewer.h"
 
 namespace definer {
 
@@ -35,28 +32,6 @@ std::optional<records::DataFileDefinition> FindDataFile(const records::Dictionar
   const int k = dictionary.FindFile(name);
   if (k == 0) return std::nullopt;
   return dictionary.ReadDefinition(k);
-}
-
-bool IsChar(uint8_t key, uint8_t ch) { return kit::ExtendedKey == 0 && key == ch; }
-
-uint8_t AskKey(int attr, const std::string& prompt, int helpPage) {
-  for (;;) {
-    const uint8_t key = kit::GetKey(attr, prompt);
-    if (!kit::IsExtended(key, kit::kF9)) return key;
-    menu::ShowHelp(helpPage);
-  }
-}
-
-std::optional<int32_t> AskNumber(int digits, int row, int col, int helpPage) {
-  for (;;) {
-    const int32_t value = kit::EditNumber(digits, 0, row, col);
-    if (kit::IsExtended(kit::NumberKey, kit::kF9)) {
-      menu::ShowHelp(helpPage);
-      continue;
-    }
-    if (kit::ExtendedKey == 0 && kit::NumberKey == kit::kEscape) return std::nullopt;
-    return value;
-  }
 }
 
 }  // namespace definer
