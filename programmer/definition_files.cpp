@@ -11,10 +11,10 @@ namespace programmer {
 namespace {
 
 constexpr std::array<DefinitionFileInfo, 4> kInfo = {{
-    {"FLORVEN", records::kDataFileDefinitionLength},
-    {"QLORVEN", records::kScreenLength},
-    {"RLORVEN", records::kReportLength},
-    {"GLORVEN", records::kChartLength},
+    {"FLORVEN", records::kDataFileDefinitionLength, records::kDataFileDefinitionLength - 2},
+    {"QLORVEN", records::kScreenLength, records::kScreenUsageCountOffset},
+    {"RLORVEN", records::kReportLength, records::kReportUsageCountOffset},
+    {"GLORVEN", records::kChartLength, records::kChartUsageCountOffset},
 }};
 
 // Where each record keeps its own name.

@@ -16,11 +16,11 @@ enum class DefinitionFile { kFiles, kScreens, kReports, kCharts };
 struct DefinitionFileInfo {
   const char* name;
   int recordLength;
+  int usageCountOffset;  // the 16-bit number of saved programs that use the definition
 };
 const DefinitionFileInfo& InfoOf(DefinitionFile file);
 
-// The usage count is the last 16-bit integer of every definition record.
-inline int UsageCountOffset(DefinitionFile file) { return InfoOf(file).recordLength - 2; }
+inline int UsageCountOffset(DefinitionFile file) { return InfoOf(file).usageCountOffset; }
 
 class DefinitionFiles : public Definitions {
  public:

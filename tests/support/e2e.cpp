@@ -133,9 +133,12 @@ std::string ProgramPath(const std::string& name) {
 
 std::string HelpFilePath() { return ProgramPath("HELP.LES"); }
 
-RunResult RunScripted(const std::string& dir, const std::string& program,
-                      const std::vector<std::string>& args, const std::string& script,
-                      const std::map<std::string, std::string>& env, int timeoutSeconds) {
+namespace {
+
+RunResult Run(const std::string& dir, const std::string& program,
+              const std::vector<std::string>& args, const std::string& script,
+              const std::map<std::string, std::string>& env, int timeoutSeconds,
+              int killAfterMicros) {
   RunResult result;
   std::string dumpFile = dir + "/.screens";
   ::unlink(dumpFile.c_str());
@@ -170,6 +173,10 @@ RunResult RunScripted(const std::string& dir, const std::string& program,
     _exit(127);
   }
   int status = 0;
+  if (killAfterMicros >= 0) {
+    usleep(static_cast<useconds_t>(killAfterMicros));
+    kill(pid, SIGKILL);
+  }
   for (int waited = 0;; waited += 10) {
     pid_t done = waitpid(pid, &status, WNOHANG);
     if (done == pid) break;
@@ -189,6 +196,19 @@ RunResult RunScripted(const std::string& dir, const std::string& program,
   if (fd >= 0) { result.screens = ParseDumps(Slurp(fd)); close(fd); }
   for (const auto& f : {scriptFile, outFile, errFile, dumpFile}) ::unlink(f.c_str());
   return result;
+}
+
+}  // namespace
+
+RunResult RunScripted(const std::string& dir, const std::string& program,
+                      const std::vector<std::string>& args, const std::string& script,
+                      const std::map<std::string, std::string>& env, int timeoutSeconds) {
+  return Run(dir, program, args, script, env, timeoutSeconds, -1);
+}
+
+RunResult RunScriptedKilled(const std::string& dir, const std::string& program,
+                            const std::string& script, int killAfterMicros) {
+  return Run(dir, program, {}, script, {}, 30, killAfterMicros);
 }
 
 int16_t Int16At(const std::string& bytes, size_t offset) {

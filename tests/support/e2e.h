@@ -66,6 +66,10 @@ RunResult RunScripted(const std::string& dir, const std::string& program,
                       const std::map<std::string, std::string>& env = {},
                       int timeoutSeconds = 30);
 
+// RunScripted, the program killed (SIGKILL) after the given time.
+RunResult RunScriptedKilled(const std::string& dir, const std::string& program,
+                            const std::string& script, int killAfterMicros);
+
 // A little-endian 16-bit integer at a byte offset of a byte string.
 int16_t Int16At(const std::string& bytes, size_t offset);
 
