@@ -8,7 +8,7 @@
 
 #include "kit/boxes.h"
 #include "kit/editors.h"
-#include "kit/help_viewer.h"
+#include "kit/prompts.h"
 #include "kit/keyboard.h"
 #include "kit/messages.h"
 #include "kit/screen.h"
@@ -81,12 +81,10 @@ bool Designer::EditItem(int line) {
     std::optional<int> chosen;
     while (!chosen) {
       kit::PaintBar(row, 62, 78, 0x70);
-      const kit::KeyEvent key = kit::GetKey(0x1F, "[ENTER] - select, [ESC]ape to quit ");
+      const kit::KeyEvent key = kit::AskKey(0x1F, "[ENTER] - select, [ESC]ape to quit ", 22);
       kit::PaintBar(row, 62, 78, 0x1F);
       if (key.IsEscape()) return maintenanceShown;
-      if (key.IsScan(kit::kF9)) {
-        kit::ShowHelp(22);
-      } else if (key.IsEnter()) {
+      if (key.IsEnter()) {
         chosen = row;
       } else if (auto digit = DigitRow(key)) {
         chosen = *digit;
@@ -112,12 +110,10 @@ bool Designer::EditItem(int line) {
       bool back = false;
       while (!operation && !back) {
         kit::PaintBar(row, 60, 77, 0x70);
-        const kit::KeyEvent key = kit::GetKey(0x1F, "SELECT");
+        const kit::KeyEvent key = kit::AskKey(0x1F, "SELECT", 21);
         kit::PaintBar(row, 60, 77, 0x1F);
         if (key.IsEscape()) {
           back = true;
-        } else if (key.IsScan(kit::kF9)) {
-          kit::ShowHelp(21);
         } else if (key.IsScan(kit::kHome)) {
           row = kFirstMenuRow;
         } else if (key.IsScan(kit::kEnd)) {
@@ -235,14 +231,12 @@ std::optional<int> Designer::PickFrom(const std::vector<records::LString<20>>& n
     bool redraw = false;
     while (!redraw) {
       kit::PaintBar(bar, 57, 78, 0x70);
-      const kit::KeyEvent key =
-          kit::GetKey(0x1F, std::string("PgDn,PgUp - move screen, [ESC]ape, ") + "[ENTER] - select");
+      const kit::KeyEvent key = kit::AskKey(
+          0x1F, std::string("PgDn,PgUp - move screen, [ESC]ape, ") + "[ENTER] - select", 20);
       kit::PaintBar(bar, 57, 78, 0x1F);
       if (key.IsEscape()) return std::nullopt;
       if (key.IsEnter()) return first + bar - kTop;
-      if (key.IsScan(kit::kF9)) {
-        kit::ShowHelp(20);
-      } else if (key.IsScan(kit::kUp)) {
+      if (key.IsScan(kit::kUp)) {
         bar = std::max(kTop, bar - 1);
       } else if (key.IsScan(kit::kHome)) {
         first = 1;
@@ -280,12 +274,8 @@ bool Designer::ChooseTransaction(ProgramItem& item) {
     kit::WriteLine(13, 60, 0x1F, "4 - file review");
   }
   for (;;) {
-    const kit::KeyEvent key = kit::GetKey(0x1F, "SELECT");
+    const kit::KeyEvent key = kit::AskKey(0x1F, "SELECT", 34);
     if (key.IsEscape()) return false;
-    if (key.IsScan(kit::kF9)) {
-      kit::ShowHelp(34);
-      continue;
-    }
     if (key.extended || key.code < '0' || key.code > '4') continue;
     int type = key.code - '0';
     if (line) {
@@ -379,7 +369,7 @@ bool Designer::EditFieldSettings(ProgramItem& item) {
     kit::WriteAt(21, 58, 15, 0x1D, FieldName(from, item.secondSort));
 
     kit::PaintBar(bar, 55, barEnd, 0x70);
-    const kit::KeyEvent key = kit::GetKey(0x1F, prompt);
+    const kit::KeyEvent key = kit::AskKey(0x1F, prompt, 19);
     kit::PaintBar(bar, 55, barEnd, 0x1F);
     const int f = first + bar - kTop;
     int& listFirst = add ? toFirst : first;
@@ -394,9 +384,7 @@ bool Designer::EditFieldSettings(ProgramItem& item) {
       }
       return true;
     }
-    if (key.IsScan(kit::kF9)) {
-      kit::ShowHelp(19);
-    } else if (key.IsScan(kit::kF3) && add) {
+    if (key.IsScan(kit::kF3) && add) {
       item.settings = LinkSameNames(from, to);
     } else if (key.IsScan(kit::kF1)) {
       const SortFields sort = ToggleSortField({item.firstSort, item.secondSort}, f);
@@ -417,19 +405,12 @@ bool Designer::EditFieldSettings(ProgramItem& item) {
     } else if (key.IsEnter()) {
       int16_t& setting = item.settings[static_cast<size_t>(f - 1)];
       if (add) {
-        for (;;) {
-          const kit::NumberEdit edit = kit::EditNumber(2, 0, bar, 65);
-          if (edit.key.IsScan(kit::kF9)) {
-            kit::ShowHelp(26);
-            continue;
-          }
-          if (edit.key.IsEscape()) break;
-          if (auto refusal = RefuseLink(from, f, to, toCount, edit.value)) {
+        if (const auto edit = kit::AskNumber(2, 0, bar, 65, 26)) {
+          if (auto refusal = RefuseLink(from, f, to, toCount, edit->value)) {
             kit::ShowError(*refusal);
           } else {
-            setting = static_cast<int16_t>(edit.value);
+            setting = static_cast<int16_t>(edit->value);
           }
-          break;
         }
       } else if (op == records::kClearData) {
         setting = setting == 0 ? 1 : 0;
@@ -438,12 +419,8 @@ bool Designer::EditFieldSettings(ProgramItem& item) {
         std::string question = "replace by : 1 - greater, 2 - smaller;";
         if (numeric) question += ", 3 - add next, 4 - substract next, ";
         for (;;) {
-          const kit::KeyEvent answer = kit::GetKey(0x1F, question);
+          const kit::KeyEvent answer = kit::AskKey(0x1F, question, 18);
           if (answer.IsEscape()) break;
-          if (answer.IsScan(kit::kF9)) {
-            kit::ShowHelp(18);
-            continue;
-          }
           if (answer.extended) continue;
           if (auto value = CompressSettingForKey(answer.code, numeric)) {
             setting = *value;

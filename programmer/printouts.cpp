@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "kit/dates.h"
-#include "kit/help_viewer.h"
+#include "kit/prompts.h"
 #include "kit/keyboard.h"
 #include "kit/messages.h"
 #include "kit/printer.h"
@@ -40,12 +40,7 @@ bool Print(const std::vector<std::string>& lines) {
 }  // namespace
 
 void Designer::PrintProgram(int n) {
-  kit::KeyEvent key;
-  for (;;) {
-    key = kit::GetKey(0x1F, "[P]rint,   [D]isplay,  [ESC]ape to quit");
-    if (!key.IsScan(kit::kF9)) break;
-    kit::ShowHelp(25);
-  }
+  const kit::KeyEvent key = kit::AskKey(0x1F, "[P]rint,   [D]isplay,  [ESC]ape to quit", 25);
   if (key.IsEscape()) return;
   const bool toScreen = key.IsLetter('D');
 

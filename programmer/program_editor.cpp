@@ -7,6 +7,7 @@
 #include "kit/editors.h"
 #include "kit/help_viewer.h"
 #include "kit/keyboard.h"
+#include "kit/prompts.h"
 #include "kit/messages.h"
 #include "kit/screen.h"
 #include "programmer/designer.h"
@@ -140,17 +141,13 @@ Designer::EditorResult Designer::EditProgram(int n) {
     const int line = bar.row - kFirstItemRow + 1;
     kit::FillArea(55, 78, 7, 21, ' ');
     kit::PaintBar(bar.row, 1, 50, 0x70);
-    const kit::KeyEvent key = kit::GetKey(0x1F, kItemPrompt);
+    const kit::KeyEvent key = kit::AskKey(0x1F, kItemPrompt, 23);
     kit::PaintBar(bar.row, 1, 50, 0x1F);
 
     if (key.IsEscape()) {
       const Leave leave = LeaveEditor(n, isNew);
       if (leave == Leave::kLeft) return EditorResult::kDone;
       if (leave == Leave::kBackMovingOn) bar.MoveOn();
-      continue;
-    }
-    if (key.IsScan(kit::kF9)) {
-      kit::ShowHelp(23);
       continue;
     }
     if (key.IsScan(kit::kLeft) || key.IsScan(kit::kRight)) continue;

@@ -5,7 +5,7 @@
 
 #include "kit/boxes.h"
 #include "kit/frame.h"
-#include "kit/help_viewer.h"
+#include "kit/prompts.h"
 #include "kit/keyboard.h"
 #include "kit/messages.h"
 #include "kit/screen.h"
@@ -70,14 +70,10 @@ void Designer::Run() {
       bool rows = false;
       while (!rows && !redraw) {
         kit::PaintBar(bar_, 8, 60, 0x70);
-        const kit::KeyEvent key = kit::GetKey(0x1F, kListPrompt);
+        const kit::KeyEvent key = kit::AskKey(0x1F, kListPrompt, 24);
         kit::PaintBar(bar_, 8, 60, 0x1F);
         if (key.IsEscape()) return;
         if (key.extended) {
-          if (key.code == kit::kF9) {
-            kit::ShowHelp(24);
-            continue;
-          }
           if (key.code == kit::kUp) {
             if (bar_ > kTopRow) --bar_; else --first_;
           } else if (key.code == kit::kDown) {
