@@ -200,6 +200,54 @@ TEST_F(ProgramDesignerTest, DamagedFilesNeverCrashTheDesigner) {
   }
 }
 
+TEST_F(ProgramDesignerTest, ListingAndProgrammingHelpOnThePrinter) {
+  ASSERT_EQ(Run(kBuildSales + "P<Enter>H<Enter><Esc>").status, 0);
+  const std::string b24(24, ' '), b40(40, ' ');
+  const std::vector<std::string> listing = {
+      "\f",
+      "PROGRAM : SALES    " + Pad("MONTHLY WORK", 40),
+      "SCREEN(ENTRY) - update/add - file CUSTOMERS",
+      b24 + " - entered by : " + Pad("NAME", 15),
+      b40,
+      "REPORT(MONTHLY) - file CUSTOMERS",
+      b24 + " - entered by : " + Pad("NAME", 15),
+      b40 + Pad("CITY", 15),
+      b40,
+      "GRAPH(TREND) - file CUSTOMERS",
+      b24 + " - entered by : " + Pad("SINCE", 15),
+      b40,
+      "ADD DATA from file CUSTOMERS to EOF ARCHIVE",
+      std::string(36, ' '),
+  };
+  std::string expected;
+  for (const std::string& line : listing) expected += line + "\r\n";
+  const std::string prn = dir.read("PRN");
+  ASSERT_GE(prn.size(), expected.size());
+  EXPECT_EQ(prn.substr(0, expected.size()), expected);
+  // Then PROGRAMMING HELP, closed by a form feed.
+  const std::string help = prn.substr(expected.size());
+  EXPECT_EQ(help.substr(0, 41), "PROGRAMMING HELP for 03-05-87  09:05:07\r\n");
+  EXPECT_NE(help.find("\r\nAvaiable graphics :\r\n    1." + Pad("TREND", 20) + "\r\n"), std::string::npos);
+  EXPECT_NE(help.find("     FL 2. 3 - " + Pad("SINCE", 15) + "  AAAAAAAA\r\n"), std::string::npos);
+  EXPECT_EQ(help.substr(help.size() - 3), "\f\r\n");
+}
+
+TEST_F(ProgramDesignerTest, ALongListingOnTheScreenPagesAndTheListComesBack) {
+  // Fifteen compress items on CUSTOMERS: seven lines each.
+  std::string script = "LONG<Enter><Enter>";
+  for (int i = 0; i < 15; ++i) script += "<Enter>44<Enter><F1><Esc>";
+  script += "<Esc>PD<Dump:page1><PgDn><Dump:page2><End><Dump:last><Esc><Dump:list><Esc>";
+  const RunResult r = Run(script);
+  ASSERT_EQ(r.status, 0) << r.stderrText;
+  EXPECT_EQ(Screen(r, "page1").row(0).substr(0, 20), "PROGRAM : LONG      ");
+  EXPECT_EQ(Screen(r, "page1").row(1), Pad("COMPRESS DATA in file CUSTOMERS", 80));
+  // Line 24 of the listing opens the second page: the fourth item's first field.
+  EXPECT_EQ(Screen(r, "page2").row(0), Pad(std::string(15, ' ') + "fields NAME", 80));
+  EXPECT_TRUE(Screen(r, "last").contains("QTY"));
+  EXPECT_EQ(Screen(r, "list").at(3, 52, 4), "LONG");
+  EXPECT_EQ(Screen(r, "list").at(1, 15, 19), "Program description");
+}
+
 // After a kill at any moment and the next start, every program's file is whole and each
 // definition's count is the number of programs whose file names it.
 TEST_F(ProgramDesignerTest, KilledAtAnyMomentOfASaveOrDeleteNothingDisagrees) {
