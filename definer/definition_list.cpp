@@ -11,6 +11,7 @@
 #include "kit/boxes.h"
 #include "kit/help_viewer.h"
 #include "kit/keyboard.h"
+#include "kit/list_window.h"
 #include "kit/messages.h"
 #include "kit/prompts.h"
 #include "kit/screen.h"
@@ -43,55 +44,14 @@ bool IsBlankName(const LString<20>& name) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
 }
 
-// The window keys shared by the list, the file window and the field window.
-enum class Move { kNone, kUp, kDown, kHome, kEnd, kPgUp, kPgDn };
-
-Move MoveOf(kit::KeyEvent key) {
-  if (!key.extended) return Move::kNone;
-  switch (key.code) {
-    case kit::kUp: return Move::kUp;
-    case kit::kDown: return Move::kDown;
-    case kit::kHome: return Move::kHome;
-    case kit::kEnd: return Move::kEnd;
-    case kit::kPgUp: return Move::kPgUp;
-    case kit::kPgDn: return Move::kPgDn;
-    default: return Move::kNone;
-  }
+// The definition list; and the file and field windows, which keep their bar on a listed entry
+// before they come back within the list.
+kit::ListOptions DefinitionListOptions() { return kit::ScrollingList(kListTop, kListRows, kListRows); }
+kit::ListOptions WindowOptions() {
+  kit::ListOptions o = kit::ScrollingList(kWindowTop, kWindowRows, kWindowRows);
+  o.limitBarBeforeClamp = true;
+  return o;
 }
-
-// A window of `rows` rows from row `firstRow` over `count` entries, with its first entry shown
-// and its bar row.
-struct Window {
-  int firstRow;
-  int rows;
-  int first = 1;
-  int bar;
-
-  // Keeps the first entry and the bar on entries that exist.
-  void Clamp(int count) {
-    first = std::max(1, std::min(first, count - rows + 1));
-    bar = std::max(firstRow, std::min({bar, count - first + firstRow, firstRow + rows - 1}));
-  }
-  int UnderBar() const { return first + bar - firstRow; }
-
-  // Up and Down move the bar and scroll at the ends; the others page and put the bar on top.
-  void Apply(Move move, int count) {
-    const int lastRow = firstRow + rows - 1;
-    switch (move) {
-      case Move::kUp:
-        if (bar > firstRow) --bar; else --first;
-        break;
-      case Move::kDown:
-        if (bar < lastRow) ++bar; else ++first;
-        break;
-      case Move::kHome: first = 1; bar = firstRow; break;
-      case Move::kEnd: first = count - rows + 1; bar = firstRow; break;
-      case Move::kPgUp: first -= rows; bar = firstRow; break;
-      case Move::kPgDn: first += rows; bar = firstRow; break;
-      case Move::kNone: break;
-    }
-  }
-};
 
 class Editor {
  public:
@@ -236,7 +196,7 @@ class Editor {
   void ShowList() const {
     const int count = static_cast<int>(list_.size());
     for (int row = kListTop; row <= kListBottom; ++row) {
-      const int p = top_ + row - kListTop;
+      const int p = listWindow_.First() + row - kListTop;
       if (p <= count) {
         kit::WriteAt(row, 1, 20, 0x1F, list_[static_cast<size_t>(p - 1)].name.text());
       } else {
@@ -259,37 +219,18 @@ class Editor {
         continue;
       }
       const int count = static_cast<int>(list_.size());
-      top_ = std::max(1, std::min(top_, count - kListRows + 1));
-      bar_ = std::max(kListTop, std::min(bar_, count - top_ + kListTop));
+      listWindow_.Clamp(count);
       ShowList();
       kit::FillArea(49, 78, 3, 10, ' ');
-      const int p = top_ + bar_ - kListTop;
+      const int p = listWindow_.UnderBar();
       ReadWorking(list_[static_cast<size_t>(p - 1)].recordNumber);
       ShowWorking();
 
-      kit::PaintBar(bar_, 1, 20, 0x70);
-      const kit::KeyEvent key = kit::GetKey(0x4F, kListPrompt);
-      kit::PaintBar(bar_, 1, 20, 0x1F);
-
+      const kit::KeyEvent key =
+          kit::AskOnBar({listWindow_.BarRow(), 1, 20, 0x1F}, 0x4F, kListPrompt, 1);
       if (key.IsEscape()) return;
-      if (key.IsScan(kit::kF9)) {
-        kit::ShowHelp(1);
-        continue;
-      }
       if (key.extended) {
-        switch (MoveOf(key)) {
-          case Move::kUp:
-            if (bar_ > kListTop) --bar_; else --top_;
-            break;
-          case Move::kDown:
-            if (bar_ < kListBottom) ++bar_; else ++top_;
-            break;
-          case Move::kHome: top_ = 1; bar_ = kListTop; break;
-          case Move::kPgUp: top_ -= kListRows; bar_ = kListTop; break;
-          case Move::kEnd: top_ = count - kListRows + 1; bar_ = kListTop; break;
-          case Move::kPgDn: top_ += kListRows; bar_ = kListTop; break;
-          case Move::kNone: break;
-        }
+        listWindow_.Apply(key, count);
         continue;
       }
 
@@ -349,22 +290,18 @@ class Editor {
   // ---- the panel -----------------------------------------------------------------------------
 
   Next Panel() {
+    // The panel bar visits the kind's rows, wrapping round at both ends.
     const std::vector<int> rows = form_.PanelRows();
+    const int n = static_cast<int>(rows.size());
+    kit::ListWindow bar(kit::MenuList(0, n, 1));
+    const auto at = std::find(rows.begin(), rows.end(), panelRow_);
+    bar.PutBarOn(at == rows.end() ? 1 : static_cast<int>(at - rows.begin()) + 1, n);
     for (;;) {
+      panelRow_ = rows[static_cast<size_t>(bar.UnderBar() - 1)];
       const int lastCol = panelRow_ == 4 ? 33 : 48;
-      kit::PaintBar(panelRow_, 22, lastCol, 0x70);
-      const kit::KeyEvent key = kit::GetKey(0x4F, kPanelPrompt);
-      kit::PaintBar(panelRow_, 22, lastCol, 0x1F);
-
-      if (key.IsScan(kit::kF9)) {
-        kit::ShowHelp(2);
-      } else if (key.IsScan(kit::kUp) || key.IsScan(kit::kDown)) {
-        auto at = std::find(rows.begin(), rows.end(), panelRow_);
-        int index = at == rows.end() ? 0 : static_cast<int>(at - rows.begin());
-        const int n = static_cast<int>(rows.size());
-        index = key.code == kit::kUp ? (index + n - 1) % n : (index + 1) % n;
-        panelRow_ = rows[static_cast<size_t>(index)];
-      } else if (key.IsEnter()) {
+      const kit::KeyEvent key = kit::AskOnBar({panelRow_, 22, lastCol, 0x1F}, 0x4F, kPanelPrompt, 2);
+      if (bar.Apply(key, n)) continue;
+      if (key.IsEnter()) {
         switch (panelRow_) {
           case 3: EnterName(); break;
           case 4: EnterHeading(); break;
@@ -381,8 +318,7 @@ class Editor {
           // An unnamed new definition is dropped.
           if (list_.empty()) return Next::kEnd;
           DrawScreen();
-          top_ = 1;
-          bar_ = kListTop;
+          listWindow_.Place(1, 0);
           return Next::kList;
         }
         records::SetRecordName(kind_, working_, currentName_);
@@ -449,12 +385,12 @@ class Editor {
 
   void FileSelection() {
     kit::PaintBar(10, 22, 32, 0x1B);
-    Window window{kWindowTop, kWindowRows, 1, kWindowTop};
+    kit::ListWindow window(WindowOptions());
     for (;;) {
       const int count = dictionary_.Count();
       if (count == 0) return;
       window.Clamp(count);
-      ShowFileNames(window.first);
+      ShowFileNames(window.First());
       const int k = window.UnderBar();
       const bool own = records::SameText(dictionary_.Name(k), DataFileName());
       const auto def = dictionary_.ReadDefinition(k);
@@ -464,14 +400,11 @@ class Editor {
         BlankFieldWindow();
       }
 
-      kit::PaintBar(window.bar, 22, 41, 0x70);
-      const kit::KeyEvent key = kit::GetKey(0x4F, kFilePrompt);
-      kit::PaintBar(window.bar, 22, 41, own ? 0x1E : 0x1F);
-
+      const int bar = window.BarRow();
+      const kit::KeyEvent key =
+          kit::AskOnBar({bar, 22, 41, own ? uint8_t{0x1E} : uint8_t{0x1F}}, 0x4F, kFilePrompt, 6);
       if (key.IsEscape()) return;
-      if (key.IsScan(kit::kF9)) {
-        kit::ShowHelp(6);
-      } else if (key.IsEnter()) {
+      if (key.IsEnter()) {
         if (!own) {
           Bytes& record = working_;
           if (record.size() < static_cast<size_t>(kind_.recordLength)) {
@@ -481,9 +414,9 @@ class Editor {
           form_.ChangeFile(working_, dictionary_);
           kit::WriteAt(10, 49, 20, 0x1F, dictionary_.Name(k).text());
         }
-        FieldSelection(k, window.bar);
+        FieldSelection(k, bar);
       } else {
-        window.Apply(MoveOf(key), count);
+        window.Apply(key, count);
       }
     }
   }
@@ -494,29 +427,25 @@ class Editor {
     const auto def = dictionary_.ReadDefinition(k);
     if (!def) return;
     const int count = records::FieldCount(*def);
-    Window window{kWindowTop, kWindowRows, 1, kWindowTop};
+    kit::ListWindow window(WindowOptions());
     for (;;) {
       window.Clamp(count);
       form_.ShowDefinition(working_, dictionary_);
-      ShowFields(*def, window.first, true, true);
+      ShowFields(*def, window.First(), true, true);
 
-      kit::PaintBar(window.bar, 43, 57, 0x70);
-      const kit::KeyEvent key = kit::GetKey(0x4F, prompt);
-      kit::PaintBar(window.bar, 43, 57, 0x1F);
-
+      const int bar = window.BarRow();
+      const kit::KeyEvent key = kit::AskOnBar({bar, 43, 57, 0x1F}, 0x4F, prompt, 7);
       if (key.IsEscape()) return;
       const int field = window.UnderBar();
-      const FieldUnderBar at{*def, field, window.bar};
-      if (key.IsScan(kit::kF9)) {
-        kit::ShowHelp(7);
-      } else if (key.IsScan(kit::kF1)) {
+      const FieldUnderBar at{*def, field, bar};
+      if (key.IsScan(kit::kF1)) {
         if (field <= count) form_.OnFieldKey(FieldKey::kF1, working_, at, dictionary_);
       } else if (key.IsScan(kit::kF2)) {
         if (field <= count) form_.OnFieldKey(FieldKey::kF2, working_, at, dictionary_);
       } else if (key.IsEnter()) {
         if (field <= count) form_.OnFieldKey(FieldKey::kEnter, working_, at, dictionary_);
       } else {
-        window.Apply(MoveOf(key), count);
+        window.Apply(key, count);
       }
     }
   }
@@ -538,8 +467,7 @@ class Editor {
   bool changed_ = false;
   Bytes working_;
 
-  int top_ = 1;
-  int bar_ = kListTop;
+  kit::ListWindow listWindow_{DefinitionListOptions()};
   int panelRow_ = kListTop;
 
   // The definition in the panel.

@@ -1,5 +1,7 @@
 #include "kit/prompts.h"
 
+#include "kit/attributes.h"
+#include "kit/boxes.h"
 #include "kit/help_viewer.h"
 #include "kit/keyboard.h"
 
@@ -30,6 +32,15 @@ auto AskEdit(int helpPage, const Edit& edit) -> std::optional<decltype(edit())> 
 KeyEvent AskKey(int attr, const std::string& prompt, int helpPage) {
   for (;;) {
     const KeyEvent key = GetKey(attr, prompt);
+    if (!ShowsHelp(key, helpPage)) return key;
+  }
+}
+
+KeyEvent AskOnBar(const Bar& bar, int promptAttr, const std::string& prompt, int helpPage) {
+  for (;;) {
+    PaintBar(bar.row, bar.col1, bar.col2, attr::kBar);
+    const KeyEvent key = GetKey(promptAttr, prompt);
+    PaintBar(bar.row, bar.col1, bar.col2, bar.attr);
     if (!ShowsHelp(key, helpPage)) return key;
   }
 }

@@ -8,6 +8,7 @@
 #include "kit/frame.h"
 #include "kit/help_viewer.h"
 #include "kit/keyboard.h"
+#include "kit/list_window.h"
 #include "kit/prompts.h"
 #include "kit/screen.h"
 #include "menu/bar_menu.h"
@@ -58,6 +59,9 @@ void CodeEntry(MenuState& state, int k) {
   }
 }
 
+// Entry 1 of the printer screen is the printer name on row 7, entry k + 1 code k on row k + 8.
+int PrinterRow(int entry) { return entry == 1 ? 7 : entry + 7; }
+
 void ShowPrinterValues(const MenuState& state) {
   kit::WriteLine(7, 56, 0x1F, state.settings.printerName.text());
   for (int k = 1; k <= records::kPrinterCodeCount; ++k) {
@@ -81,22 +85,14 @@ void PrinterScreen(MenuState& state) {
     kit::WriteLine(k + 8, 41, 0x1F, kCodeLabels[k - 1]);
   }
 
-  int bar = 7;
+  // The printer name and the eleven codes; the bar steps over the "Codes :" row.
+  constexpr int kEntries = 1 + records::kPrinterCodeCount;
+  kit::ListWindow entries(kit::MenuList(7, kEntries, 1));
   for (;;) {
     ShowPrinterValues(state);
-    kit::PaintBar(bar, 41, 55, 0x70);
-    const kit::KeyEvent key = kit::GetKey(0x1F, kPrinterPrompt);
-    kit::PaintBar(bar, 41, 55, 0x1F);
-    if (key.extended) {
-      if (key.code == kit::kF9) {
-        kit::ShowHelp(29);
-      } else if (key.code == kit::kUp) {
-        bar = bar == 7 ? 19 : bar == 9 ? 7 : bar - 1;
-      } else if (key.code == kit::kDown) {
-        bar = bar == 19 ? 7 : bar == 7 ? 9 : bar + 1;
-      }
-      continue;
-    }
+    const int bar = PrinterRow(entries.UnderBar());
+    const kit::KeyEvent key = kit::AskOnBar({bar, 41, 55, 0x1F}, 0x1F, kPrinterPrompt, 29);
+    if (entries.Apply(key, kEntries) || key.extended) continue;
     if (key.IsEscape()) return;
     if (!key.IsEnter()) continue;
     if (bar == 7) {
