@@ -7,6 +7,7 @@
 
 #include "definer/data_file_fields.h"
 #include "definer/data_file_screen.h"
+#include "kit/attributes.h"
 #include "kit/boxes.h"
 #include "kit/editors.h"
 #include "kit/help_viewer.h"
@@ -17,6 +18,8 @@
 #include "kit/screen.h"
 
 namespace definer {
+
+namespace attr = kit::attr;
 
 namespace {
 
@@ -44,7 +47,7 @@ constexpr int kHelpFieldSize = 14;
 constexpr int kHelpFieldName = 16;
 constexpr int kHelpFileName = 17;
 
-constexpr int kEditMark = 0x1B;  // the file whose fields are being edited
+constexpr uint8_t kEditMark = attr::kLabel1;  // the file whose fields are being edited
 constexpr int kLastFileNameColumn = kFileNameColumn + kFileNameWidth - 1;
 constexpr int kLastFieldNameColumn = kFieldNameColumn + kFieldNameWidth - 1;
 constexpr int kSizeColumn = 45;
@@ -110,8 +113,8 @@ void DataFileEditor::Run() {
     step = ListStep::kReadKey;
 
     const kit::KeyEvent key =
-        kit::AskOnBar({files_.BarRow(), kFileNameColumn, kLastFileNameColumn, kNormal},
-                      kPromptAttribute, kListPrompt, kHelpFileList);
+        kit::AskOnBar({files_.BarRow(), kFileNameColumn, kLastFileNameColumn, attr::kText},
+                      attr::kPrompt, kListPrompt, kHelpFileList);
     if (key.extended) {
       files_.Apply(key, Count());
       step = ListStep::kLimit;
@@ -244,8 +247,8 @@ void DataFileEditor::FieldList() {
     bool redraw = false;
     while (!redraw) {
       const kit::KeyEvent key =
-          kit::AskOnBar({fields_.BarRow(), kFieldNameColumn, kLastFieldNameColumn, kNormal},
-                        kPromptAttribute, kFieldListPrompt, kHelpFieldList);
+          kit::AskOnBar({fields_.BarRow(), kFieldNameColumn, kLastFieldNameColumn, attr::kText},
+                        attr::kPrompt, kFieldListPrompt, kHelpFieldList);
       if (key.extended) {
         redraw = fields_.Apply(key, records::kMaxFields);
       } else if (key.IsEscape()) {
@@ -315,8 +318,8 @@ void DataFileEditor::EnterKindAndSize(int i) {
   const int row = fields_.BarRow();
   uint8_t kind = 0;
   for (;;) {
-    kit::WriteLine(row, kPatternColumn, 0x1D, kKindChoices);
-    const kit::KeyEvent key = kit::AskKey(kPromptAttribute, kKindPrompt, kHelpFieldKind);
+    kit::WriteLine(row, kPatternColumn, attr::kLabel3, kKindChoices);
+    const kit::KeyEvent key = kit::AskKey(attr::kPrompt, kKindPrompt, kHelpFieldKind);
     if (key.extended) continue;
     if (key.IsEscape()) return;
     kind = static_cast<uint8_t>(std::toupper(key.code));
@@ -337,7 +340,7 @@ void DataFileEditor::EnterKindAndSize(int i) {
 
   kit::FillArea(kPatternColumn, 78, row, row, ' ');
   for (;;) {
-    kit::WriteLine(row, kPatternColumn, 0x1C, "Size : ");
+    kit::WriteLine(row, kPatternColumn, attr::kLabel2, "Size : ");
     const std::optional<kit::NumberEdit> sized =
         kit::AskNumber(2, 0, row, kSizeColumn, kHelpFieldSize);
     const int size = sized ? sized->value : work_.field(i).size;
@@ -347,7 +350,7 @@ void DataFileEditor::EnterKindAndSize(int i) {
     }
     int decimals = 0;
     if (kind == 'N') {
-      kit::WriteLine(row, kDecimalsLabelColumn, 0x1D, "Decimal :");
+      kit::WriteLine(row, kDecimalsLabelColumn, attr::kLabel3, "Decimal :");
       // F9 here shows the help of size and decimals and goes back to the size.
       const kit::NumberEdit entered = kit::EditNumber(1, 0, row, kDecimalsColumn);
       if (entered.key.IsScan(kit::kF9)) {

@@ -8,15 +8,19 @@
 #include <vector>
 
 #include "definer/form_kind.h"
+#include "kit/attributes.h"
 #include "kit/boxes.h"
 #include "kit/help_viewer.h"
 #include "kit/keyboard.h"
+#include "kit/layout.h"
 #include "kit/list_window.h"
 #include "kit/messages.h"
 #include "kit/prompts.h"
 #include "kit/screen.h"
 
 namespace definer {
+
+namespace attr = kit::attr;
 namespace {
 
 using records::Bytes;
@@ -44,6 +48,9 @@ bool IsBlankName(const LString<20>& name) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
 }
 
+// The columns of the field window every kind has: the field name, its kind and its width.
+const kit::Column kFieldColumns[] = {{43, 15}, {59, 4}};
+
 // The definition list; and the file and field windows, which keep their bar on a listed entry
 // before they come back within the list.
 kit::ListOptions DefinitionListOptions() { return kit::ScrollingList(kListTop, kListRows, kListRows); }
@@ -70,73 +77,25 @@ class Editor {
  private:
   enum class Next { kList, kEnd };
 
-  // The frame, the lines under the panel and the fixed labels.
-  void DrawScreen() {
-    const FrameVariant variant = form_.Frame();
-    const bool chart = variant == FrameVariant::kChart;
-    kit::FillArea(1, 78, 1, 21, ' ');
-    kit::FillArea(1, 78, 2, 2, 0xC4);
-    kit::FillArea(0, 0, 2, 2, 0xC7);
-    kit::FillArea(79, 79, 2, 2, 0xB6);
-    kit::FillArea(21, 21, 1, 21, 0xB3);
-    kit::FillArea(21, 21, 2, 2, 0xC5);
-    const int right = chart ? 63 : 78;
-    for (int row : {12, 14}) {
-      kit::FillArea(21, 21, row, row, 0xC3);
-      kit::FillArea(22, right, row, row, 0xC4);
-      if (!chart) kit::FillArea(79, 79, row, row, 0xB6);
-    }
-    std::vector<int> columns = {42, 58, 63};
-    if (!chart) {
-      columns.push_back(67);
-      columns.push_back(71);
-    }
-    if (variant == FrameVariant::kReport) columns.push_back(75);
-    for (int col : columns) {
-      kit::FillArea(col, col, 13, 21, 0xB3);
-      kit::FillArea(col, col, 12, 12, 0xC2);
-      kit::FillArea(col, col, 14, 14, 0xC5);
-    }
-    if (chart) {
-      kit::FillArea(63, 63, 12, 12, 0xBF);
-      kit::FillArea(63, 63, 14, 14, 0xB4);
-    }
-    if (variant == FrameVariant::kScreen) {
-      kit::FillArea(77, 77, 15, 21, 0xB3);
-      kit::FillArea(77, 77, 14, 14, 0xC2);
-    }
-
-    kit::WriteLine(3, 42, 0x1F, "Name : ");
-    kit::WriteLine(10, 37, 0x1F, "Files used");
-    kit::WriteLine(13, 22, 0x1B, "File name");
-    kit::WriteLine(13, 43, 0x1C, "Fields ");
-    kit::WriteLine(13, 59, 0x1D, "Size");
-    if (!chart) {
-      kit::WriteLine(13, 64, 0x1D, "Col");
-      kit::WriteLine(13, 68, 0x1D, "Row");
-    }
-    form_.DrawLabels();
-  }
+  void DrawScreen() const { PaintFormScreen(form_); }
 
   // ---- display -------------------------------------------------------------------------------
 
   LString<20> DataFileName() const { return records::RecordDataFileName(kind_, working_); }
 
   void BlankFieldRow(int row) const {
-    kit::FillArea(43, 57, row, row, ' ');
-    kit::FillArea(59, 62, row, row, ' ');
-    switch (form_.Frame()) {
-      case FrameVariant::kReport:
-        for (int col : {64, 68, 72, 76}) kit::FillArea(col, col + 2, row, row, ' ');
-        break;
-      case FrameVariant::kScreen:
-        kit::FillArea(64, 66, row, row, ' ');
-        kit::FillArea(68, 70, row, row, ' ');
-        kit::FillArea(72, 76, row, row, ' ');
-        kit::FillArea(78, 78, row, row, ' ');
-        break;
-      case FrameVariant::kChart:
-        break;
+    kit::BlankColumns(row, kFieldColumns);
+    kit::BlankColumns(row, form_.Layout().fieldColumns);
+  }
+
+  // The kind's per-field columns of a field; for another file than the definition's own they
+  // show nothing of the definition.
+  void ShowFieldColumns(int field, int row, bool ownFile) const {
+    const FormLayout& layout = form_.Layout();
+    if (ownFile && field >= 1 && field <= records::kMaxFields) {
+      kit::WriteColumns(row, attr::kText, layout.fieldColumns, form_.FieldColumnTexts(working_, field));
+    } else {
+      kit::WriteColumns(row, attr::kText, layout.fieldColumns, layout.otherFile);
     }
   }
 
@@ -151,7 +110,7 @@ class Editor {
       const int k = first + row - kWindowTop;
       if (k >= 1 && k <= dictionary_.Count()) {
         const auto& name = dictionary_.Name(k);
-        kit::WriteAt(row, 22, 20, records::SameText(name, own) ? 0x1E : 0x1F, name.text());
+        kit::WriteAt(row, 22, 20, records::SameText(name, own) ? attr::kHighlight : attr::kText, name.text());
       } else {
         kit::FillArea(22, 41, row, row, ' ');
       }
@@ -172,10 +131,10 @@ class Editor {
       const records::FieldSlot& slot = def.field(i);
       std::string label = slot.name.text();
       if (numbered) label = Digits(i, 2) + "." + label.substr(0, 12);
-      kit::WriteAt(row, 43, 15, 0x1F, label);
-      kit::WriteAt(row, 59, 1, 0x1D, std::string(1, static_cast<char>(slot.kind)));
-      kit::WriteLine(row, 60, 0x1C, Digits(records::FieldWidth(def, i), 3));
-      form_.ShowFieldColumns(working_, i, row, ownFile);
+      kit::WriteAt(row, 43, 15, attr::kText, label);
+      kit::WriteAt(row, 59, 1, attr::kLabel3, std::string(1, static_cast<char>(slot.kind)));
+      kit::WriteLine(row, 60, attr::kLabel2, Digits(records::FieldWidth(def, i), 3));
+      ShowFieldColumns(i, row, ownFile);
     }
   }
 
@@ -198,7 +157,7 @@ class Editor {
     for (int row = kListTop; row <= kListBottom; ++row) {
       const int p = listWindow_.First() + row - kListTop;
       if (p <= count) {
-        kit::WriteAt(row, 1, 20, 0x1F, list_[static_cast<size_t>(p - 1)].name.text());
+        kit::WriteAt(row, 1, 20, attr::kText, list_[static_cast<size_t>(p - 1)].name.text());
       } else {
         kit::FillArea(1, 20, row, row, ' ');
       }
@@ -227,7 +186,7 @@ class Editor {
       ShowWorking();
 
       const kit::KeyEvent key =
-          kit::AskOnBar({listWindow_.BarRow(), 1, 20, 0x1F}, 0x4F, kListPrompt, 1);
+          kit::AskOnBar({listWindow_.BarRow(), 1, 20, attr::kText}, attr::kPrompt, kListPrompt, 1);
       if (key.IsEscape()) return;
       if (key.extended) {
         listWindow_.Apply(key, count);
@@ -291,7 +250,7 @@ class Editor {
 
   Next Panel() {
     // The panel bar visits the kind's rows, wrapping round at both ends.
-    const std::vector<int> rows = form_.PanelRows();
+    const std::vector<int>& rows = form_.Layout().panelRows;
     const int n = static_cast<int>(rows.size());
     kit::ListWindow bar(kit::MenuList(0, n, 1));
     const auto at = std::find(rows.begin(), rows.end(), panelRow_);
@@ -299,7 +258,7 @@ class Editor {
     for (;;) {
       panelRow_ = rows[static_cast<size_t>(bar.UnderBar() - 1)];
       const int lastCol = panelRow_ == 4 ? 33 : 48;
-      const kit::KeyEvent key = kit::AskOnBar({panelRow_, 22, lastCol, 0x1F}, 0x4F, kPanelPrompt, 2);
+      const kit::KeyEvent key = kit::AskOnBar({panelRow_, 22, lastCol, attr::kText}, attr::kPrompt, kPanelPrompt, 2);
       if (bar.Apply(key, n)) continue;
       if (key.IsEnter()) {
         switch (panelRow_) {
@@ -357,7 +316,7 @@ class Editor {
       const std::optional<kit::TextEdit> text = kit::AskText(20, 3, 49, 3);
       if (!text) {
         // Nothing was stored: the field shows the name as it stands.
-        kit::WriteAt(3, 49, 20, 0x1E, currentName_.text());
+        kit::WriteAt(3, 49, 20, attr::kHighlight, currentName_.text());
         return;
       }
       const LString<20> name = LString<20>::of(text->value);
@@ -375,7 +334,7 @@ class Editor {
   void EnterHeading() {
     const std::optional<kit::TextEdit> text = kit::AskText(40, 4, 34, 3);
     if (!text) {
-      kit::WriteAt(4, 34, 40, 0x1B, form_.Heading(working_));
+      kit::WriteAt(4, 34, 40, attr::kLabel1, form_.Heading(working_));
       return;
     }
     form_.SetHeading(working_, text->value);
@@ -384,7 +343,7 @@ class Editor {
   // ---- file and field windows ----------------------------------------------------------------
 
   void FileSelection() {
-    kit::PaintBar(10, 22, 32, 0x1B);
+    kit::PaintBar(10, 22, 32, attr::kLabel1);
     kit::ListWindow window(WindowOptions());
     for (;;) {
       const int count = dictionary_.Count();
@@ -402,7 +361,7 @@ class Editor {
 
       const int bar = window.BarRow();
       const kit::KeyEvent key =
-          kit::AskOnBar({bar, 22, 41, own ? uint8_t{0x1E} : uint8_t{0x1F}}, 0x4F, kFilePrompt, 6);
+          kit::AskOnBar({bar, 22, 41, own ? attr::kHighlight : attr::kText}, attr::kPrompt, kFilePrompt, 6);
       if (key.IsEscape()) return;
       if (key.IsEnter()) {
         if (!own) {
@@ -412,7 +371,7 @@ class Editor {
           }
           dictionary_.Name(k).write(record.data() + kind_.dataFileNameOffset);
           form_.ChangeFile(working_, dictionary_);
-          kit::WriteAt(10, 49, 20, 0x1F, dictionary_.Name(k).text());
+          kit::WriteAt(10, 49, 20, attr::kText, dictionary_.Name(k).text());
         }
         FieldSelection(k, bar);
       } else {
@@ -422,7 +381,7 @@ class Editor {
   }
 
   void FieldSelection(int k, int fileRow) {
-    kit::PaintBar(fileRow, 22, 41, 0x1B);
+    kit::PaintBar(fileRow, 22, 41, attr::kLabel1);
     const std::string prompt = kFieldPromptStart + form_.FieldPrompt();
     const auto def = dictionary_.ReadDefinition(k);
     if (!def) return;
@@ -434,7 +393,7 @@ class Editor {
       ShowFields(*def, window.First(), true, true);
 
       const int bar = window.BarRow();
-      const kit::KeyEvent key = kit::AskOnBar({bar, 43, 57, 0x1F}, 0x4F, prompt, 7);
+      const kit::KeyEvent key = kit::AskOnBar({bar, 43, 57, attr::kText}, attr::kPrompt, prompt, 7);
       if (key.IsEscape()) return;
       const int field = window.UnderBar();
       const FieldUnderBar at{*def, field, bar};

@@ -1,10 +1,13 @@
 #include "menu/bar_menu.h"
 
+#include "kit/attributes.h"
 #include "kit/keyboard.h"
 #include "kit/list_window.h"
 #include "kit/prompts.h"
 
 namespace menu {
+
+namespace attr = kit::attr;
 
 const std::string kChoicePrompt = std::string("[ESC]ape to quit,  ") +
                                   "[ENTER] or letter to select,  " + "\x18\x19" +
@@ -17,7 +20,7 @@ char RunBarMenu(const BarMenu& menu, int& barRow) {
   for (;;) {
     barRow = items.BarRow();
     const kit::KeyEvent key =
-        kit::AskOnBar({barRow, menu.col1, menu.col2, 0x1F}, 0x1F, kChoicePrompt, menu.helpPage);
+        kit::AskOnBar({barRow, menu.col1, menu.col2, attr::kText}, attr::kText, kChoicePrompt, menu.helpPage);
     if (items.Apply(key, menu.itemCount) || key.extended) continue;
     if (key.IsEscape()) return kit::kEscape;
     uint8_t letter = key.code;
