@@ -11,13 +11,13 @@
 namespace definer {
 
 namespace attr = kit::attr;
+
 namespace {
 
 using records::Bytes;
 using records::ChartDefinition;
 
 ChartDefinition Decode(const Bytes& record) { return records::DecodeChart(record); }
-
 
 // No per-field columns: the lines stop at column 63, which closes them.
 const FormLayout kLayout = {

@@ -21,6 +21,7 @@
 namespace definer {
 
 namespace attr = kit::attr;
+
 namespace {
 
 using records::Bytes;
@@ -53,7 +54,9 @@ const kit::Column kFieldColumns[] = {{43, 15}, {59, 4}};
 
 // The definition list; and the file and field windows, which keep their bar on a listed entry
 // before they come back within the list.
-kit::ListOptions DefinitionListOptions() { return kit::ScrollingList(kListTop, kListRows, kListRows); }
+kit::ListOptions DefinitionListOptions() {
+  return kit::ScrollingList(kListTop, kListRows, kListRows);
+}
 kit::ListOptions WindowOptions() {
   kit::ListOptions o = kit::ScrollingList(kWindowTop, kWindowRows, kWindowRows);
   o.limitBarBeforeClamp = true;
@@ -62,8 +65,7 @@ kit::ListOptions WindowOptions() {
 
 class Editor {
  public:
-  Editor(const FormKind& form, records::DefinitionsFile& file,
-         records::Dictionary& dictionary)
+  Editor(const FormKind& form, records::DefinitionsFile& file, records::Dictionary& dictionary)
       : form_(form), kind_(form.RecordKind()), file_(file), dictionary_(dictionary) {
     list_ = file_.LoadList();
   }
@@ -93,7 +95,8 @@ class Editor {
   void ShowFieldColumns(int field, int row, bool ownFile) const {
     const FormLayout& layout = form_.Layout();
     if (ownFile && field >= 1 && field <= records::kMaxFields) {
-      kit::WriteColumns(row, attr::kText, layout.fieldColumns, form_.FieldColumnTexts(working_, field));
+      kit::WriteColumns(row, attr::kText, layout.fieldColumns,
+                        form_.FieldColumnTexts(working_, field));
     } else {
       kit::WriteColumns(row, attr::kText, layout.fieldColumns, layout.otherFile);
     }
@@ -110,7 +113,8 @@ class Editor {
       const int k = first + row - kWindowTop;
       if (k >= 1 && k <= dictionary_.Count()) {
         const auto& name = dictionary_.Name(k);
-        kit::WriteAt(row, 22, 20, records::SameText(name, own) ? attr::kHighlight : attr::kText, name.text());
+        kit::WriteAt(row, 22, 20, records::SameText(name, own) ? attr::kHighlight : attr::kText,
+                     name.text());
       } else {
         kit::FillArea(22, 41, row, row, ' ');
       }
@@ -258,7 +262,8 @@ class Editor {
     for (;;) {
       panelRow_ = rows[static_cast<size_t>(bar.UnderBar() - 1)];
       const int lastCol = panelRow_ == 4 ? 33 : 48;
-      const kit::KeyEvent key = kit::AskOnBar({panelRow_, 22, lastCol, attr::kText}, attr::kPrompt, kPanelPrompt, 2);
+      const kit::KeyEvent key =
+          kit::AskOnBar({panelRow_, 22, lastCol, attr::kText}, attr::kPrompt, kPanelPrompt, 2);
       if (bar.Apply(key, n)) continue;
       if (key.IsEnter()) {
         switch (panelRow_) {
@@ -360,8 +365,8 @@ class Editor {
       }
 
       const int bar = window.BarRow();
-      const kit::KeyEvent key =
-          kit::AskOnBar({bar, 22, 41, own ? attr::kHighlight : attr::kText}, attr::kPrompt, kFilePrompt, 6);
+      const kit::KeyEvent key = kit::AskOnBar({bar, 22, 41, own ? attr::kHighlight : attr::kText},
+                                              attr::kPrompt, kFilePrompt, 6);
       if (key.IsEscape()) return;
       if (key.IsEnter()) {
         if (!own) {

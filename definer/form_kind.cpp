@@ -16,8 +16,7 @@ namespace {
 // kind come from the kind's layout) and the labels of the panel and of the windows' headings.
 const kit::Layout kEditorLayout = {
     .lines = {kit::Across(2, 1, 78, 0xC4, {{0, 0xC7}, {79, 0xB6}, {21, 0xC5}}),
-              kit::Down(21, 1, 21, 0xB3, {{12, 0xC3}, {14, 0xC3}}), ColumnLine(42),
-              ColumnLine(58)},
+              kit::Down(21, 1, 21, 0xB3, {{12, 0xC3}, {14, 0xC3}}), ColumnLine(42), ColumnLine(58)},
     .labels = {{3, 42, attr::kText, "Name : "},
                {10, 37, attr::kText, "Files used"},
                {13, 22, attr::kLabel1, "File name"},

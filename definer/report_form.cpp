@@ -14,6 +14,7 @@
 namespace definer {
 
 namespace attr = kit::attr;
+
 namespace {
 
 using records::Bytes;
@@ -78,11 +79,10 @@ bool ToggleSlot(std::span<uint8_t> slots, int field) {
   return false;
 }
 
-
 // Column, row and the two print flags of each field.
 const FormLayout kLayout = {
-    .screen = {.lines = {HeadingRule(12, 78), HeadingRule(14, 78), ColumnLine(63),
-                         ColumnLine(67), ColumnLine(71), ColumnLine(75)},
+    .screen = {.lines = {HeadingRule(12, 78), HeadingRule(14, 78), ColumnLine(63), ColumnLine(67),
+                         ColumnLine(71), ColumnLine(75)},
                .labels = {{1, 1, attr::kLabel1, "Report name"},
                           {1, 23, attr::kLabel2, "Report layout"},
                           {13, 64, attr::kLabel3, "Col"},

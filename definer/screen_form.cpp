@@ -12,6 +12,7 @@
 namespace definer {
 
 namespace attr = kit::attr;
+
 namespace {
 
 using records::Bytes;
@@ -25,13 +26,11 @@ ScreenDefinition Decode(const Bytes& record) { return records::DecodeScreen(reco
 
 char OperatorChar(uint8_t op) { return op <= 4 ? kOperators[op] : '?'; }
 
-
-
 // Column, row, formula and calculation order of each field; the order's line starts under the
 // heading rule of row 14.
 const FormLayout kLayout = {
-    .screen = {.lines = {HeadingRule(12, 78), HeadingRule(14, 78), ColumnLine(63),
-                         ColumnLine(67), ColumnLine(71), kit::Down(77, 15, 21, 0xB3, {{14, 0xC2}})},
+    .screen = {.lines = {HeadingRule(12, 78), HeadingRule(14, 78), ColumnLine(63), ColumnLine(67),
+                         ColumnLine(71), kit::Down(77, 15, 21, 0xB3, {{14, 0xC2}})},
                .labels = {{1, 1, attr::kLabel1, "Screen name"},
                           {1, 23, attr::kLabel2, "Screen layout"},
                           {13, 64, attr::kLabel3, "Col"},

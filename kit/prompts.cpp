@@ -57,8 +57,7 @@ std::optional<NumberEdit> AskNumber(int digits, int decimals, int row, int col, 
   return AskEdit(helpPage, [&] { return EditNumber(digits, decimals, row, col); });
 }
 
-std::optional<DashedEdit> AskDashed(int len, int dash1, int dash2, int row, int col,
-                                    int helpPage) {
+std::optional<DashedEdit> AskDashed(int len, int dash1, int dash2, int row, int col, int helpPage) {
   return AskEdit(helpPage, [&] { return EditDashed(len, dash1, dash2, row, col); });
 }
 

@@ -36,7 +36,6 @@ bool AskYesNo(int attr, const std::string& question, int helpPage);
 // ended with ESC; otherwise the value and the key that ended it.
 std::optional<TextEdit> AskText(int width, int row, int col, int helpPage);
 std::optional<NumberEdit> AskNumber(int digits, int decimals, int row, int col, int helpPage);
-std::optional<DashedEdit> AskDashed(int len, int dash1, int dash2, int row, int col,
-                                    int helpPage);
+std::optional<DashedEdit> AskDashed(int len, int dash1, int dash2, int row, int col, int helpPage);
 
 }  // namespace kit

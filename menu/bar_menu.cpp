@@ -19,8 +19,8 @@ char RunBarMenu(const BarMenu& menu, int& barRow) {
   items.PutBarOn((barRow - menu.firstRow) / 2 + 1, menu.itemCount);
   for (;;) {
     barRow = items.BarRow();
-    const kit::KeyEvent key =
-        kit::AskOnBar({barRow, menu.col1, menu.col2, attr::kText}, attr::kText, kChoicePrompt, menu.helpPage);
+    const kit::KeyEvent key = kit::AskOnBar({barRow, menu.col1, menu.col2, attr::kText},
+                                            attr::kText, kChoicePrompt, menu.helpPage);
     if (items.Apply(key, menu.itemCount) || key.extended) continue;
     if (key.IsEscape()) return kit::kEscape;
     uint8_t letter = key.code;

@@ -27,7 +27,8 @@ const kit::Layout kMainMenu = {
 
 // The side borders of the frame come back where the work area was cleared over them.
 const kit::Layout kProgrammingMenu = {
-    .boxes = {{25, 55, 5, 17, kit::kDoubleLine, attr::kHighlight}, {30, 50, 1, 3, kit::kSingleLine, attr::kLabel3}},
+    .boxes = {{25, 55, 5, 17, kit::kDoubleLine, attr::kHighlight},
+              {30, 50, 1, 3, kit::kSingleLine, attr::kLabel3}},
     .lines = {kit::Down(0, 2, 2, 0xBA), kit::Down(79, 2, 21, 0xBA)},
     .labels = {{7, 30, attr::kText, "A. DATA FILES"},
                {9, 30, attr::kText, "B. REPORTS FORM"},

@@ -24,13 +24,16 @@ namespace {
 // The printer name on the menu is written before this, so that the box's border stays whole
 // over a long one.
 const kit::Layout kMaintenanceMenu = {
-    .boxes = {{27, 53, 4, 6, kit::kSingleLine, attr::kHighlight}, {25, 55, 7, 13, kit::kDoubleLine, attr::kLabel3}},
-    .labels = {{5, 32, attr::kLabel1, "LORVEN MAINTENACE"}, {9, 30, attr::kText, "A. COMPANY NAME"}},
+    .boxes = {{27, 53, 4, 6, kit::kSingleLine, attr::kHighlight},
+              {25, 55, 7, 13, kit::kDoubleLine, attr::kLabel3}},
+    .labels = {{5, 32, attr::kLabel1, "LORVEN MAINTENACE"},
+               {9, 30, attr::kText, "A. COMPANY NAME"}},
 };
 
 // The labels of the eleven printer codes stand on rows 9 to 19, in code order.
 const kit::Layout kPrinterScreen = {
-    .boxes = {{41, 76, 2, 4, kit::kSingleLine, attr::kLabel1}, {40, 77, 6, 20, kit::kSingleLine, attr::kText}},
+    .boxes = {{41, 76, 2, 4, kit::kSingleLine, attr::kLabel1},
+              {40, 77, 6, 20, kit::kSingleLine, attr::kText}},
     .labels = {{3, 49, attr::kText, "PRINTER MAINTENANCE"},
                {7, 41, attr::kText, "Printer name : "},
                {8, 48, attr::kLabel1, "Codes :"},
@@ -107,7 +110,8 @@ void PrinterScreen(MenuState& state) {
   for (;;) {
     ShowPrinterValues(state);
     const int bar = PrinterRow(entries.UnderBar());
-    const kit::KeyEvent key = kit::AskOnBar({bar, 41, 55, attr::kText}, attr::kText, kPrinterPrompt, 29);
+    const kit::KeyEvent key =
+        kit::AskOnBar({bar, 41, 55, attr::kText}, attr::kText, kPrinterPrompt, 29);
     if (entries.Apply(key, kEntries) || key.extended) continue;
     if (key.IsEscape()) return;
     if (!key.IsEnter()) continue;
