@@ -8,9 +8,9 @@
 #include "definer/definition_list.h"
 #include "kit/console.h"
 #include "kit/frame.h"
+#include "kit/help_viewer.h"
 #include "kit/messages.h"
 #include "kit/program_parameter.h"
-#include "menu/help_viewer.h"
 #include "records/definitions_file.h"
 #include "records/dictionary.h"
 #include "records/settings.h"
@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
   if (!settings) return 0;
 
   kit::StartConsole("LVDEF");
-  if (!menu::OpenHelpFile()) return 0;
+  if (!kit::OpenHelpFile()) return 0;
   kit::FrameScreen(settings->companyName.text(), 0x1F);
 
   std::optional<records::Dictionary> dictionary = records::OpenDictionary();

@@ -7,16 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "kit/key_event.h"
 #include "kit/screen.h"
 
 namespace kit {
-
-// One key as the system knows it: a character code, or (extended) a PC scan code.
-struct KeyEvent {
-  uint8_t code = 0;
-  bool extended = false;
-  bool operator==(const KeyEvent&) const = default;
-};
 
 // Shift states where the platform can tell them; unknown ones stay unlit.
 struct ShiftState {

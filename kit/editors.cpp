@@ -102,6 +102,19 @@ bool IsLeavingKey(uint8_t scan) {
   return (scan >= kF2 && scan <= kPgUp) || (scan >= kEnd && scan <= kPgDn);
 }
 
+// Left and Right move the cursor along the field; from its first or last cell they leave it,
+// which ends the edit. True when the edit ends.
+bool LeavesField(uint8_t scan, int& cursor, int last) {
+  if (scan == kLeft) {
+    if (cursor == 0) return true;
+    --cursor;
+  } else if (scan == kRight) {
+    if (cursor == last) return true;
+    ++cursor;
+  }
+  return false;
+}
+
 bool IsDigit(uint8_t ch) { return ch >= '0' && ch <= '9'; }
 
 // Reads an integer with leading and trailing blanks (and, when allowed, a sign before the
@@ -166,16 +179,31 @@ int32_t ReadNumberField(const std::string& cells, int decimals) {
   return ScaleTo32(*value, decimals - typedDecimals).value_or(0);
 }
 
+// True when a digit typed into cell `at` would give the number more integer digits (the cells
+// before the point, or all of them without one) than `digits`. A digit typed over another one
+// never adds one.
+bool TooManyIntegerDigits(Field& field, int at, int digits) {
+  int before = 0;
+  int point = field.width();
+  for (int i = 0; i < field.width(); ++i) {
+    if (field.at(i).ch == '.') {
+      point = i;
+      break;
+    }
+    if (field.at(i).ch != kBlank) ++before;
+  }
+  if (at >= point) return false;  // a decimal
+  return field.at(at).ch == kBlank && before + 1 > digits;
+}
+
 }  // namespace
 
-std::string EditText(int width, int row, int col) {
+TextEdit EditText(int width, int row, int col) {
   ResetMarquee();
-  TextKey = kBlank;
   Field field(row, col, width);
   if (field.empty()) {
     // Nothing on the screen to edit: the edit counts as abandoned.
-    TextKey = kEscape;
-    return "";
+    return {"", KeyEvent::Char(kEscape)};
   }
   const int last = field.width() - 1;
   bool insert = false;
@@ -188,51 +216,42 @@ std::string EditText(int width, int row, int col) {
   static const std::string kPrompt =
       "Enter any name.  F1 - clear writing area.   [ENTER] - finish. [ESC]ape - quit";
 
+  KeyEvent ending;
   for (;;) {
     shown.Show(field.at(cursor));
-    const uint8_t key = GetKey(0x1F, 78, 0, kPrompt);
+    const KeyEvent key = GetKey(0x1F, 78, 0, kPrompt);
     shown.Remove();
 
-    if (ExtendedKey == 1) {
-      if (key == kF1) {
+    if (key.extended) {
+      if (key.code == kF1) {
         field.Fill(kBlank);
         cursor = 0;
-      } else if (IsLeavingKey(key)) {
-        TextKey = key;
+      } else if (IsLeavingKey(key.code)) {
+        ending = key;
         break;
-      } else if (key == kIns) {
+      } else if (key.code == kIns) {
         insert = !insert;
-      } else if (key == kDel) {
+      } else if (key.code == kDel) {
         for (int i = cursor; i < last; ++i) field.at(i).ch = field.at(i + 1).ch;
         field.at(last).ch = kBlank;
-      } else if (key == kLeft) {
-        if (cursor == 0) {
-          TextKey = key;
-          break;
-        }
-        --cursor;
-      } else if (key == kRight) {
-        if (cursor == last) {
-          TextKey = key;
-          break;
-        }
-        ++cursor;
+      } else if (LeavesField(key.code, cursor, last)) {
+        ending = key;
+        break;
       }
       continue;
     }
 
-    if (key == kBackspace) {
+    if (key.code == kBackspace) {
       field.at(cursor).ch = kBlank;
       cursor = cursor == 0 ? last : cursor - 1;
-    } else if (key == kEscape || key == kEnter) {
-      TextKey = key;
+    } else if (key.IsEscape() || key.IsEnter()) {
+      ending = key;
       break;
     } else if (!insert) {
-      field.at(cursor).ch = key;
+      field.at(cursor).ch = key.code;
       if (cursor == last) {
         // A full field ends as if Right had been pressed on its last cell.
-        ExtendedKey = 1;
-        TextKey = kRight;
+        ending = KeyEvent::Scan(kRight);
         break;
       }
       ++cursor;
@@ -242,18 +261,17 @@ std::string EditText(int width, int row, int col) {
     } else {
       for (int i = last; i > cursor; --i) field.at(i).ch = field.at(i - 1).ch;
       // The cursor was left of the last cell, so it is still inside the field.
-      field.at(cursor).ch = key;
+      field.at(cursor).ch = key.code;
       ++cursor;
     }
   }
 
   field.Paint(fieldAttr);
-  return field.Text();
+  return {field.Text(), ending};
 }
 
-int32_t EditNumber(int digits, int decimals, int row, int col) {
+NumberEdit EditNumber(int digits, int decimals, int row, int col) {
   ResetMarquee();
-  NumberKey = kBlank;
   if (digits < 0) digits = 0;
   if (decimals < 0) decimals = 0;
 
@@ -266,10 +284,7 @@ int32_t EditNumber(int digits, int decimals, int row, int col) {
 
   const int width = decimals > 0 ? digits + decimals + 1 : digits;
   Field field(row, col, width);
-  if (field.empty()) {
-    NumberKey = kEscape;
-    return 0;
-  }
+  if (field.empty()) return {0, KeyEvent::Char(kEscape)};
   const int last = field.width() - 1;
 
   const uint8_t fieldAttr = field.at(0).attr;
@@ -287,68 +302,63 @@ int32_t EditNumber(int digits, int decimals, int row, int col) {
   int decimalsTyped = 0;
   int cursor = 0;
 
+  KeyEvent ending;
   for (;;) {
     shown.Show(field.at(cursor));
-    const uint8_t key = GetKey(0x1F, promptLen, 0, prompt);
+    const KeyEvent key = GetKey(0x1F, promptLen, 0, prompt);
     shown.Remove();
 
-    if (ExtendedKey == 1) {
-      if (key == kF1) {
+    if (key.extended) {
+      if (key.code == kF1) {
         field.Fill(kBlank);
         cursor = 0;
         fresh = false;
         // The cleared field holds no point and no decimals any more.
         pointSeen = false;
         decimalsTyped = 0;
-      } else if (IsLeavingKey(key)) {
-        NumberKey = key;
+      } else if (IsLeavingKey(key.code) || LeavesField(key.code, cursor, last)) {
+        ending = key;
         break;
-      } else if (key == kLeft) {
-        if (cursor == 0) {
-          NumberKey = key;
-          break;
-        }
-        --cursor;
-      } else if (key == kRight) {
-        if (cursor == last) {
-          NumberKey = key;
-          break;
-        }
-        ++cursor;
       }
       continue;
     }
 
-    if (key == kBackspace) {
+    if (key.code == kBackspace) {
       cursor = cursor == 0 ? last : cursor - 1;
       continue;
     }
-    if (key == kEscape || key == kEnter) {
-      NumberKey = key;
+    if (key.IsEscape() || key.IsEnter()) {
+      ending = key;
       break;
     }
-    const bool point = key == '.';
-    if (!IsDigit(key) && !(point && decimals > 0 && !pointSeen)) {
+    const bool point = key.code == '.';
+    if (!IsDigit(key.code) && !(point && decimals > 0 && !pointSeen)) {
       Beep();
       continue;
     }
 
-    if (fresh && firstFilled > cursor) field.Fill(kBlank);
+    const bool clear = fresh && firstFilled > cursor;
+    if (!point && (clear ? digits < 1 : TooManyIntegerDigits(field, cursor, digits))) {
+      // The number has all the integer digits it may have: only the point or a decimal fits.
+      Beep();
+      continue;
+    }
+    if (clear) field.Fill(kBlank);
     fresh = false;
-    field.at(cursor).ch = key;
+    field.at(cursor).ch = key.code;
     ++cursor;
     const bool decimalDigit = !point && pointSeen;
     if (point) pointSeen = true;
     if (decimalDigit) ++decimalsTyped;
     if (cursor > last || (decimalDigit && decimalsTyped >= decimals)) {
-      ExtendedKey = 1;
-      NumberKey = key;
+      // A full field ends with the last character typed, marked as a key without a character.
+      ending = KeyEvent::Scan(key.code);
       break;
     }
   }
 
   field.Paint(fieldAttr);
-  return ReadNumberField(field.Text(), decimals);
+  return {ReadNumberField(field.Text(), decimals), ending};
 }
 
 namespace {
@@ -370,9 +380,8 @@ DatePart ReadDatePart(const std::string& text) {
 
 }  // namespace
 
-std::string EditDashed(int len, int dash1, int dash2, int row, int col) {
+DashedEdit EditDashed(int len, int dash1, int dash2, int row, int col) {
   ResetMarquee();
-  DashedKey = kBlank;
 
   auto repeatA = [](int n) { return std::string(n > 0 ? n : 0, 'A'); };
   const std::string prompt = "Enter \"" + repeatA(dash1 - 1) + "-" + repeatA(dash2 - dash1 - 1) +
@@ -382,10 +391,7 @@ std::string EditDashed(int len, int dash1, int dash2, int row, int col) {
   const int promptAttr = IsMonochrome() ? 0x01 : 0x1F;
 
   Field field(row, col, len);
-  if (field.empty()) {
-    DashedKey = kEscape;
-    return "";
-  }
+  if (field.empty()) return {"", KeyEvent::Char(kEscape)};
   const int last = field.width() - 1;
   auto isDash = [&](int i) { return i == dash1 - 1 || i == dash2 - 1; };
 
@@ -409,41 +415,41 @@ std::string EditDashed(int len, int dash1, int dash2, int row, int col) {
     return true;
   };
 
+  KeyEvent key;
   for (;;) {
     shown.Show(field.at(cursor));
-    const uint8_t key = GetKey(promptAttr, promptLen, 0, prompt);
+    key = GetKey(promptAttr, promptLen, 0, prompt);
     shown.Remove();
 
     bool ended = false;
-    if (ExtendedKey == 1) {
-      if (key == kF1) {
+    if (key.extended) {
+      if (key.code == kF1) {
         field.Fill(kBlank);
         prepare();
         cursor = 0;
-      } else if (IsLeavingKey(key)) {
+      } else if (IsLeavingKey(key.code)) {
         ended = true;
-      } else if (key == kLeft) {
+      } else if (key.code == kLeft) {
         ended = !step(-1);
-      } else if (key == kRight) {
+      } else if (key.code == kRight) {
         ended = !step(1);
       }
-    } else if (key == kBackspace) {
+    } else if (key.code == kBackspace) {
       field.at(cursor).ch = kBlank;
       // Backspace steps over a dash too, so that the next character cannot overwrite it.
       if (!step(-1)) {
         cursor = last;
         if (isDash(cursor)) step(-1);
       }
-    } else if (key == kEscape || key == kEnter) {
+    } else if (key.IsEscape() || key.IsEnter()) {
       ended = true;
     } else {
-      field.at(cursor).ch = key;
+      field.at(cursor).ch = key.code;
       ended = !step(1);
     }
     if (!ended) continue;
 
-    DashedKey = key;
-    if (len != 8 || field.width() != 8 || (key == kEscape && ExtendedKey == 0)) break;
+    if (len != 8 || field.width() != 8 || key.IsEscape()) break;
 
     // The date test. A blank month or day counts as 0 and gives today's date, as 00 does; a
     // part with anything else that is not a number, or a blank year, is refused like an
@@ -478,12 +484,11 @@ std::string EditDashed(int len, int dash1, int dash2, int row, int col) {
     }
     if (faultAt < 0) break;
     Beep();
-    DashedKey = kBlank;
     cursor = faultAt;
   }
 
   field.Paint(fieldAttr);
-  return field.Text();
+  return {field.Text(), key};
 }
 
 }  // namespace kit

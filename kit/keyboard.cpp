@@ -9,11 +9,6 @@
 
 namespace kit {
 
-int16_t ExtendedKey = 0;
-uint8_t TextKey = ' ';
-uint8_t NumberKey = ' ';
-uint8_t DashedKey = ' ';
-
 const char kCreditText[] = " Lorven by  TOVA SOFTWARE  ";
 static_assert(sizeof(kCreditText) == 28, "the credit text fills columns 31 to 57");
 
@@ -89,7 +84,7 @@ void Beep() { ActiveBackend().Bell(); }
 
 bool KeyWaiting() { return ActiveBackend().KeyAvailable(); }
 
-uint8_t GetKey(int attr, int msgLen, int speed, const std::string& msg) {
+KeyEvent GetKey(int attr, int msgLen, int speed, const std::string& msg) {
   Backend& backend = ActiveBackend();
   if (msgLen < 0) msgLen = 0;
   if (msgLen > 255) msgLen = 255;
@@ -151,13 +146,12 @@ uint8_t GetKey(int attr, int msgLen, int speed, const std::string& msg) {
 
     if (backend.KeyAvailable()) {
       const KeyEvent key = backend.ReadKey();
-      ExtendedKey = key.extended ? 1 : 0;
-      if (!key.extended && key.code == kEscape) return kEscape;
-      if (!key.extended && shifts.shift) {
-        if (key.code == '+') return '!';
-        if (key.code == '-') return '#';
+      if (key.IsEscape()) return key;
+      if (shifts.shift) {
+        if (key.IsChar('+')) return KeyEvent::Char('!');
+        if (key.IsChar('-')) return KeyEvent::Char('#');
       }
-      return key.code;
+      return key;
     }
 
     // Sleep until the next thing to show: the marquee's next step or the clock's next second.

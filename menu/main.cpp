@@ -1,8 +1,8 @@
 // LVMENU: the entrance to the system and the place the user comes back to between tasks.
 #include "kit/console.h"
 #include "kit/frame.h"
+#include "kit/help_viewer.h"
 #include "kit/program_parameter.h"
-#include "menu/help_viewer.h"
 #include "menu/main_menu.h"
 #include "menu/markers.h"
 #include "menu/menu_state.h"
@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   kit::StartConsole("LVMENU");
 
   // Without help the system does not start: no marker, SLORVEN untouched.
-  if (!menu::OpenHelpFile()) return 0;
+  if (!kit::OpenHelpFile()) return 0;
 
   menu::MenuState state;
   state.settings = records::LoadSettings().record;

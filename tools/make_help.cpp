@@ -10,16 +10,9 @@
 //     them, but each one takes one of the 10 lines). Trailing blanks do not count;
 //   - printable ASCII only; "\xHH" writes the code page 437 character HH, "\\" a backslash.
 //
-// The help file: record p (620 bytes, counted from 1) is page p, ten lines of LSTRING(61):
-// a length byte, then 61 character positions padded with blanks.
+// The help file is laid out as kit/help_file.h says; positions beyond a line's text are blanks.
 //
-// Any fault is reported as TEXT:LINE: message, and nothing is written (exit status 1). The
-// file is written to a scratch file beside it and renamed over the old one, so a help file
-// is never left half-written.
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+// Any fault is reported as TEXT:LINE: message, and nothing is written (exit status 1).
 
 #include <algorithm>
 #include <cerrno>
@@ -31,13 +24,15 @@
 #include <string>
 #include <vector>
 
+#include "kit/help_file.h"
+#include "records/bytes.h"
+#include "records/record_file.h"
+
 namespace {
 
 constexpr int kPageCount = 34;
-constexpr int kLinesPerPage = 10;
-constexpr int kLinePositions = 61;
-constexpr int kMaxLineLength = 60;
-constexpr size_t kRecordSize = kLinesPerPage * (1 + kLinePositions);
+constexpr int kLinesPerPage = kit::kHelpLines;
+constexpr int kMaxLineLength = kit::kHelpLineWidth;
 
 struct Problem {
   int line = 0;  // line of the text, 1-based
@@ -219,57 +214,24 @@ ParsedText ParseHelpText(const std::string& text) {
   return parsed;
 }
 
-std::string EncodeHelpFile(const std::vector<Page>& pages) {
-  std::string bytes(kRecordSize * kPageCount, ' ');
+records::Bytes EncodeHelpFile(const std::vector<Page>& pages) {
+  std::vector<kit::HelpPage> records(kPageCount, kit::BlankHelpPage());
   for (const Page& page : pages) {
-    size_t record = kRecordSize * static_cast<size_t>(page.number - 1);
-    for (int k = 0; k < kLinesPerPage; ++k) {
-      size_t at = record + static_cast<size_t>(k) * (1 + kLinePositions);
-      std::string text = k < static_cast<int>(page.lines.size()) ? page.lines[k].text : "";
+    kit::HelpPage& record = records[static_cast<size_t>(page.number - 1)];
+    for (size_t k = 0; k < page.lines.size(); ++k) {
       // A line of text fills the pop-up's 60 columns, so nothing of the screen beneath shows
       // beside a short one; an empty line stays empty (the viewer skips it).
-      if (!text.empty()) text.resize(60, ' ');
-      bytes[at] = static_cast<char>(text.size());
-      bytes.replace(at + 1, text.size(), text);
+      std::string text = page.lines[k].text;
+      if (!text.empty()) text.resize(kit::kHelpLineWidth, ' ');
+      record.lines[k].set(text);
     }
   }
+  records::Bytes bytes;
+  for (const kit::HelpPage& record : records) {
+    const records::Bytes encoded = kit::EncodeHelpPage(record);
+    bytes.insert(bytes.end(), encoded.begin(), encoded.end());
+  }
   return bytes;
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// Writes bytes to a scratch file beside path, flushes it to disk and renames it over path.
-bool WriteFileSafely(const std::string& path, const std::string& bytes, std::string& error) {
-  std::string scratch = path + ".XXXXXX";
-  int fd = ::mkstemp(scratch.data());
-  if (fd < 0) {
-    error = "cannot create a scratch file beside " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  bool ok = ::fchmod(fd, 0644) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  int savedErrno = errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    savedErrno = errno;
-  }
-  if (ok && std::rename(scratch.c_str(), path.c_str()) != 0) {
-    ok = false;
-    savedErrno = errno;
-  }
-  if (!ok) {
-    ::unlink(scratch.c_str());
-    error = "cannot write " + path + ": " + std::strerror(savedErrno);
-  }
-  return ok;
 }
 
 }  // namespace
@@ -299,9 +261,10 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::string error;
-  if (!WriteFileSafely(helpPath, EncodeHelpFile(parsed.pages), error)) {
-    std::fprintf(stderr, "make_help: %s\n", error.c_str());
+  // Written beside the old file and renamed over it, so a help file is never half-written.
+  if (!records::WriteFileAtomically(helpPath, helpPath + ".new", EncodeHelpFile(parsed.pages))) {
+    std::fprintf(stderr, "make_help: cannot write %s: %s\n", helpPath.c_str(),
+                 std::strerror(errno));
     return 1;
   }
   return 0;

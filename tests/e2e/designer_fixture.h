@@ -13,6 +13,7 @@
 #include "kit/messages.h"
 #include "records/bytes.h"
 #include "records/data_file_definition.h"
+#include "records/report_definition.h"
 #include "records/settings.h"
 #include "tests/support/e2e.h"
 
@@ -95,6 +96,27 @@ class Designer : public ::testing::Test {
     return *s;
   }
   testsupport::TempDir dir;
+};
+
+// A report form named `name` on a data file, everything else as a new form has it; and a
+// report forms file of such forms.
+inline records::ReportDefinition Form(const std::string& name,
+                                      const std::string& file = "CUSTOMERS") {
+  records::ReportDefinition r = records::NewReport();
+  r.name.set(Pad(name, 20));
+  r.dataFileName.set(Pad(file, 20));
+  return r;
+}
+
+inline std::string Forms(const std::vector<records::ReportDefinition>& forms) {
+  std::string out;
+  for (const auto& f : forms) out += Str(records::EncodeReport(f));
+  return out;
+}
+
+class ReportDesigner : public Designer {
+ protected:
+  testsupport::RunResult Run(const std::string& script) { return Designer::Run("1", script); }
 };
 
 }  // namespace designertest

@@ -1,24 +1,17 @@
-// LVDEF's report form designer (PAR1 1) end to end, and through it the definition list editor
-// that the report, screen and chart designers share: the list, adding, naming, deleting, the
-// final rewrite of the definitions file, and damaged definitions files.
+// LVDEF's report form designer (PAR1 1) end to end: the report's panel rows and field settings.
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdio>
-#include <random>
 #include <string>
 #include <vector>
 
-#include "records/chart_definition.h"
 #include "records/report_definition.h"
-#include "records/screen_definition.h"
 #include "tests/e2e/designer_fixture.h"
 
 using designertest::Byte;
 using designertest::kToOwnFields;
 using designertest::Pad;
 using designertest::ShowsMessage;
-using designertest::Str;
 using testsupport::Int16At;
 using testsupport::LStringAt;
 using testsupport::RunResult;
@@ -32,23 +25,9 @@ size_t RowAt(int i) { return 294 + 2 * static_cast<size_t>(i); }
 size_t TotalAt(int i) { return 494 + 2 * static_cast<size_t>(i); }
 size_t NameFlagAt(int i) { return 694 + 2 * static_cast<size_t>(i); }
 
-records::ReportDefinition Form(const std::string& name, const std::string& file = "CUSTOMERS") {
-  records::ReportDefinition r = records::NewReport();
-  r.name.set(Pad(name, 20));
-  r.dataFileName.set(Pad(file, 20));
-  return r;
-}
-
-std::string Forms(const std::vector<records::ReportDefinition>& forms) {
-  std::string out;
-  for (const auto& f : forms) out += Str(records::EncodeReport(f));
-  return out;
-}
-
-class ReportDesigner : public designertest::Designer {
- protected:
-  RunResult Run(const std::string& script) { return Designer::Run("1", script); }
-};
+using designertest::Form;
+using designertest::Forms;
+using designertest::ReportDesigner;
 
 TEST_F(ReportDesigner, NewFormKeepsItsSelectionSortLayoutAndFlagsAtTheirOffsets) {
   const RunResult r = Run(
@@ -274,163 +253,6 @@ TEST_F(ReportDesigner, EscapeAtTheTotalQuestionStoresNoAndTheNameQuestionFollows
   EXPECT_EQ(Int16At(f, RowAt(1)), 9);
   EXPECT_EQ(Int16At(f, TotalAt(1)), 0);
   EXPECT_EQ(Int16At(f, NameFlagAt(1)), 1);
-}
-
-// ---- the definition list editor, through the report designer ----------------------------------
-
-class DefinitionList : public ReportDesigner {};
-
-TEST_F(DefinitionList, AnEmptyFileOpensANewFormAndLeavingItUnnamedLeavesTheFileEmpty) {
-  const RunResult r = Run("<Dump:add><Esc>");
-  ASSERT_EQ(r.status, 0) << r.stderrText;
-  const ScreenDump& s = Screen(r, "add");
-  EXPECT_EQ(s.attr(3, 22), 0x70);  // the panel bar on the name row
-  EXPECT_EQ(s.attr(3, 48), 0x70);
-  EXPECT_EQ(s.at(11, 60, 11), "TYPE : LINE");
-  EXPECT_EQ(s.at(11, 48, 3), "  0");
-  EXPECT_NE(s.row(23).find("[ESC]ape to finish,  [ENTER] to update,  \u2191\u2193 to move bar,  "),
-            std::string::npos);
-  EXPECT_TRUE(dir.exists("RLORVEN"));
-  EXPECT_EQ(dir.read("RLORVEN"), "");
-  EXPECT_FALSE(dir.exists("WRK1"));
-}
-
-TEST_F(DefinitionList, ANewFormLeftUnnamedLeavesTheFileAsItWas) {
-  records::ReportDefinition a = Form("ALPHA");
-  a.heading.set(Pad("KEEP ME", 40));
-  dir.write("RLORVEN", Forms({a, Form("BETA")}));
-  const std::string before = dir.read("RLORVEN");
-  const RunResult r = Run("A<Dump:new><Esc><Dump:list><Esc>");
-  ASSERT_EQ(r.status, 0) << r.stderrText;
-  // The new form's panel shows nothing of the form that was under the bar.
-  const ScreenDump& s = Screen(r, "new");
-  EXPECT_EQ(s.at(3, 49, 20), std::string(20, ' '));
-  EXPECT_EQ(s.at(4, 34, 40), std::string(40, ' '));
-  EXPECT_EQ(s.at(10, 49, 20), std::string(20, ' '));
-  EXPECT_EQ(s.at(5, 36, 43), std::string(43, ' '));
-  EXPECT_EQ(Screen(r, "list").at(3, 1, 20), Pad("ALPHA", 20));
-  EXPECT_EQ(Screen(r, "list").at(4, 1, 20), Pad("BETA", 20));
-  EXPECT_EQ(dir.read("RLORVEN"), before);
-  EXPECT_FALSE(dir.exists("WRK1"));
-}
-
-TEST_F(DefinitionList, DeletingAndLeavingRewritesTheFileWithTheLaterFormsOneLower) {
-  const std::vector<records::ReportDefinition> forms = {Form("ALPHA"), Form("BETA"),
-                                                        Form("GAMMA"), Form("DELTA")};
-  dir.write("RLORVEN", Forms(forms));
-  const RunResult r = Run("<Down>D<Dump:after><Esc>");
-  ASSERT_EQ(r.status, 0) << r.stderrText;
-  const ScreenDump& s = Screen(r, "after");
-  EXPECT_EQ(s.at(4, 1, 20), Pad("GAMMA", 20));
-  EXPECT_EQ(s.at(6, 1, 20), std::string(20, ' '));
-  EXPECT_EQ(dir.read("RLORVEN"), Forms({forms[0], forms[2], forms[3]}));
-  EXPECT_FALSE(dir.exists("WRK1"));
-  // The usage counts in the dictionary belong to the program designer: nothing changes there.
-  EXPECT_EQ(dir.read("FLORVEN"), designertest::TwoDataFiles());
-}
-
-TEST_F(DefinitionList, RefusalsShowTheirMessages) {
-  struct Case {
-    const char* name;
-    int usage;  // of the first form
-    const char* script;
-    const char* message;
-  };
-  const Case cases[] = {
-      {"deleting a form used by programs", 2, "D<Dump:msg>x<Esc>",
-       "FORM IS USED BY APPLICATIONS AND CAN NOT BE DELETED  "},
-      {"the name of another form", 0, "<Down><Enter><Enter>ALPHA<Enter><Dump:msg>x<Esc><Esc><Esc>",
-       "DUPLICATE FORM NAME  "},
-      {"a form left without a name", 0,
-       "<Enter><Enter><F1><Enter><Esc><Dump:msg>x<Enter>ALPHA<Enter><Esc><Esc>",
-       " FORM NAME MUST BE PRESENT  "},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    records::ReportDefinition first = Form("ALPHA");
-    first.usageCount = static_cast<int16_t>(c.usage);
-    dir.write("RLORVEN", Forms({first, Form("BETA")}));
-    const std::string before = dir.read("RLORVEN");
-    const RunResult r = Run(c.script);
-    ASSERT_EQ(r.status, 0) << r.stderrText;
-    EXPECT_TRUE(ShowsMessage(Screen(r, "msg"), c.message)) << Screen(r, "msg").row(23);
-    EXPECT_EQ(dir.read("RLORVEN"), before);
-  }
-}
-
-TEST_F(DefinitionList, ANameDifferingOnlyInTrailingBlanksIsAnotherName) {
-  records::ReportDefinition first = Form("");
-  first.name = records::LString<20>::of("ALPHA");  // written without its trailing blanks
-  dir.write("RLORVEN", Forms({first, Form("BETA")}));
-  const RunResult r = Run("<Down><Enter><Enter>ALPHA<Enter><Dump:named><Esc><Esc>");
-  ASSERT_EQ(r.status, 0) << r.stderrText;
-  const std::string f = dir.read("RLORVEN");
-  ASSERT_EQ(f.size(), 2 * kRecord);
-  EXPECT_EQ(LStringAt(f, 2), "ALPHA");
-  EXPECT_EQ(LStringAt(f, kRecord + 2), Pad("ALPHA", 20));
-}
-
-TEST_F(DefinitionList, AHundredFormsRefuseAnotherAndRecordsBeyondTheHundredthAreKept) {
-  std::vector<records::ReportDefinition> forms;
-  for (int k = 1; k <= 150; ++k) {
-    char name[8];
-    std::snprintf(name, sizeof name, "F%03d", k);
-    forms.push_back(Form(name));
-  }
-  dir.write("RLORVEN", Forms(forms));
-  const std::string before = dir.read("RLORVEN");
-  const RunResult r =
-      Run("<End><Dump:end><PgDn><Down><Down><Dump:last>A<Dump:max>x<Enter><Esc><Esc>");
-  ASSERT_EQ(r.status, 0) << r.stderrText;
-  const ScreenDump& end = Screen(r, "end");
-  EXPECT_EQ(end.at(3, 1, 4), "F082");
-  EXPECT_EQ(end.at(21, 1, 4), "F100");
-  const ScreenDump& last = Screen(r, "last");
-  EXPECT_EQ(last.at(5, 1, 4), "F084");
-  EXPECT_EQ(last.attr(5, 1), 0x70);
-  EXPECT_FALSE(last.contains("F101"));
-  EXPECT_TRUE(ShowsMessage(Screen(r, "max"), "MAXIMUM 100 FORMS"));
-  // The panel of F084 was left with its name, so the file was rewritten: all 150 stay in order.
-  EXPECT_EQ(dir.read("RLORVEN"), before);
-}
-
-// Whatever a definitions file holds, the editor walks it and ends in order.
-TEST_F(DefinitionList, DamagedRecordsNeverStopTheEditor) {
-  struct Case {
-    const char* par1;
-    const char* file;
-    int length;
-    int dataFileNameOffset;
-  };
-  const Case cases[] = {{"1", "RLORVEN", records::kReportLength, 74},
-                        {"2", "QLORVEN", records::kScreenLength, 22},
-                        {"3", "GLORVEN", records::kChartLength, 22}};
-  std::mt19937 random(1987);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
-    std::string bytes;
-    for (int k = 0; k < 4; ++k) {
-      std::string record(static_cast<size_t>(c.length), '\0');
-      for (char& ch : record) ch = static_cast<char>(random() & 0xFF);
-      // Every other record names a real file, so that its damaged field settings are shown.
-      if (k % 2 == 0) {
-        record[static_cast<size_t>(c.dataFileNameOffset)] = 20;
-        record.replace(static_cast<size_t>(c.dataFileNameOffset) + 1, 20, Pad("CUSTOMERS", 20));
-      }
-      bytes += record;
-    }
-    bytes += std::string(17, '\xFF');  // and a short last record
-    dir.write(c.file, bytes);
-
-    std::string walk;
-    for (int k = 0; k < 5; ++k) {
-      walk += "<Enter><Up><Up><Enter><Enter><F1>x<F2>x<Down><F1>x<Esc><Down><Esc>"
-              "<Esc><Enter>X<Enter><Esc><Down>";
-    }
-    const RunResult r = Designer::Run(c.par1, walk + "<Esc><Esc><Esc>");
-    EXPECT_TRUE(r.status == 0 || r.status == 99) << r.status << r.stderrText;
-    EXPECT_FALSE(r.screens.empty());
-  }
 }
 
 }  // namespace

@@ -33,31 +33,17 @@ void ExpectCursorGone(int width, uint8_t attr) {
   }
 }
 
-// The memory back end, looking at the first field cell and the prompt line each time a key is
-// taken.
-class PeekingBackend : public testsupport::MemoryBackend {
+// A fresh kit that looks at the first field cell and the prompt line each time a key is taken.
+class EditorKit : public testsupport::KitFixture {
  public:
-  kit::KeyEvent ReadKey() override {
-    seen.push_back(kit::CellAt(kRow, kCol));
-    promptAttr = kit::CellAt(23, 0).attr;
-    return MemoryBackend::ReadKey();
+  EditorKit() {
+    keys().beforeEachKey = [this] {
+      seen.push_back(kit::CellAt(kRow, kCol));
+      promptAttr = kit::CellAt(23, 0).attr;
+    };
   }
   std::vector<kit::Cell> seen;
   uint8_t promptAttr = 0;
-};
-
-// A fresh kit with a PeekingBackend in place of the fixture's own.
-class EditorKit {
- public:
-  EditorKit()
-      : backend_(new PeekingBackend),
-        replaced_(kit::InstallBackend(std::unique_ptr<kit::Backend>(backend_))) {}
-  PeekingBackend& keys() { return *backend_; }
-
- private:
-  testsupport::KitFixture fx_;
-  PeekingBackend* backend_;
-  std::unique_ptr<kit::Backend> replaced_;
 };
 
 struct TextCase {
@@ -65,8 +51,8 @@ struct TextCase {
   const char* before;  // five cells
   const char* keys;
   const char* result;
-  uint8_t textKey;
-  int16_t extended;
+  uint8_t endKey;  // the key that ends the edit, and whether it is marked extended
+  bool extended;
 };
 
 TEST(EditTextTest, KeysOfAWidthFiveField) {
@@ -100,9 +86,9 @@ TEST(EditTextTest, KeysOfAWidthFiveField) {
     EditorKit fx;
     PutField(c.before, 0x1F);
     fx.keys().Type(c.keys);
-    EXPECT_EQ(kit::EditText(5, kRow, kCol), c.result);
-    EXPECT_EQ(kit::TextKey, c.textKey);
-    EXPECT_EQ(kit::ExtendedKey, c.extended);
+    const kit::TextEdit edit = kit::EditText(5, kRow, kCol);
+    EXPECT_EQ(edit.value, c.result);
+    EXPECT_EQ(edit.key, (kit::KeyEvent{c.endKey, c.extended}));
     EXPECT_FALSE(fx.keys().ranDry);
     EXPECT_EQ(fx.keys().pending(), 0u);
     ExpectCursorGone(5, 0x1F);
@@ -116,8 +102,8 @@ struct NumberCase {
   const char* before;
   const char* keys;
   int32_t value;
-  uint8_t numberKey;
-  int16_t extended;
+  uint8_t endKey;
+  bool extended;
   int bells;
 };
 
@@ -151,22 +137,32 @@ TEST(EditNumberTest, TypingAndReading) {
       {"two points in the field give 0", 5, 2, "1.2.5   ", "<Enter>", 0, kit::kEnter, 0, 0},
       {"nine decimals", 0, 9, "          ", ".123456789", 123456789, '9', 1, 0},
       {"nine decimals made up", 0, 9, "          ", ".5<Enter>", 500000000, kit::kEnter, 0, 0},
-      {"a value beyond 32 bits gives 0", 8, 1, "          ", "9999999999", 0, '9', 1, 0},
+      {"a shown value beyond 32 bits gives 0", 8, 1, "9999999999", "<Enter>", 0, kit::kEnter,
+       0, 0},
       {"Left from the first cell ends", 5, 2, "   12.50", "<Left>", 1250, kit::kLeft, 1, 0},
       {"Right from the last cell ends", 3, 0, " 27", "<Right><Right><Right>", 27, kit::kRight, 1,
        0},
       {"Ins and Del are ignored", 3, 0, " 27", "<Ins><Del><Enter>", 27, kit::kEnter, 0, 0},
       {"F10 ends", 3, 0, " 27", "<F10>", 27, kit::kF10, 1, 0},
       {"Escape ends with the value shown", 3, 0, " 27", "<Esc>", 27, kit::kEscape, 0, 0},
+      // Integer digits stop at the number asked for, however wide the field: only the point
+      // or a decimal may follow, and a digit typed over another still goes in.
+      {"a fourth integer digit beeps", 3, 2, "      ", "123456<Enter>", 12300, kit::kEnter, 0,
+       3},
+      {"the point and the decimals follow the refused digit", 3, 2, "      ", "1234.56", 12356,
+       '6', 1, 1},
+      {"a digit typed over another goes in", 3, 2, "123.45", "9<Enter>", 92345, kit::kEnter, 0,
+       0},
+      {"no integer digit when none is asked for", 0, 2, "   ", "5.25", 25, '5', 1, 1},
   };
   for (const NumberCase& c : cases) {
     SCOPED_TRACE(c.name);
     EditorKit fx;
     PutField(c.before, 0x1F);
     fx.keys().Type(c.keys);
-    EXPECT_EQ(kit::EditNumber(c.digits, c.decimals, kRow, kCol), c.value);
-    EXPECT_EQ(kit::NumberKey, c.numberKey);
-    EXPECT_EQ(kit::ExtendedKey, c.extended);
+    const kit::NumberEdit edit = kit::EditNumber(c.digits, c.decimals, kRow, kCol);
+    EXPECT_EQ(edit.value, c.value);
+    EXPECT_EQ(edit.key, (kit::KeyEvent{c.endKey, c.extended}));
     EXPECT_EQ(fx.keys().bells, c.bells);
     EXPECT_FALSE(fx.keys().ranDry);
     EXPECT_EQ(fx.keys().pending(), 0u);
@@ -178,7 +174,7 @@ TEST(EditNumberTest, FieldKeepsWhatWasTyped) {
   EditorKit fx;
   PutField(" 27", 0x70);
   fx.keys().Type("5<Enter>");
-  EXPECT_EQ(kit::EditNumber(3, 0, kRow, kCol), 5);
+  EXPECT_EQ(kit::EditNumber(3, 0, kRow, kCol).value, 5);
   EXPECT_EQ(kit::ReadText(kRow, kCol, 3), "5  ");
   ExpectCursorGone(3, 0x70);
 }
@@ -188,8 +184,8 @@ struct DashedCase {
   const char* before;
   const char* keys;
   const char* result;  // nullptr: today's date
-  uint8_t dashedKey;
-  int16_t extended;
+  uint8_t endKey;
+  bool extended;
   int bells;
 };
 
@@ -233,14 +229,11 @@ TEST(EditDashedTest, DateEntryAndTest) {
     EditorKit fx;
     PutField(c.before, 0x1F);
     fx.keys().Type(c.keys);
-    const std::string result = kit::EditDashed(8, 3, 6, kRow, kCol);
+    const kit::DashedEdit edit = kit::EditDashed(8, 3, 6, kRow, kCol);
     const std::string expected = c.result ? c.result : kit::CurrentDate();
-    EXPECT_EQ(result, expected);
+    EXPECT_EQ(edit.value, expected);
     EXPECT_EQ(kit::ReadText(kRow, kCol, 8), expected);
-    if (c.result) {
-      EXPECT_EQ(kit::DashedKey, c.dashedKey);
-    }
-    EXPECT_EQ(kit::ExtendedKey, c.extended);
+    EXPECT_EQ(edit.key, (kit::KeyEvent{c.endKey, c.extended}));
     EXPECT_EQ(fx.keys().bells, c.bells);
     EXPECT_FALSE(fx.keys().ranDry);
     EXPECT_EQ(fx.keys().pending(), 0u);
@@ -252,8 +245,9 @@ TEST(EditDashedTest, OtherLengthsAreNotDates) {
   EditorKit fx;
   PutField("     ", 0x1F);
   fx.keys().Type("abc");
-  EXPECT_EQ(kit::EditDashed(5, 2, 4, kRow, kCol), "a-b-c");
-  EXPECT_EQ(kit::DashedKey, 'c');
+  const kit::DashedEdit edit = kit::EditDashed(5, 2, 4, kRow, kCol);
+  EXPECT_EQ(edit.value, "a-b-c");
+  EXPECT_EQ(edit.key, kit::KeyEvent::Char('c'));
   EXPECT_EQ(fx.keys().bells, 0);
   EXPECT_NE(testsupport::Row(23).find("Enter \"A-A-A\". [ENTER] - finish, [ESC]ape - quit"),
             std::string::npos);
@@ -286,22 +280,21 @@ TEST(EditorCursorTest, BlinkingCellAndShade) {
   for (const CursorCase& c : cases) {
     SCOPED_TRACE(c.name);
     EditorKit fx;
-    PeekingBackend* peek = &fx.keys();
     kit::SetMonochrome(c.mono);
     // A blank first cell shows the shade; after "1" and Left it shows the digit.
     PutField("        ", c.fieldAttr);
-    peek->Type("1<Left><Left>");
+    fx.keys().Type("1<Left><Left>");
     switch (c.editor) {
       case Editor::kText: kit::EditText(8, kRow, kCol); break;
       case Editor::kNumber: kit::EditNumber(5, 2, kRow, kCol); break;
       case Editor::kDashed: kit::EditDashed(8, 3, 6, kRow, kCol); break;
     }
-    ASSERT_EQ(peek->seen.size(), 3u);
-    EXPECT_EQ(peek->seen[0].ch, 0xB0);
-    EXPECT_EQ(peek->seen[0].attr, c.cursorAttr);
-    EXPECT_EQ(peek->seen[2].ch, '1');
-    EXPECT_EQ(peek->seen[2].attr, c.cursorAttr);
-    EXPECT_EQ(peek->promptAttr, c.promptAttr);
+    ASSERT_EQ(fx.seen.size(), 3u);
+    EXPECT_EQ(fx.seen[0].ch, 0xB0);
+    EXPECT_EQ(fx.seen[0].attr, c.cursorAttr);
+    EXPECT_EQ(fx.seen[2].ch, '1');
+    EXPECT_EQ(fx.seen[2].attr, c.cursorAttr);
+    EXPECT_EQ(fx.promptAttr, c.promptAttr);
     ExpectCursorGone(8, c.fieldAttr);
   }
 }

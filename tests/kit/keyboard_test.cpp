@@ -43,18 +43,19 @@ TEST(GetKey, ReturnsKeysWithTheirKind) {
   struct Case {
     const char* script;
     uint8_t key;
-    int extended;
+    bool extended;
     bool shift;
   };
-  for (const Case& c : {Case{"<F1>", 0x3B, 1, false}, Case{"<Esc>", 27, 0, false},
-                        Case{"+", '!', 0, true}, Case{"-", '#', 0, true}, Case{"+", '+', 0, false},
-                        Case{"x", 'x', 0, true}, Case{"<Enter>", 13, 0, false}}) {
+  for (const Case& c :
+       {Case{"<F1>", 0x3B, true, false}, Case{"<Esc>", 27, false, false},
+        Case{"+", '!', false, true}, Case{"-", '#', false, true}, Case{"+", '+', false, false},
+        Case{"x", 'x', false, true}, Case{"<Enter>", 13, false, false},
+        Case{"<Esc>", 27, false, true}}) {
     SCOPED_TRACE(c.script);
     testsupport::KitFixture fx;
     fx.keys().shifts.shift = c.shift;
     fx.keys().Type(c.script);
-    EXPECT_EQ(kit::GetKey(0x1F, 0, 0, ""), c.key);
-    EXPECT_EQ(kit::ExtendedKey, c.extended);
+    EXPECT_EQ(kit::GetKey(0x1F, 0, 0, ""), (kit::KeyEvent{c.key, c.extended}));
   }
 }
 

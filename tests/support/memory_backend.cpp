@@ -17,6 +17,7 @@ void MemoryBackend::Type(const std::string& script) {
 }
 
 kit::KeyEvent MemoryBackend::ReadKey() {
+  if (beforeEachKey) beforeEachKey();
   if (keys_.empty()) {
     ranDry = true;
     return {kit::kEscape, false};
@@ -35,8 +36,6 @@ KitFixture::KitFixture() {
   kit::InstallBackend(std::move(backend));
   kit::SetMonochrome(false);
   for (auto& cell : kit::Screen()) cell = kit::Cell{' ', 0x07};
-  kit::ExtendedKey = 0;
-  kit::TextKey = kit::NumberKey = kit::DashedKey = ' ';
   kit::ResetMarquee();
 }
 

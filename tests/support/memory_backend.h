@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "kit/backend.h"
@@ -29,6 +30,9 @@ class MemoryBackend : public kit::Backend {
 
   size_t pending() const { return keys_.size(); }
 
+  // Called each time a key is taken, before it is: a test looks at the screen there.
+  std::function<void()> beforeEachKey;
+
   int bells = 0;
   int presents = 0;
   bool ranDry = false;
@@ -38,8 +42,8 @@ class MemoryBackend : public kit::Backend {
   std::deque<kit::KeyEvent> keys_;
 };
 
-// Fixes the clock at 1987-03-05 09:05:07 and installs a fresh MemoryBackend for the life of the object, with a blank screen in 07h and
-// the kit variables reset; the previous back end comes back afterwards.
+// Fixes the clock at 1987-03-05 09:05:07 and installs a fresh MemoryBackend for the life of the
+// object, with a blank screen in 07h; the previous back end comes back afterwards.
 class KitFixture {
  public:
   KitFixture();

@@ -1,4 +1,5 @@
-// The delivered help file HELP.LES and the tool that writes it from menu/help_pages.txt.
+// The tool that writes the help file HELP.LES from menu/help_pages.txt, and the file it
+// delivers.
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/help_file.h"
+#include "records/bytes.h"
 #include "tests/support/e2e.h"
 
 namespace {
@@ -16,9 +19,9 @@ namespace {
 using testsupport::TempDir;
 
 constexpr size_t kPages = 34;
-constexpr size_t kLines = 10;
-constexpr size_t kLineSize = 62;  // LSTRING(61)
-constexpr size_t kRecordSize = kLines * kLineSize;
+constexpr size_t kLines = kit::kHelpLines;
+constexpr size_t kLineSize = kit::HelpLine::kSize;
+constexpr size_t kRecordSize = kit::kHelpRecordLength;
 
 std::string ReadFile(const std::string& path) {
   std::string bytes;
@@ -40,15 +43,17 @@ TEST(HelpFile, EveryPageHoldsTextThatFitsThePopUp) {
 
   for (size_t page = 1; page <= kPages; ++page) {
     SCOPED_TRACE("page " + std::to_string(page));
+    const std::string record = bytes.substr((page - 1) * kRecordSize, kRecordSize);
+    const kit::HelpPage help = kit::DecodeHelpPage(records::Bytes(record.begin(), record.end()));
     int shown = 0;
     for (size_t k = 0; k < kLines; ++k) {
       SCOPED_TRACE("line " + std::to_string(k + 1));
-      const std::string line = bytes.substr((page - 1) * kRecordSize + k * kLineSize, kLineSize);
-      const size_t length = static_cast<unsigned char>(line[0]);
-      EXPECT_LE(length, 60u);
-      EXPECT_EQ(line.find_first_not_of(' ', 1 + length), std::string::npos)
+      const kit::HelpLine& line = help.lines[k];
+      EXPECT_LE(line.length, kit::kHelpLineWidth);
+      EXPECT_EQ(std::count(line.chars.begin() + line.length, line.chars.end(), ' '),
+                kit::HelpLine::kCapacity - line.length)
           << "characters beyond the length";
-      if (line.substr(1, 60).find_first_not_of(' ') != std::string::npos) ++shown;
+      if (kit::HelpLineShown(line)) ++shown;
     }
     EXPECT_GE(shown, 2);
   }
