@@ -2,12 +2,16 @@
 #include <string>
 
 #include "definer/form_kind.h"
+#include "kit/attributes.h"
 #include "kit/keyboard.h"
 #include "kit/messages.h"
 #include "kit/screen.h"
 #include "records/chart_definition.h"
 
 namespace definer {
+
+namespace attr = kit::attr;
+
 namespace {
 
 using records::Bytes;
@@ -15,19 +19,24 @@ using records::ChartDefinition;
 
 ChartDefinition Decode(const Bytes& record) { return records::DecodeChart(record); }
 
+// No per-field columns: the lines stop at column 63, which closes them.
+const FormLayout kLayout = {
+    .screen = {.lines = {HeadingRule(12, 63), HeadingRule(14, 63),
+                         kit::Down(63, 13, 21, 0xB3, {{12, 0xBF}, {14, 0xB4}})},
+               .labels = {{1, 1, attr::kLabel1, "Chart name"},
+                          {1, 23, attr::kLabel2, "Chart layout"},
+                          {4, 24, attr::kText, "Heading :"},
+                          {5, 29, attr::kText, "      Axile YY by : "},
+                          {6, 29, attr::kText, "      Axile XX by : "}}},
+    .panelRows = {3, 4, 10, 11},
+    .fieldColumns = {},
+    .otherFile = {},
+};
 
 class ChartFormKind : public FormKind {
  public:
   const records::DefinitionKind& RecordKind() const override { return records::kChartKind; }
-  FrameVariant Frame() const override { return FrameVariant::kChart; }
-
-  void DrawLabels() const override {
-    kit::WriteLine(1, 1, 0x1B, "Chart name");
-    kit::WriteLine(1, 23, 0x1C, "Chart layout");
-    kit::WriteLine(4, 24, 0x1F, "Heading :");
-    kit::WriteLine(5, 29, 0x1F, "      Axile YY by : ");
-    kit::WriteLine(6, 29, 0x1F, "      Axile XX by : ");
-  }
+  const FormLayout& Layout() const override { return kLayout; }
 
   Bytes ClearDefinition() const override { return records::EncodeChart(records::NewChart()); }
 
@@ -36,18 +45,16 @@ class ChartFormKind : public FormKind {
   void ShowDefinition(const Bytes& record, const records::Dictionary& dictionary) const override {
     const ChartDefinition c = Decode(record);
     kit::FillArea(34, 78, 4, 4, ' ');
-    kit::WriteAt(3, 49, 20, 0x1E, c.name.text());
-    kit::WriteAt(10, 49, 20, 0x1F, c.dataFileName.text());
+    kit::WriteAt(3, 49, 20, attr::kHighlight, c.name.text());
+    kit::WriteAt(10, 49, 20, attr::kText, c.dataFileName.text());
     const auto file = FindDataFile(dictionary, c.dataFileName);
     if (!file) return;
-    kit::WriteAt(4, 34, 40, 0x1B, c.heading.text());
-    ShowChosenField(6, 0x1F, c.xField, *file);
-    ShowChosenField(5, 0x1E, c.yField, *file);
+    kit::WriteAt(4, 34, 40, attr::kLabel1, c.heading.text());
+    ShowChosenField(6, attr::kText, c.xField, *file);
+    ShowChosenField(5, attr::kHighlight, c.yField, *file);
   }
 
-  void ShowFieldColumns(const Bytes&, int, int, bool) const override {}
-
-  std::vector<int> PanelRows() const override { return {3, 4, 10, 11}; }
+  std::vector<std::string> FieldColumnTexts(const Bytes&, int) const override { return {}; }
 
   void PanelRow11(Bytes&, const records::Dictionary&) const override {}
 
@@ -66,7 +73,7 @@ class ChartFormKind : public FormKind {
     c.yField = 0;
     record = records::EncodeChart(c);
     kit::FillArea(49, 78, 4, 10, ' ');
-    kit::WriteAt(10, 49, 20, 0x1F, c.dataFileName.text());
+    kit::WriteAt(10, 49, 20, attr::kText, c.dataFileName.text());
   }
 
   void OnFieldKey(FieldKey key, Bytes& record, const FieldUnderBar& at,

@@ -7,15 +7,19 @@
 
 #include "definer/data_file_fields.h"
 #include "definer/data_file_screen.h"
+#include "kit/attributes.h"
 #include "kit/boxes.h"
 #include "kit/editors.h"
 #include "kit/help_viewer.h"
 #include "kit/keyboard.h"
+#include "kit/list_window.h"
 #include "kit/messages.h"
 #include "kit/prompts.h"
 #include "kit/screen.h"
 
 namespace definer {
+
+namespace attr = kit::attr;
 
 namespace {
 
@@ -43,10 +47,9 @@ constexpr int kHelpFieldSize = 14;
 constexpr int kHelpFieldName = 16;
 constexpr int kHelpFileName = 17;
 
-constexpr int kEditMark = 0x1B;  // the file whose fields are being edited
+constexpr uint8_t kEditMark = attr::kLabel1;  // the file whose fields are being edited
 constexpr int kLastFileNameColumn = kFileNameColumn + kFileNameWidth - 1;
 constexpr int kLastFieldNameColumn = kFieldNameColumn + kFieldNameWidth - 1;
-constexpr int kMaxFieldTop = records::kMaxFields - kListRows + 1;  // 82
 constexpr int kSizeColumn = 45;
 constexpr int kDecimalsLabelColumn = 50;
 constexpr int kDecimalsColumn = 60;
@@ -64,10 +67,8 @@ class DataFileEditor {
   enum class NameOutcome { kLeaveEditor, kBackToList, kFields };
 
   int Count() const { return dictionary_.Count(); }
-  int UnderBar() const { return top_ + bar_ - kFirstListRow; }
-  int FieldUnderBar() const { return fieldTop_ + fieldBar_ - kFirstListRow; }
+  int UnderBar() const { return files_.UnderBar(); }
 
-  void LimitList();
   void ShowDefinitionUnderBar();
   bool Add();  // false when the editor is to end
   void Delete();
@@ -89,10 +90,9 @@ class DataFileEditor {
   bool readable_ = true;                      // the record under the bar could be read
   int current_ = 1;                           // record number being edited
 
-  int top_ = 1;
-  int bar_ = kFirstListRow;
-  int fieldTop_ = 1;
-  int fieldBar_ = kFirstListRow;
+  // The data file list, and the field list of the definition being edited: all 100 slots.
+  kit::ListWindow files_{kit::ScrollingList(kFirstListRow, kListRows, kListRows)};
+  kit::ListWindow fields_{kit::ScrollingList(kFirstListRow, kListRows, kListRows)};
 };
 
 void DataFileEditor::Run() {
@@ -100,70 +100,26 @@ void DataFileEditor::Run() {
   ListStep step = ListStep::kLimit;
   for (;;) {
     if (Count() == 0) {
-      top_ = 1;
-      bar_ = kFirstListRow;
+      files_.Place(1, 0);
       if (!Add()) return;
       step = ListStep::kLimit;
       continue;
     }
     if (step == ListStep::kLimit) {
-      LimitList();
-      ShowFileNames(dictionary_, top_, kFirstListRow);
+      files_.Clamp(Count());
+      ShowFileNames(dictionary_, files_.First(), kFirstListRow);
     }
     if (step != ListStep::kReadKey) ShowDefinitionUnderBar();
     step = ListStep::kReadKey;
 
-    kit::PaintBar(bar_, kFileNameColumn, kLastFileNameColumn, kBar);
-    const kit::KeyEvent key = kit::GetKey(kPromptAttribute, kListPrompt);
-    kit::PaintBar(bar_, kFileNameColumn, kLastFileNameColumn, kNormal);
-
+    const kit::KeyEvent key =
+        kit::AskOnBar({files_.BarRow(), kFileNameColumn, kLastFileNameColumn, attr::kText},
+                      attr::kPrompt, kListPrompt, kHelpFileList);
     if (key.extended) {
+      files_.Apply(key, Count());
       step = ListStep::kLimit;
-      switch (key.code) {
-        case kit::kF9:
-          kit::ShowHelp(kHelpFileList);
-          step = ListStep::kReadKey;
-          break;
-        case kit::kUp:
-          if (--bar_ < kFirstListRow) {
-            bar_ = kFirstListRow;
-            --top_;
-          } else {
-            bar_ = std::min(bar_, Count() - top_ + kFirstListRow);
-            step = ListStep::kShowFields;
-          }
-          break;
-        case kit::kDown:
-          if (++bar_ > kLastListRow) {
-            bar_ = kLastListRow;
-            ++top_;
-          } else {
-            bar_ = std::min(bar_, Count() - top_ + kFirstListRow);
-            step = ListStep::kShowFields;
-          }
-          break;
-        case kit::kHome:
-          top_ = 1;
-          bar_ = kFirstListRow;
-          break;
-        case kit::kPgUp:
-          top_ -= kListRows;
-          bar_ = kFirstListRow;
-          break;
-        case kit::kEnd:
-          top_ = Count() - (kListRows - 1);
-          bar_ = kFirstListRow;
-          break;
-        case kit::kPgDn:
-          top_ += kListRows;
-          bar_ = kFirstListRow;
-          break;
-        default:
-          break;
-      }
       continue;
     }
-
     if (key.IsEscape()) return;
     if (key.IsLetter('A')) {
       if (!Add()) return;
@@ -178,11 +134,6 @@ void DataFileEditor::Run() {
       step = ListStep::kShowFields;
     }
   }
-}
-
-void DataFileEditor::LimitList() {
-  top_ = std::max(std::min(top_, Count() - (kListRows - 1)), 1);
-  bar_ = std::min(bar_, Count() - top_ + kFirstListRow);
 }
 
 // A record that cannot be read shows its name and no fields, and cannot be changed or deleted:
@@ -213,9 +164,10 @@ bool DataFileEditor::Add() {
   readable_ = true;
 
   // The new name is typed on the bar row; the files from the bar on move one row down.
-  kit::FillArea(kFileNameColumn, kLastFileNameColumn, bar_, bar_, ' ');
+  const int bar = files_.BarRow();
+  kit::FillArea(kFileNameColumn, kLastFileNameColumn, bar, bar, ' ');
   BlankFieldColumns();
-  if (bar_ < kLastListRow) ShowFileNames(dictionary_, UnderBar(), bar_ + 1);
+  if (bar < kLastListRow) ShowFileNames(dictionary_, UnderBar(), bar + 1);
 
   switch (NameEntry(true)) {
     case NameOutcome::kLeaveEditor:
@@ -254,7 +206,7 @@ void DataFileEditor::Edit() {
 DataFileEditor::NameOutcome DataFileEditor::NameEntry(bool isNew) {
   for (;;) {
     const std::optional<kit::TextEdit> text =
-        kit::AskText(kFileNameWidth, bar_, kFileNameColumn, kHelpFileName);
+        kit::AskText(kFileNameWidth, files_.BarRow(), kFileNameColumn, kHelpFileName);
     if (!text) return Count() == 0 ? NameOutcome::kLeaveEditor : NameOutcome::kBackToList;
     if (IsBlank(text->value)) {
       kit::ShowError("FILE NAME MUST BE PRESENT  ");
@@ -274,7 +226,7 @@ DataFileEditor::NameOutcome DataFileEditor::NameEntry(bool isNew) {
       work_.fileNumber = static_cast<int16_t>(*number);
     }
     work_.name = name;
-    kit::PaintBar(bar_, kFileNameColumn, kLastFileNameColumn, kEditMark);
+    kit::PaintBar(files_.BarRow(), kFileNameColumn, kLastFileNameColumn, kEditMark);
     return NameOutcome::kFields;
   }
 }
@@ -289,60 +241,20 @@ bool DataFileEditor::FileNameTaken(const records::LString<20>& name) const {
 }
 
 void DataFileEditor::FieldList() {
-  fieldTop_ = 1;
-  fieldBar_ = kFirstListRow;
+  fields_.Place(1, 0);
   for (;;) {
-    fieldTop_ = std::clamp(fieldTop_, 1, kMaxFieldTop);
     ShowSlots();
     bool redraw = false;
     while (!redraw) {
-      kit::PaintBar(fieldBar_, kFieldNameColumn, kLastFieldNameColumn, kBar);
-      const kit::KeyEvent key = kit::GetKey(kPromptAttribute, kFieldListPrompt);
-      kit::PaintBar(fieldBar_, kFieldNameColumn, kLastFieldNameColumn, kNormal);
-
+      const kit::KeyEvent key =
+          kit::AskOnBar({fields_.BarRow(), kFieldNameColumn, kLastFieldNameColumn, attr::kText},
+                        attr::kPrompt, kFieldListPrompt, kHelpFieldList);
       if (key.extended) {
-        redraw = true;
-        switch (key.code) {
-          case kit::kF9:
-            kit::ShowHelp(kHelpFieldList);
-            redraw = false;
-            break;
-          case kit::kUp:
-            if (--fieldBar_ < kFirstListRow) {
-              fieldBar_ = kFirstListRow;
-              --fieldTop_;
-            }
-            break;
-          case kit::kDown:
-            if (++fieldBar_ > kLastListRow) {
-              fieldBar_ = kLastListRow;
-              ++fieldTop_;
-            }
-            break;
-          case kit::kHome:
-            fieldTop_ = 1;
-            fieldBar_ = kFirstListRow;
-            break;
-          case kit::kPgUp:
-            fieldTop_ -= kListRows;
-            fieldBar_ = kFirstListRow;
-            break;
-          case kit::kEnd:
-            fieldTop_ = kMaxFieldTop;
-            fieldBar_ = kFirstListRow;
-            break;
-          case kit::kPgDn:
-            fieldTop_ += kListRows;
-            fieldBar_ = kFirstListRow;
-            break;
-          default:
-            redraw = false;
-            break;
-        }
+        redraw = fields_.Apply(key, records::kMaxFields);
       } else if (key.IsEscape()) {
         if (LeaveFieldList()) return;
       } else if (key.IsEnter()) {
-        FieldEntry(FieldUnderBar());
+        FieldEntry(fields_.UnderBar());
         redraw = true;
       }
     }
@@ -364,14 +276,16 @@ bool DataFileEditor::LeaveFieldList() {
 
 void DataFileEditor::ShowSlots() {
   BlankFieldColumns();
-  for (int n = 0; n < kListRows; ++n) ShowFieldRow(kFirstListRow + n, work_, fieldTop_ + n);
+  for (int n = 0; n < kListRows; ++n) {
+    ShowFieldRow(fields_.RowOfSlot(n), work_, fields_.First() + n);
+  }
 }
 
 void DataFileEditor::FieldEntry(int i) {
   records::LString<15> name;
   for (;;) {
     const std::optional<kit::TextEdit> edit =
-        kit::AskText(kFieldNameWidth, fieldBar_, kFieldNameColumn, kHelpFieldName);
+        kit::AskText(kFieldNameWidth, fields_.BarRow(), kFieldNameColumn, kHelpFieldName);
     if (!edit) return;
     const std::string& text = edit->value;
     if (IsBlank(text)) {
@@ -394,19 +308,18 @@ int DataFileEditor::PlaceNewName(int i, const records::LString<15>& name) {
   const int slot = SlotForNewName(work_, i);
   work_.field(slot).name = name;
   if (slot != i) {
-    if (slot < fieldTop_ || slot >= fieldTop_ + kListRows) fieldTop_ = std::min(slot, kMaxFieldTop);
-    fieldBar_ = slot - fieldTop_ + kFirstListRow;
+    fields_.PutBarOn(slot, records::kMaxFields);
     ShowSlots();
   }
   return slot;
 }
 
 void DataFileEditor::EnterKindAndSize(int i) {
-  const int row = fieldBar_;
+  const int row = fields_.BarRow();
   uint8_t kind = 0;
   for (;;) {
-    kit::WriteLine(row, kPatternColumn, 0x1D, kKindChoices);
-    const kit::KeyEvent key = kit::AskKey(kPromptAttribute, kKindPrompt, kHelpFieldKind);
+    kit::WriteLine(row, kPatternColumn, attr::kLabel3, kKindChoices);
+    const kit::KeyEvent key = kit::AskKey(attr::kPrompt, kKindPrompt, kHelpFieldKind);
     if (key.extended) continue;
     if (key.IsEscape()) return;
     kind = static_cast<uint8_t>(std::toupper(key.code));
@@ -427,7 +340,7 @@ void DataFileEditor::EnterKindAndSize(int i) {
 
   kit::FillArea(kPatternColumn, 78, row, row, ' ');
   for (;;) {
-    kit::WriteLine(row, kPatternColumn, 0x1C, "Size : ");
+    kit::WriteLine(row, kPatternColumn, attr::kLabel2, "Size : ");
     const std::optional<kit::NumberEdit> sized =
         kit::AskNumber(2, 0, row, kSizeColumn, kHelpFieldSize);
     const int size = sized ? sized->value : work_.field(i).size;
@@ -437,7 +350,7 @@ void DataFileEditor::EnterKindAndSize(int i) {
     }
     int decimals = 0;
     if (kind == 'N') {
-      kit::WriteLine(row, kDecimalsLabelColumn, 0x1D, "Decimal :");
+      kit::WriteLine(row, kDecimalsLabelColumn, attr::kLabel3, "Decimal :");
       // F9 here shows the help of size and decimals and goes back to the size.
       const kit::NumberEdit entered = kit::EditNumber(1, 0, row, kDecimalsColumn);
       if (entered.key.IsScan(kit::kF9)) {

@@ -17,10 +17,6 @@ constexpr int kFieldNameColumn = 22;  // columns 22..36
 constexpr int kFieldNameWidth = 15;
 constexpr int kPatternColumn = 38;  // columns 38..78
 
-constexpr int kNormal = 0x1F;
-constexpr int kBar = 0x70;
-constexpr int kPromptAttribute = 0x4F;
-
 // The labels of row 1 and the lines: along row 2, and down columns 21 and 37.
 void PaintDataFileLayout();
 

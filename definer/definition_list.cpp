@@ -8,14 +8,20 @@
 #include <vector>
 
 #include "definer/form_kind.h"
+#include "kit/attributes.h"
 #include "kit/boxes.h"
 #include "kit/help_viewer.h"
 #include "kit/keyboard.h"
+#include "kit/layout.h"
+#include "kit/list_window.h"
 #include "kit/messages.h"
 #include "kit/prompts.h"
 #include "kit/screen.h"
 
 namespace definer {
+
+namespace attr = kit::attr;
+
 namespace {
 
 using records::Bytes;
@@ -43,60 +49,23 @@ bool IsBlankName(const LString<20>& name) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
 }
 
-// The window keys shared by the list, the file window and the field window.
-enum class Move { kNone, kUp, kDown, kHome, kEnd, kPgUp, kPgDn };
+// The columns of the field window every kind has: the field name, its kind and its width.
+const kit::Column kFieldColumns[] = {{43, 15}, {59, 4}};
 
-Move MoveOf(kit::KeyEvent key) {
-  if (!key.extended) return Move::kNone;
-  switch (key.code) {
-    case kit::kUp: return Move::kUp;
-    case kit::kDown: return Move::kDown;
-    case kit::kHome: return Move::kHome;
-    case kit::kEnd: return Move::kEnd;
-    case kit::kPgUp: return Move::kPgUp;
-    case kit::kPgDn: return Move::kPgDn;
-    default: return Move::kNone;
-  }
+// The definition list; and the file and field windows, which keep their bar on a listed entry
+// before they come back within the list.
+kit::ListOptions DefinitionListOptions() {
+  return kit::ScrollingList(kListTop, kListRows, kListRows);
 }
-
-// A window of `rows` rows from row `firstRow` over `count` entries, with its first entry shown
-// and its bar row.
-struct Window {
-  int firstRow;
-  int rows;
-  int first = 1;
-  int bar;
-
-  // Keeps the first entry and the bar on entries that exist.
-  void Clamp(int count) {
-    first = std::max(1, std::min(first, count - rows + 1));
-    bar = std::max(firstRow, std::min({bar, count - first + firstRow, firstRow + rows - 1}));
-  }
-  int UnderBar() const { return first + bar - firstRow; }
-
-  // Up and Down move the bar and scroll at the ends; the others page and put the bar on top.
-  void Apply(Move move, int count) {
-    const int lastRow = firstRow + rows - 1;
-    switch (move) {
-      case Move::kUp:
-        if (bar > firstRow) --bar; else --first;
-        break;
-      case Move::kDown:
-        if (bar < lastRow) ++bar; else ++first;
-        break;
-      case Move::kHome: first = 1; bar = firstRow; break;
-      case Move::kEnd: first = count - rows + 1; bar = firstRow; break;
-      case Move::kPgUp: first -= rows; bar = firstRow; break;
-      case Move::kPgDn: first += rows; bar = firstRow; break;
-      case Move::kNone: break;
-    }
-  }
-};
+kit::ListOptions WindowOptions() {
+  kit::ListOptions o = kit::ScrollingList(kWindowTop, kWindowRows, kWindowRows);
+  o.limitBarBeforeClamp = true;
+  return o;
+}
 
 class Editor {
  public:
-  Editor(const FormKind& form, records::DefinitionsFile& file,
-         records::Dictionary& dictionary)
+  Editor(const FormKind& form, records::DefinitionsFile& file, records::Dictionary& dictionary)
       : form_(form), kind_(form.RecordKind()), file_(file), dictionary_(dictionary) {
     list_ = file_.LoadList();
   }
@@ -110,73 +79,26 @@ class Editor {
  private:
   enum class Next { kList, kEnd };
 
-  // The frame, the lines under the panel and the fixed labels.
-  void DrawScreen() {
-    const FrameVariant variant = form_.Frame();
-    const bool chart = variant == FrameVariant::kChart;
-    kit::FillArea(1, 78, 1, 21, ' ');
-    kit::FillArea(1, 78, 2, 2, 0xC4);
-    kit::FillArea(0, 0, 2, 2, 0xC7);
-    kit::FillArea(79, 79, 2, 2, 0xB6);
-    kit::FillArea(21, 21, 1, 21, 0xB3);
-    kit::FillArea(21, 21, 2, 2, 0xC5);
-    const int right = chart ? 63 : 78;
-    for (int row : {12, 14}) {
-      kit::FillArea(21, 21, row, row, 0xC3);
-      kit::FillArea(22, right, row, row, 0xC4);
-      if (!chart) kit::FillArea(79, 79, row, row, 0xB6);
-    }
-    std::vector<int> columns = {42, 58, 63};
-    if (!chart) {
-      columns.push_back(67);
-      columns.push_back(71);
-    }
-    if (variant == FrameVariant::kReport) columns.push_back(75);
-    for (int col : columns) {
-      kit::FillArea(col, col, 13, 21, 0xB3);
-      kit::FillArea(col, col, 12, 12, 0xC2);
-      kit::FillArea(col, col, 14, 14, 0xC5);
-    }
-    if (chart) {
-      kit::FillArea(63, 63, 12, 12, 0xBF);
-      kit::FillArea(63, 63, 14, 14, 0xB4);
-    }
-    if (variant == FrameVariant::kScreen) {
-      kit::FillArea(77, 77, 15, 21, 0xB3);
-      kit::FillArea(77, 77, 14, 14, 0xC2);
-    }
-
-    kit::WriteLine(3, 42, 0x1F, "Name : ");
-    kit::WriteLine(10, 37, 0x1F, "Files used");
-    kit::WriteLine(13, 22, 0x1B, "File name");
-    kit::WriteLine(13, 43, 0x1C, "Fields ");
-    kit::WriteLine(13, 59, 0x1D, "Size");
-    if (!chart) {
-      kit::WriteLine(13, 64, 0x1D, "Col");
-      kit::WriteLine(13, 68, 0x1D, "Row");
-    }
-    form_.DrawLabels();
-  }
+  void DrawScreen() const { PaintFormScreen(form_); }
 
   // ---- display -------------------------------------------------------------------------------
 
   LString<20> DataFileName() const { return records::RecordDataFileName(kind_, working_); }
 
   void BlankFieldRow(int row) const {
-    kit::FillArea(43, 57, row, row, ' ');
-    kit::FillArea(59, 62, row, row, ' ');
-    switch (form_.Frame()) {
-      case FrameVariant::kReport:
-        for (int col : {64, 68, 72, 76}) kit::FillArea(col, col + 2, row, row, ' ');
-        break;
-      case FrameVariant::kScreen:
-        kit::FillArea(64, 66, row, row, ' ');
-        kit::FillArea(68, 70, row, row, ' ');
-        kit::FillArea(72, 76, row, row, ' ');
-        kit::FillArea(78, 78, row, row, ' ');
-        break;
-      case FrameVariant::kChart:
-        break;
+    kit::BlankColumns(row, kFieldColumns);
+    kit::BlankColumns(row, form_.Layout().fieldColumns);
+  }
+
+  // The kind's per-field columns of a field; for another file than the definition's own they
+  // show nothing of the definition.
+  void ShowFieldColumns(int field, int row, bool ownFile) const {
+    const FormLayout& layout = form_.Layout();
+    if (ownFile && field >= 1 && field <= records::kMaxFields) {
+      kit::WriteColumns(row, attr::kText, layout.fieldColumns,
+                        form_.FieldColumnTexts(working_, field));
+    } else {
+      kit::WriteColumns(row, attr::kText, layout.fieldColumns, layout.otherFile);
     }
   }
 
@@ -191,7 +113,8 @@ class Editor {
       const int k = first + row - kWindowTop;
       if (k >= 1 && k <= dictionary_.Count()) {
         const auto& name = dictionary_.Name(k);
-        kit::WriteAt(row, 22, 20, records::SameText(name, own) ? 0x1E : 0x1F, name.text());
+        kit::WriteAt(row, 22, 20, records::SameText(name, own) ? attr::kHighlight : attr::kText,
+                     name.text());
       } else {
         kit::FillArea(22, 41, row, row, ' ');
       }
@@ -212,10 +135,10 @@ class Editor {
       const records::FieldSlot& slot = def.field(i);
       std::string label = slot.name.text();
       if (numbered) label = Digits(i, 2) + "." + label.substr(0, 12);
-      kit::WriteAt(row, 43, 15, 0x1F, label);
-      kit::WriteAt(row, 59, 1, 0x1D, std::string(1, static_cast<char>(slot.kind)));
-      kit::WriteLine(row, 60, 0x1C, Digits(records::FieldWidth(def, i), 3));
-      form_.ShowFieldColumns(working_, i, row, ownFile);
+      kit::WriteAt(row, 43, 15, attr::kText, label);
+      kit::WriteAt(row, 59, 1, attr::kLabel3, std::string(1, static_cast<char>(slot.kind)));
+      kit::WriteLine(row, 60, attr::kLabel2, Digits(records::FieldWidth(def, i), 3));
+      ShowFieldColumns(i, row, ownFile);
     }
   }
 
@@ -236,9 +159,9 @@ class Editor {
   void ShowList() const {
     const int count = static_cast<int>(list_.size());
     for (int row = kListTop; row <= kListBottom; ++row) {
-      const int p = top_ + row - kListTop;
+      const int p = listWindow_.First() + row - kListTop;
       if (p <= count) {
-        kit::WriteAt(row, 1, 20, 0x1F, list_[static_cast<size_t>(p - 1)].name.text());
+        kit::WriteAt(row, 1, 20, attr::kText, list_[static_cast<size_t>(p - 1)].name.text());
       } else {
         kit::FillArea(1, 20, row, row, ' ');
       }
@@ -259,37 +182,18 @@ class Editor {
         continue;
       }
       const int count = static_cast<int>(list_.size());
-      top_ = std::max(1, std::min(top_, count - kListRows + 1));
-      bar_ = std::max(kListTop, std::min(bar_, count - top_ + kListTop));
+      listWindow_.Clamp(count);
       ShowList();
       kit::FillArea(49, 78, 3, 10, ' ');
-      const int p = top_ + bar_ - kListTop;
+      const int p = listWindow_.UnderBar();
       ReadWorking(list_[static_cast<size_t>(p - 1)].recordNumber);
       ShowWorking();
 
-      kit::PaintBar(bar_, 1, 20, 0x70);
-      const kit::KeyEvent key = kit::GetKey(0x4F, kListPrompt);
-      kit::PaintBar(bar_, 1, 20, 0x1F);
-
+      const kit::KeyEvent key =
+          kit::AskOnBar({listWindow_.BarRow(), 1, 20, attr::kText}, attr::kPrompt, kListPrompt, 1);
       if (key.IsEscape()) return;
-      if (key.IsScan(kit::kF9)) {
-        kit::ShowHelp(1);
-        continue;
-      }
       if (key.extended) {
-        switch (MoveOf(key)) {
-          case Move::kUp:
-            if (bar_ > kListTop) --bar_; else --top_;
-            break;
-          case Move::kDown:
-            if (bar_ < kListBottom) ++bar_; else ++top_;
-            break;
-          case Move::kHome: top_ = 1; bar_ = kListTop; break;
-          case Move::kPgUp: top_ -= kListRows; bar_ = kListTop; break;
-          case Move::kEnd: top_ = count - kListRows + 1; bar_ = kListTop; break;
-          case Move::kPgDn: top_ += kListRows; bar_ = kListTop; break;
-          case Move::kNone: break;
-        }
+        listWindow_.Apply(key, count);
         continue;
       }
 
@@ -349,22 +253,19 @@ class Editor {
   // ---- the panel -----------------------------------------------------------------------------
 
   Next Panel() {
-    const std::vector<int> rows = form_.PanelRows();
+    // The panel bar visits the kind's rows, wrapping round at both ends.
+    const std::vector<int>& rows = form_.Layout().panelRows;
+    const int n = static_cast<int>(rows.size());
+    kit::ListWindow bar(kit::MenuList(0, n, 1));
+    const auto at = std::find(rows.begin(), rows.end(), panelRow_);
+    bar.PutBarOn(at == rows.end() ? 1 : static_cast<int>(at - rows.begin()) + 1, n);
     for (;;) {
+      panelRow_ = rows[static_cast<size_t>(bar.UnderBar() - 1)];
       const int lastCol = panelRow_ == 4 ? 33 : 48;
-      kit::PaintBar(panelRow_, 22, lastCol, 0x70);
-      const kit::KeyEvent key = kit::GetKey(0x4F, kPanelPrompt);
-      kit::PaintBar(panelRow_, 22, lastCol, 0x1F);
-
-      if (key.IsScan(kit::kF9)) {
-        kit::ShowHelp(2);
-      } else if (key.IsScan(kit::kUp) || key.IsScan(kit::kDown)) {
-        auto at = std::find(rows.begin(), rows.end(), panelRow_);
-        int index = at == rows.end() ? 0 : static_cast<int>(at - rows.begin());
-        const int n = static_cast<int>(rows.size());
-        index = key.code == kit::kUp ? (index + n - 1) % n : (index + 1) % n;
-        panelRow_ = rows[static_cast<size_t>(index)];
-      } else if (key.IsEnter()) {
+      const kit::KeyEvent key =
+          kit::AskOnBar({panelRow_, 22, lastCol, attr::kText}, attr::kPrompt, kPanelPrompt, 2);
+      if (bar.Apply(key, n)) continue;
+      if (key.IsEnter()) {
         switch (panelRow_) {
           case 3: EnterName(); break;
           case 4: EnterHeading(); break;
@@ -381,8 +282,7 @@ class Editor {
           // An unnamed new definition is dropped.
           if (list_.empty()) return Next::kEnd;
           DrawScreen();
-          top_ = 1;
-          bar_ = kListTop;
+          listWindow_.Place(1, 0);
           return Next::kList;
         }
         records::SetRecordName(kind_, working_, currentName_);
@@ -421,7 +321,7 @@ class Editor {
       const std::optional<kit::TextEdit> text = kit::AskText(20, 3, 49, 3);
       if (!text) {
         // Nothing was stored: the field shows the name as it stands.
-        kit::WriteAt(3, 49, 20, 0x1E, currentName_.text());
+        kit::WriteAt(3, 49, 20, attr::kHighlight, currentName_.text());
         return;
       }
       const LString<20> name = LString<20>::of(text->value);
@@ -439,7 +339,7 @@ class Editor {
   void EnterHeading() {
     const std::optional<kit::TextEdit> text = kit::AskText(40, 4, 34, 3);
     if (!text) {
-      kit::WriteAt(4, 34, 40, 0x1B, form_.Heading(working_));
+      kit::WriteAt(4, 34, 40, attr::kLabel1, form_.Heading(working_));
       return;
     }
     form_.SetHeading(working_, text->value);
@@ -448,13 +348,13 @@ class Editor {
   // ---- file and field windows ----------------------------------------------------------------
 
   void FileSelection() {
-    kit::PaintBar(10, 22, 32, 0x1B);
-    Window window{kWindowTop, kWindowRows, 1, kWindowTop};
+    kit::PaintBar(10, 22, 32, attr::kLabel1);
+    kit::ListWindow window(WindowOptions());
     for (;;) {
       const int count = dictionary_.Count();
       if (count == 0) return;
       window.Clamp(count);
-      ShowFileNames(window.first);
+      ShowFileNames(window.First());
       const int k = window.UnderBar();
       const bool own = records::SameText(dictionary_.Name(k), DataFileName());
       const auto def = dictionary_.ReadDefinition(k);
@@ -464,14 +364,11 @@ class Editor {
         BlankFieldWindow();
       }
 
-      kit::PaintBar(window.bar, 22, 41, 0x70);
-      const kit::KeyEvent key = kit::GetKey(0x4F, kFilePrompt);
-      kit::PaintBar(window.bar, 22, 41, own ? 0x1E : 0x1F);
-
+      const int bar = window.BarRow();
+      const kit::KeyEvent key = kit::AskOnBar({bar, 22, 41, own ? attr::kHighlight : attr::kText},
+                                              attr::kPrompt, kFilePrompt, 6);
       if (key.IsEscape()) return;
-      if (key.IsScan(kit::kF9)) {
-        kit::ShowHelp(6);
-      } else if (key.IsEnter()) {
+      if (key.IsEnter()) {
         if (!own) {
           Bytes& record = working_;
           if (record.size() < static_cast<size_t>(kind_.recordLength)) {
@@ -479,44 +376,40 @@ class Editor {
           }
           dictionary_.Name(k).write(record.data() + kind_.dataFileNameOffset);
           form_.ChangeFile(working_, dictionary_);
-          kit::WriteAt(10, 49, 20, 0x1F, dictionary_.Name(k).text());
+          kit::WriteAt(10, 49, 20, attr::kText, dictionary_.Name(k).text());
         }
-        FieldSelection(k, window.bar);
+        FieldSelection(k, bar);
       } else {
-        window.Apply(MoveOf(key), count);
+        window.Apply(key, count);
       }
     }
   }
 
   void FieldSelection(int k, int fileRow) {
-    kit::PaintBar(fileRow, 22, 41, 0x1B);
+    kit::PaintBar(fileRow, 22, 41, attr::kLabel1);
     const std::string prompt = kFieldPromptStart + form_.FieldPrompt();
     const auto def = dictionary_.ReadDefinition(k);
     if (!def) return;
     const int count = records::FieldCount(*def);
-    Window window{kWindowTop, kWindowRows, 1, kWindowTop};
+    kit::ListWindow window(WindowOptions());
     for (;;) {
       window.Clamp(count);
       form_.ShowDefinition(working_, dictionary_);
-      ShowFields(*def, window.first, true, true);
+      ShowFields(*def, window.First(), true, true);
 
-      kit::PaintBar(window.bar, 43, 57, 0x70);
-      const kit::KeyEvent key = kit::GetKey(0x4F, prompt);
-      kit::PaintBar(window.bar, 43, 57, 0x1F);
-
+      const int bar = window.BarRow();
+      const kit::KeyEvent key = kit::AskOnBar({bar, 43, 57, attr::kText}, attr::kPrompt, prompt, 7);
       if (key.IsEscape()) return;
       const int field = window.UnderBar();
-      const FieldUnderBar at{*def, field, window.bar};
-      if (key.IsScan(kit::kF9)) {
-        kit::ShowHelp(7);
-      } else if (key.IsScan(kit::kF1)) {
+      const FieldUnderBar at{*def, field, bar};
+      if (key.IsScan(kit::kF1)) {
         if (field <= count) form_.OnFieldKey(FieldKey::kF1, working_, at, dictionary_);
       } else if (key.IsScan(kit::kF2)) {
         if (field <= count) form_.OnFieldKey(FieldKey::kF2, working_, at, dictionary_);
       } else if (key.IsEnter()) {
         if (field <= count) form_.OnFieldKey(FieldKey::kEnter, working_, at, dictionary_);
       } else {
-        window.Apply(MoveOf(key), count);
+        window.Apply(key, count);
       }
     }
   }
@@ -538,8 +431,7 @@ class Editor {
   bool changed_ = false;
   Bytes working_;
 
-  int top_ = 1;
-  int bar_ = kListTop;
+  kit::ListWindow listWindow_{DefinitionListOptions()};
   int panelRow_ = kListTop;
 
   // The definition in the panel.

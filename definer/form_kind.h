@@ -1,6 +1,6 @@
 // A form kind: what the definition list editor asks of each kind of definition it edits (report
-// forms, data-entry screens, charts): the new record, the panel rows, the per-field columns of the field window,
-// the keys of the field window and the texts and frame lines that differ by kind.
+// forms, data-entry screens, charts): the new record, its layout (the frame lines, labels, panel
+// rows and per-field columns that differ by kind), the panel, and the keys of the field window.
 //
 // The editor keeps the working record as the record's bytes; each kind takes them apart and puts
 // them together through its record module, so that every byte it does not change (reserved ones
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/layout.h"
 #include "records/bytes.h"
 #include "records/data_file_definition.h"
 #include "records/definitions_file.h"
@@ -19,8 +20,24 @@
 
 namespace definer {
 
-// The column lines under the panel differ by kind.
-enum class FrameVariant { kReport, kScreen, kChart };
+// What a kind's screen looks like, beyond what the editor draws for every kind.
+struct FormLayout {
+  // The lines under the panel, and the labels of the kind: the two titles of row 1, the panel's
+  // and the field window's headings.
+  kit::Layout screen;
+  // The rows the panel bar visits, top to bottom (Down goes forward, Up back, both wrap).
+  std::vector<int> panelRows;
+  // The per-field columns of the field window (from column 64), and what they show for the
+  // fields of a file other than the definition's own.
+  std::vector<kit::Column> fieldColumns;
+  std::vector<std::string> otherFile;
+};
+
+// Pieces of the lines under the panel: a heading rule across row 12 or 14 from column 22 to
+// `right` (closed at the frame when it reaches column 78), and a column line from row 13 down,
+// joining both rules.
+kit::Line HeadingRule(int row, int right);
+kit::Line ColumnLine(int col);
 
 // The keys of the field window that a kind acts on.
 enum class FieldKey { kF1, kF2, kEnter };
@@ -38,11 +55,8 @@ class FormKind {
 
   // Its definitions file: name, record length, where the name and the data file name stand.
   virtual const records::DefinitionKind& RecordKind() const = 0;
-  virtual FrameVariant Frame() const = 0;
 
-  // The kind's fixed labels, drawn with the frame: the two titles of row 1 and the labels of the
-  // panel and the field window headings that belong to the kind.
-  virtual void DrawLabels() const = 0;
+  virtual const FormLayout& Layout() const = 0;
 
   // The working record of a new definition.
   virtual records::Bytes ClearDefinition() const = 0;
@@ -52,14 +66,10 @@ class FormKind {
   virtual void ShowDefinition(const records::Bytes& record,
                               const records::Dictionary& dictionary) const = 0;
 
-  // The per-field columns (from column 64) of field `field` on window row `row`. `ownFile` says
-  // whether the file shown is the definition's own data file; for another file the columns show
-  // nothing of the definition.
-  virtual void ShowFieldColumns(const records::Bytes& record, int field, int row,
-                                bool ownFile) const = 0;
-
-  // The rows the panel bar visits, top to bottom (Down goes forward, Up back, both wrap).
-  virtual std::vector<int> PanelRows() const = 0;
+  // What the per-field columns show for field `field` (1..100) of the definition's own file,
+  // one text for each of the layout's fieldColumns.
+  virtual std::vector<std::string> FieldColumnTexts(const records::Bytes& record,
+                                                    int field) const = 0;
 
   // ENTER on panel row 11.
   virtual void PanelRow11(records::Bytes& record, const records::Dictionary& dictionary) const = 0;
@@ -80,6 +90,10 @@ class FormKind {
   // The field window prompt after "[ESC]ape to finish,   ".
   virtual std::string FieldPrompt() const = 0;
 };
+
+// Blanks the work area and draws the editor's screen for a kind: the frame's lines, those under
+// the panel, and the fixed labels.
+void PaintFormScreen(const FormKind& form);
 
 // The three kinds.
 const FormKind& ReportForm();

@@ -5,12 +5,16 @@
 #include <string>
 
 #include "definer/form_kind.h"
+#include "kit/attributes.h"
 #include "kit/messages.h"
 #include "kit/prompts.h"
 #include "kit/screen.h"
 #include "records/report_definition.h"
 
 namespace definer {
+
+namespace attr = kit::attr;
+
 namespace {
 
 using records::Bytes;
@@ -21,6 +25,8 @@ const char kNameQuestion[] = "INCLUDE FILED\"S NAME (YES/NO)?,  ";
 const char kTypeQuestion[] = "SELECT [F]orm or [L]ine TYPE of listing,  ";
 
 ReportDefinition Decode(const Bytes& record) { return records::DecodeReport(record); }
+
+std::string YesNo(int16_t flag) { return flag != 0 ? "YES" : "NO "; }
 
 std::string Padded(std::string text, size_t width) {
   text.resize(width, ' ');
@@ -37,7 +43,7 @@ void ShowSlots(std::span<const uint8_t> slots, int firstRow, int lastRow,
   for (uint8_t slot : slots) {
     if (slot == 0) continue;
     line += Padded(FieldNameText(file, slot), 15);
-    kit::WriteLine(firstRow + k, 36, 0x1D, line);
+    kit::WriteLine(firstRow + k, 36, attr::kLabel3, line);
     ++k;
     line = std::string(21, ' ');
   }
@@ -50,7 +56,7 @@ void ShowSelectionAndSort(const ReportDefinition& r, const records::Dictionary& 
     kit::FillArea(36, 78, 5, 9, ' ');
     return;
   }
-  kit::WriteAt(10, 49, 20, 0x1F, r.dataFileName.text());
+  kit::WriteAt(10, 49, 20, attr::kText, r.dataFileName.text());
   ShowSlots(r.selectionFields, 5, 7, *file, r.dataFileName.text());
   ShowSlots(r.sortFields, 8, 9, *file, r.dataFileName.text());
 }
@@ -73,73 +79,69 @@ bool ToggleSlot(std::span<uint8_t> slots, int field) {
   return false;
 }
 
+// Column, row and the two print flags of each field.
+const FormLayout kLayout = {
+    .screen = {.lines = {HeadingRule(12, 78), HeadingRule(14, 78), ColumnLine(63), ColumnLine(67),
+                         ColumnLine(71), ColumnLine(75)},
+               .labels = {{1, 1, attr::kLabel1, "Report name"},
+                          {1, 23, attr::kLabel2, "Report layout"},
+                          {13, 64, attr::kLabel3, "Col"},
+                          {13, 68, attr::kLabel3, "Row"},
+                          {4, 24, attr::kText, "Heading :"},
+                          {5, 22, attr::kText, "Selected by : "},
+                          {8, 24, attr::kText, "Sorted by :"},
+                          {11, 27, attr::kText, "Number of line/page :           "},
+                          {12, 72, attr::kLabel3, "Include"},
+                          {13, 72, attr::kLabel3, "Tot"},
+                          {13, 76, attr::kLabel3, "Nam"}}},
+    .panelRows = {3, 4, 10, 11},
+    .fieldColumns = {{64, 3}, {68, 3}, {72, 3}, {76, 3}},
+    .otherFile = {"  0", "  0", "NO ", "NO "},
+};
 
 class ReportFormKind : public FormKind {
  public:
   const records::DefinitionKind& RecordKind() const override { return records::kReportKind; }
-  FrameVariant Frame() const override { return FrameVariant::kReport; }
-
-  void DrawLabels() const override {
-    kit::WriteLine(1, 1, 0x1B, "Report name");
-    kit::WriteLine(1, 23, 0x1C, "Report layout");
-    kit::WriteLine(4, 24, 0x1F, "Heading :");
-    kit::WriteLine(5, 22, 0x1F, "Selected by : ");
-    kit::WriteLine(8, 24, 0x1F, "Sorted by :");
-    kit::WriteLine(11, 27, 0x1F, "Number of line/page :           ");
-    kit::WriteLine(12, 72, 0x1D, "Include");
-    kit::WriteLine(13, 72, 0x1D, "Tot");
-    kit::WriteLine(13, 76, 0x1D, "Nam");
-  }
+  const FormLayout& Layout() const override { return kLayout; }
 
   Bytes ClearDefinition() const override { return records::EncodeReport(records::NewReport()); }
 
   void ShowDefinition(const Bytes& record, const records::Dictionary& dictionary) const override {
     const ReportDefinition r = Decode(record);
     kit::FillArea(34, 78, 4, 4, ' ');
-    kit::WriteAt(3, 49, 20, 0x1E, r.name.text());
-    kit::WriteAt(4, 34, 40, 0x1B, r.heading.text());
-    kit::WriteLine(11, 48, 0x1C, Digits(r.linesPerPage, 3));
-    kit::WriteLine(11, 60, 0x1F, TypeText(r.listingType).substr(0, 11));
+    kit::WriteAt(3, 49, 20, attr::kHighlight, r.name.text());
+    kit::WriteAt(4, 34, 40, attr::kLabel1, r.heading.text());
+    kit::WriteLine(11, 48, attr::kLabel2, Digits(r.linesPerPage, 3));
+    kit::WriteLine(11, 60, attr::kText, TypeText(r.listingType).substr(0, 11));
     ShowSelectionAndSort(r, dictionary);
   }
 
-  void ShowFieldColumns(const Bytes& record, int field, int row, bool ownFile) const override {
-    if (!ownFile || field < 1 || field > records::kMaxFields) {
-      kit::WriteLine(row, 64, 0x1F, "  0");
-      kit::WriteLine(row, 68, 0x1F, "  0");
-      kit::WriteLine(row, 72, 0x1F, "NO ");
-      kit::WriteLine(row, 76, 0x1F, "NO ");
-      return;
-    }
+  std::vector<std::string> FieldColumnTexts(const Bytes& record, int field) const override {
     const ReportDefinition r = Decode(record);
     const size_t i = static_cast<size_t>(field - 1);
-    kit::WriteLine(row, 64, 0x1F, Digits(r.columns[i], 3));
-    kit::WriteLine(row, 68, 0x1F, Digits(r.rows[i], 3));
-    kit::WriteLine(row, 72, 0x1F, r.includeTotal[i] != 0 ? "YES" : "NO ");
-    kit::WriteLine(row, 76, 0x1F, r.includeName[i] != 0 ? "YES" : "NO ");
+    return {Digits(r.columns[i], 3), Digits(r.rows[i], 3), YesNo(r.includeTotal[i]),
+            YesNo(r.includeName[i])};
   }
-
-  std::vector<int> PanelRows() const override { return {3, 4, 10, 11}; }
 
   // Lines per page, then the listing type.
   void PanelRow11(Bytes& record, const records::Dictionary&) const override {
     ReportDefinition r = Decode(record);
     const auto lines = kit::AskNumber(2, 0, 11, 49, 4);
     if (!lines) {
-      kit::WriteLine(11, 48, 0x1C, Digits(r.linesPerPage, 3));
+      kit::WriteLine(11, 48, attr::kLabel2, Digits(r.linesPerPage, 3));
       return;
     }
     r.linesPerPage = static_cast<uint8_t>(lines->value);
-    kit::WriteLine(11, 48, 0x1C, Digits(r.linesPerPage, 3));
+    kit::WriteLine(11, 48, attr::kLabel2, Digits(r.linesPerPage, 3));
     record = records::EncodeReport(r);
 
-    kit::WriteLine(11, 67, 0x1C, "LINE/FORM");
-    const kit::KeyEvent key = kit::AskKey(0x1F, kTypeQuestion, 5);
+    kit::WriteLine(11, 67, attr::kLabel2, "LINE/FORM");
+    const kit::KeyEvent key = kit::AskKey(attr::kText, kTypeQuestion, 5);
     if (!key.IsEscape()) {
       r.listingType = key.IsLetter('F') ? records::kListingForm : records::kListingLine;
       record = records::EncodeReport(r);
     }
-    kit::WriteLine(11, 60, 0x1F, TypeText(r.listingType));
+    kit::WriteLine(11, 60, attr::kText, TypeText(r.listingType));
   }
 
   std::string Heading(const Bytes& record) const override { return Decode(record).heading.text(); }
@@ -162,7 +164,7 @@ class ReportFormKind : public FormKind {
     r.includeName = {};
     record = records::EncodeReport(r);
     kit::FillArea(36, 78, 5, 9, ' ');
-    kit::WriteAt(10, 49, 20, 0x1F, r.dataFileName.text());
+    kit::WriteAt(10, 49, 20, attr::kText, r.dataFileName.text());
   }
 
   void OnFieldKey(FieldKey key, Bytes& record, const FieldUnderBar& at,
@@ -192,11 +194,11 @@ class ReportFormKind : public FormKind {
     r.rows[i] = static_cast<int16_t>(row->value);
     record = records::EncodeReport(r);
 
-    r.includeTotal[i] = kit::AskYesNo(0x4F, kTotalQuestion, 9) ? 1 : 0;
-    kit::WriteLine(at.row, 72, 0x1F, r.includeTotal[i] != 0 ? "YES" : "NO ");
+    r.includeTotal[i] = kit::AskYesNo(attr::kPrompt, kTotalQuestion, 9) ? 1 : 0;
+    kit::WriteLine(at.row, 72, attr::kText, YesNo(r.includeTotal[i]));
     record = records::EncodeReport(r);
 
-    r.includeName[i] = kit::AskYesNo(0x4F, kNameQuestion, 10) ? 1 : 0;
+    r.includeName[i] = kit::AskYesNo(attr::kPrompt, kNameQuestion, 10) ? 1 : 0;
     record = records::EncodeReport(r);
   }
 

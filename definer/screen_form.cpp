@@ -3,12 +3,16 @@
 #include <string>
 
 #include "definer/form_kind.h"
+#include "kit/attributes.h"
 #include "kit/messages.h"
 #include "kit/prompts.h"
 #include "kit/screen.h"
 #include "records/screen_definition.h"
 
 namespace definer {
+
+namespace attr = kit::attr;
+
 namespace {
 
 using records::Bytes;
@@ -22,63 +26,58 @@ ScreenDefinition Decode(const Bytes& record) { return records::DecodeScreen(reco
 
 char OperatorChar(uint8_t op) { return op <= 4 ? kOperators[op] : '?'; }
 
-
+// Column, row, formula and calculation order of each field; the order's line starts under the
+// heading rule of row 14.
+const FormLayout kLayout = {
+    .screen = {.lines = {HeadingRule(12, 78), HeadingRule(14, 78), ColumnLine(63), ColumnLine(67),
+                         ColumnLine(71), kit::Down(77, 15, 21, 0xB3, {{14, 0xC2}})},
+               .labels = {{1, 1, attr::kLabel1, "Screen name"},
+                          {1, 23, attr::kLabel2, "Screen layout"},
+                          {13, 64, attr::kLabel3, "Col"},
+                          {13, 68, attr::kLabel3, "Row"},
+                          {5, 29, attr::kText, "Screen entered by :"},
+                          {6, 29, attr::kText, "  Help entered by :"},
+                          {13, 72, attr::kLabel3, "Formula"}}},
+    .panelRows = {3, 10, 11},
+    .fieldColumns = {{64, 3}, {68, 3}, {72, 5}, {78, 1}},
+    .otherFile = {"  0", "  0", "     ", " "},
+};
 
 class ScreenFormKind : public FormKind {
  public:
   const records::DefinitionKind& RecordKind() const override { return records::kScreenKind; }
-  FrameVariant Frame() const override { return FrameVariant::kScreen; }
-
-  void DrawLabels() const override {
-    kit::WriteLine(1, 1, 0x1B, "Screen name");
-    kit::WriteLine(1, 23, 0x1C, "Screen layout");
-    kit::WriteLine(5, 29, 0x1F, "Screen entered by :");
-    kit::WriteLine(6, 29, 0x1F, "  Help entered by :");
-    kit::WriteLine(13, 72, 0x1D, "Formula");
-  }
+  const FormLayout& Layout() const override { return kLayout; }
 
   Bytes ClearDefinition() const override { return records::EncodeScreen(records::NewScreen()); }
 
   void ShowDefinition(const Bytes& record, const records::Dictionary& dictionary) const override {
     const ScreenDefinition s = Decode(record);
-    kit::WriteAt(3, 49, 20, 0x1E, s.name.text());
-    kit::WriteAt(10, 49, 20, 0x1F, s.dataFileName.text());
-    kit::WriteLine(11, 60, 0x1F, TypeText(s.screenType).substr(0, 11));
+    kit::WriteAt(3, 49, 20, attr::kHighlight, s.name.text());
+    kit::WriteAt(10, 49, 20, attr::kText, s.dataFileName.text());
+    kit::WriteLine(11, 60, attr::kText, TypeText(s.screenType).substr(0, 11));
     const auto file = FindDataFile(dictionary, s.dataFileName);
     if (!file) return;
-    ShowChosenField(5, 0x1E, s.enteredBy, *file);
-    ShowChosenField(6, 0x1F, s.helpField, *file);
+    ShowChosenField(5, attr::kHighlight, s.enteredBy, *file);
+    ShowChosenField(6, attr::kText, s.helpField, *file);
   }
 
-  void ShowFieldColumns(const Bytes& record, int field, int row, bool ownFile) const override {
-    if (!ownFile || field < 1 || field > records::kMaxFields) {
-      kit::WriteLine(row, 64, 0x1F, "  0");
-      kit::WriteLine(row, 68, 0x1F, "  0");
-      kit::WriteLine(row, 72, 0x1F, "     ");
-      kit::WriteLine(row, 78, 0x1F, " ");
-      return;
-    }
+  std::vector<std::string> FieldColumnTexts(const Bytes& record, int field) const override {
     const ScreenDefinition s = Decode(record);
     const size_t i = static_cast<size_t>(field - 1);
-    kit::WriteLine(row, 64, 0x1F, Digits(s.columns[i], 3));
-    kit::WriteLine(row, 68, 0x1F, Digits(s.rows[i], 3));
-    kit::WriteLine(row, 72, 0x1F,
-                   Digits(s.operand1[i], 2) + OperatorChar(s.operation[i]) +
-                       Digits(s.operand2[i], 2));
-    kit::WriteLine(row, 78, 0x1F, Digits(s.calculationOrder[i], 1));
+    return {Digits(s.columns[i], 3), Digits(s.rows[i], 3),
+            Digits(s.operand1[i], 2) + OperatorChar(s.operation[i]) + Digits(s.operand2[i], 2),
+            Digits(s.calculationOrder[i], 1)};
   }
-
-  std::vector<int> PanelRows() const override { return {3, 10, 11}; }
 
   void PanelRow11(Bytes& record, const records::Dictionary&) const override {
     ScreenDefinition s = Decode(record);
-    kit::WriteLine(11, 67, 0x1C, "LINE/FORM");
-    const kit::KeyEvent key = kit::AskKey(0x1F, kTypeQuestion, 5);
+    kit::WriteLine(11, 67, attr::kLabel2, "LINE/FORM");
+    const kit::KeyEvent key = kit::AskKey(attr::kText, kTypeQuestion, 5);
     if (!key.IsEscape()) {
       s.screenType = key.IsLetter('F') ? records::kScreenForm : records::kScreenLine;
       record = records::EncodeScreen(s);
     }
-    kit::WriteLine(11, 60, 0x1F, TypeText(s.screenType));
+    kit::WriteLine(11, 60, attr::kText, TypeText(s.screenType));
   }
 
   std::string Heading(const Bytes&) const override { return ""; }
@@ -94,7 +93,7 @@ class ScreenFormKind : public FormKind {
     s.rows = {};
     record = records::EncodeScreen(s);
     kit::FillArea(49, 78, 4, 10, ' ');
-    kit::WriteAt(10, 49, 20, 0x1F, s.dataFileName.text());
+    kit::WriteAt(10, 49, 20, attr::kText, s.dataFileName.text());
   }
 
   void OnFieldKey(FieldKey key, Bytes& record, const FieldUnderBar& at,
@@ -167,16 +166,16 @@ class ScreenFormKind : public FormKind {
     store();
 
     if (s.operation[i] > 4) s.operation[i] = 0;  // a damaged operator is not kept
-    kit::WriteAt(row, 74, 1, 0x1F, "\xB0");
-    const kit::KeyEvent key = kit::AskKey(0x4F, kOperatorQuestion, 8);
+    kit::WriteAt(row, 74, 1, attr::kText, "\xB0");
+    const kit::KeyEvent key = kit::AskKey(attr::kPrompt, kOperatorQuestion, 8);
     if (key.IsEscape()) {
-      kit::WriteAt(row, 74, 1, 0x1F, std::string(1, OperatorChar(s.operation[i])));
+      kit::WriteAt(row, 74, 1, attr::kText, std::string(1, OperatorChar(s.operation[i])));
       return false;
     }
     for (uint8_t op = 1; op <= 4; ++op) {
       if (key.IsChar(static_cast<uint8_t>(kOperators[op]))) s.operation[i] = op;
     }
-    kit::WriteAt(row, 74, 1, 0x1F, std::string(1, OperatorChar(s.operation[i])));
+    kit::WriteAt(row, 74, 1, attr::kText, std::string(1, OperatorChar(s.operation[i])));
     if (s.operation[i] == 0) {
       s.operand2[i] = 0;
       s.calculationOrder[i] = 0;

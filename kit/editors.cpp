@@ -102,6 +102,19 @@ bool IsLeavingKey(uint8_t scan) {
   return (scan >= kF2 && scan <= kPgUp) || (scan >= kEnd && scan <= kPgDn);
 }
 
+// Left and Right move the cursor along the field; from its first or last cell they leave it,
+// which ends the edit. True when the edit ends.
+bool LeavesField(uint8_t scan, int& cursor, int last) {
+  if (scan == kLeft) {
+    if (cursor == 0) return true;
+    --cursor;
+  } else if (scan == kRight) {
+    if (cursor == last) return true;
+    ++cursor;
+  }
+  return false;
+}
+
 bool IsDigit(uint8_t ch) { return ch >= '0' && ch <= '9'; }
 
 // Reads an integer with leading and trailing blanks (and, when allowed, a sign before the
@@ -221,18 +234,9 @@ TextEdit EditText(int width, int row, int col) {
       } else if (key.code == kDel) {
         for (int i = cursor; i < last; ++i) field.at(i).ch = field.at(i + 1).ch;
         field.at(last).ch = kBlank;
-      } else if (key.code == kLeft) {
-        if (cursor == 0) {
-          ending = key;
-          break;
-        }
-        --cursor;
-      } else if (key.code == kRight) {
-        if (cursor == last) {
-          ending = key;
-          break;
-        }
-        ++cursor;
+      } else if (LeavesField(key.code, cursor, last)) {
+        ending = key;
+        break;
       }
       continue;
     }
@@ -312,21 +316,9 @@ NumberEdit EditNumber(int digits, int decimals, int row, int col) {
         // The cleared field holds no point and no decimals any more.
         pointSeen = false;
         decimalsTyped = 0;
-      } else if (IsLeavingKey(key.code)) {
+      } else if (IsLeavingKey(key.code) || LeavesField(key.code, cursor, last)) {
         ending = key;
         break;
-      } else if (key.code == kLeft) {
-        if (cursor == 0) {
-          ending = key;
-          break;
-        }
-        --cursor;
-      } else if (key.code == kRight) {
-        if (cursor == last) {
-          ending = key;
-          break;
-        }
-        ++cursor;
       }
       continue;
     }

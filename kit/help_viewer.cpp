@@ -45,7 +45,8 @@ bool OpenHelpFile() {
 void ShowHelp(int page) {
   std::array<Cell, kSavedRows * kSavedColumns> saved;
   for (int r = 0; r < kSavedRows; ++r) {
-    for (int c = 0; c < kSavedColumns; ++c) saved[r * kSavedColumns + c] = CellAt(kTop + r, kLeft + c);
+    for (int c = 0; c < kSavedColumns; ++c)
+      saved[r * kSavedColumns + c] = CellAt(kTop + r, kLeft + c);
   }
 
   int count = 0;
@@ -60,7 +61,8 @@ void ShowHelp(int page) {
   ShowError("");
 
   for (int r = 0; r < kSavedRows; ++r) {
-    for (int c = 0; c < kSavedColumns; ++c) CellAt(kTop + r, kLeft + c) = saved[r * kSavedColumns + c];
+    for (int c = 0; c < kSavedColumns; ++c)
+      CellAt(kTop + r, kLeft + c) = saved[r * kSavedColumns + c];
   }
 }
 

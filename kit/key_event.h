@@ -18,8 +18,8 @@ struct KeyEvent {
   constexpr bool IsScan(uint8_t scan) const { return extended && code == scan; }
   // The letter in either case ("A" or "a"); upper is the capital.
   constexpr bool IsLetter(char upper) const {
-    return !extended && (code == static_cast<uint8_t>(upper) ||
-                         code == static_cast<uint8_t>(upper - 'A' + 'a'));
+    return !extended &&
+           (code == static_cast<uint8_t>(upper) || code == static_cast<uint8_t>(upper - 'A' + 'a'));
   }
   // The codes are those of key_codes.h, which this header leaves out: the back ends' headers
   // include this one and use those names for their own purposes.

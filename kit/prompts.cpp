@@ -1,5 +1,7 @@
 #include "kit/prompts.h"
 
+#include "kit/attributes.h"
+#include "kit/boxes.h"
 #include "kit/help_viewer.h"
 #include "kit/keyboard.h"
 
@@ -34,6 +36,15 @@ KeyEvent AskKey(int attr, const std::string& prompt, int helpPage) {
   }
 }
 
+KeyEvent AskOnBar(const Bar& bar, int promptAttr, const std::string& prompt, int helpPage) {
+  for (;;) {
+    PaintBar(bar.row, bar.col1, bar.col2, attr::kBar);
+    const KeyEvent key = GetKey(promptAttr, prompt);
+    PaintBar(bar.row, bar.col1, bar.col2, bar.attr);
+    if (!ShowsHelp(key, helpPage)) return key;
+  }
+}
+
 bool AskYesNo(int attr, const std::string& question, int helpPage) {
   return AskKey(attr, question, helpPage).IsLetter('Y');
 }
@@ -46,8 +57,7 @@ std::optional<NumberEdit> AskNumber(int digits, int decimals, int row, int col, 
   return AskEdit(helpPage, [&] { return EditNumber(digits, decimals, row, col); });
 }
 
-std::optional<DashedEdit> AskDashed(int len, int dash1, int dash2, int row, int col,
-                                    int helpPage) {
+std::optional<DashedEdit> AskDashed(int len, int dash1, int dash2, int row, int col, int helpPage) {
   return AskEdit(helpPage, [&] { return EditDashed(len, dash1, dash2, row, col); });
 }
 

@@ -1,8 +1,10 @@
 #include "menu/main_menu.h"
 
+#include "kit/attributes.h"
 #include "kit/boxes.h"
 #include "kit/frame.h"
 #include "kit/keyboard.h"
+#include "kit/layout.h"
 #include "kit/messages.h"
 #include "kit/screen.h"
 #include "menu/bar_menu.h"
@@ -10,30 +12,48 @@
 
 namespace menu {
 
+namespace attr = kit::attr;
+
 std::string CompanyName(const MenuState& state) { return state.settings.companyName.text(); }
 
 namespace {
 
+const kit::Layout kMainMenu = {
+    .boxes = {{25, 55, 6, 14, kit::kDoubleLine, attr::kHighlight}},
+    .labels = {{8, 30, attr::kText, "A. APPLICATIONS"},
+               {10, 30, attr::kText, "B. PROGRAMMING"},
+               {12, 30, attr::kText, "C. LORVEN MAINTENACE"}},
+};
+
+// The side borders of the frame come back where the work area was cleared over them.
+const kit::Layout kProgrammingMenu = {
+    .boxes = {{25, 55, 5, 17, kit::kDoubleLine, attr::kHighlight},
+              {30, 50, 1, 3, kit::kSingleLine, attr::kLabel3}},
+    .lines = {kit::Down(0, 2, 2, 0xBA), kit::Down(79, 2, 21, 0xBA)},
+    .labels = {{7, 30, attr::kText, "A. DATA FILES"},
+               {9, 30, attr::kText, "B. REPORTS FORM"},
+               {11, 30, attr::kText, "C. DATA ENTRY SCREENS"},
+               {13, 30, attr::kText, "D. CHARTS"},
+               {15, 30, attr::kText, "E. PROGRAMS MAINTENANCE"},
+               {2, 35, attr::kLabel1, "PROGRAMMING"}},
+};
+
+const kit::Layout kOpeningNotice = {
+    .boxes = {{18, 61, 6, 15, kit::kDoubleLine, attr::kLabel3}},
+    .labels = {{8, 34, attr::kLabel1, "L O R V E N"},
+               {10, 20, attr::kText, "Data files, data entry screens, reports"},
+               {11, 24, attr::kText, "and charts, without programming."},
+               {13, 33, attr::kHighlight, "TOVA SOFTWARE"}},
+};
+
 void DrawMainMenu(const MenuState& state) {
-  kit::FrameScreen(CompanyName(state), 0x1F);
-  kit::DrawBox(25, 55, 6, 14, kit::kDoubleLine, 0x1E);
-  kit::WriteLine(8, 30, 0x1F, "A. APPLICATIONS");
-  kit::WriteLine(10, 30, 0x1F, "B. PROGRAMMING");
-  kit::WriteLine(12, 30, 0x1F, "C. LORVEN MAINTENACE");
+  kit::FrameScreen(CompanyName(state), attr::kText);
+  kit::PaintLayout(kMainMenu);
 }
 
 void DrawProgrammingMenu() {
   kit::FillArea(1, 78, 1, 21, ' ');
-  kit::FillArea(0, 0, 2, 2, 0xBA);
-  kit::FillArea(79, 79, 2, 21, 0xBA);
-  kit::DrawBox(25, 55, 5, 17, kit::kDoubleLine, 0x1E);
-  kit::WriteLine(7, 30, 0x1F, "A. DATA FILES");
-  kit::WriteLine(9, 30, 0x1F, "B. REPORTS FORM");
-  kit::WriteLine(11, 30, 0x1F, "C. DATA ENTRY SCREENS");
-  kit::WriteLine(13, 30, 0x1F, "D. CHARTS");
-  kit::WriteLine(15, 30, 0x1F, "E. PROGRAMS MAINTENANCE");
-  kit::DrawBox(30, 50, 1, 3, kit::kSingleLine, 0x1D);
-  kit::WriteLine(2, 35, 0x1B, "PROGRAMMING");
+  kit::PaintLayout(kProgrammingMenu);
 }
 
 // Returns the marker of the chosen designer, or "" after ESC (back to the main menu).
@@ -52,18 +72,14 @@ std::string ProgrammingMenu(MenuState& state) {
 
 void ClosingMessage() {
   kit::FillArea(1, 78, 1, 21, ' ');
-  kit::WriteLine(10, 10, 0x1F, "To come back to Lorven : LORVEN [ENTER]");
+  kit::WriteLine(10, 10, attr::kText, "To come back to Lorven : LORVEN [ENTER]");
 }
 
 }  // namespace
 
 void OpeningNotice() {
-  kit::FrameScreen("TOVA SOFTWARE", 0x1F);
-  kit::DrawBox(18, 61, 6, 15, kit::kDoubleLine, 0x1D);
-  kit::WriteLine(8, 34, 0x1B, "L O R V E N");
-  kit::WriteLine(10, 20, 0x1F, "Data files, data entry screens, reports");
-  kit::WriteLine(11, 24, 0x1F, "and charts, without programming.");
-  kit::WriteLine(13, 33, 0x1E, "TOVA SOFTWARE");
+  kit::FrameScreen("TOVA SOFTWARE", attr::kText);
+  kit::PaintLayout(kOpeningNotice);
   kit::ShowError("");
 }
 

@@ -3,41 +3,68 @@
 #include <optional>
 #include <string>
 
+#include "kit/attributes.h"
 #include "kit/boxes.h"
 #include "kit/editors.h"
 #include "kit/frame.h"
 #include "kit/help_viewer.h"
 #include "kit/keyboard.h"
+#include "kit/layout.h"
+#include "kit/list_window.h"
 #include "kit/prompts.h"
 #include "kit/screen.h"
 #include "menu/bar_menu.h"
 
 namespace menu {
 
+namespace attr = kit::attr;
+
 namespace {
 
-const char* const kCodeLabels[records::kPrinterCodeCount] = {
-    "Utility",       "Condensed", "Dble width on", "Dble width off", "Double strike", "N.L.Q.",
-    "Italic ",       "Enhanced",  "Emphasized",    "Proportinal",    "New page"};
+// The printer name on the menu is written before this, so that the box's border stays whole
+// over a long one.
+const kit::Layout kMaintenanceMenu = {
+    .boxes = {{27, 53, 4, 6, kit::kSingleLine, attr::kHighlight},
+              {25, 55, 7, 13, kit::kDoubleLine, attr::kLabel3}},
+    .labels = {{5, 32, attr::kLabel1, "LORVEN MAINTENACE"},
+               {9, 30, attr::kText, "A. COMPANY NAME"}},
+};
+
+// The labels of the eleven printer codes stand on rows 9 to 19, in code order.
+const kit::Layout kPrinterScreen = {
+    .boxes = {{41, 76, 2, 4, kit::kSingleLine, attr::kLabel1},
+              {40, 77, 6, 20, kit::kSingleLine, attr::kText}},
+    .labels = {{3, 49, attr::kText, "PRINTER MAINTENANCE"},
+               {7, 41, attr::kText, "Printer name : "},
+               {8, 48, attr::kLabel1, "Codes :"},
+               {9, 41, attr::kText, "Utility"},
+               {10, 41, attr::kText, "Condensed"},
+               {11, 41, attr::kText, "Dble width on"},
+               {12, 41, attr::kText, "Dble width off"},
+               {13, 41, attr::kText, "Double strike"},
+               {14, 41, attr::kText, "N.L.Q."},
+               {15, 41, attr::kText, "Italic "},
+               {16, 41, attr::kText, "Enhanced"},
+               {17, 41, attr::kText, "Emphasized"},
+               {18, 41, attr::kText, "Proportinal"},
+               {19, 41, attr::kText, "New page"}},
+};
 
 const std::string kPrinterPrompt =
     std::string("[ENTER] - update, [ESC]ape to finish,  ") + "\x18\x19" + " - to move red bar,  ";
 
 void DrawMaintenanceMenu(const MenuState& state) {
   kit::FillArea(1, 78, 1, 21, ' ');
-  kit::DrawBox(27, 53, 4, 6, kit::kSingleLine, 0x1E);
-  kit::WriteLine(5, 32, 0x1B, "LORVEN MAINTENACE");
-  kit::WriteLine(9, 30, 0x1F, "A. COMPANY NAME");
-  kit::WriteLine(11, 30, 0x1F, "B. PRINTER : " + state.settings.printerName.text());
-  kit::DrawBox(25, 55, 7, 13, kit::kDoubleLine, 0x1D);
+  kit::WriteLine(11, 30, attr::kText, "B. PRINTER : " + state.settings.printerName.text());
+  kit::PaintLayout(kMaintenanceMenu);
 }
 
 void CompanyNameEntry(MenuState& state) {
-  kit::WriteLine(18, 10, 0x1F, "COMPANY NEW NAME : ");
+  kit::WriteLine(18, 10, attr::kText, "COMPANY NEW NAME : ");
   const std::optional<kit::TextEdit> name = kit::AskText(30, 18, 29, 33);
   if (!name) return;
   state.settings.companyName.set(name->value);
-  kit::FrameScreen(CompanyName(state), 0x1F);
+  kit::FrameScreen(CompanyName(state), attr::kText);
 }
 
 // ENTER on a code row builds the code again, byte by byte, from the five number fields; ESC or
@@ -58,45 +85,34 @@ void CodeEntry(MenuState& state, int k) {
   }
 }
 
+// Entry 1 of the printer screen is the printer name on row 7, entry k + 1 code k on row k + 8.
+int PrinterRow(int entry) { return entry == 1 ? 7 : entry + 7; }
+
 void ShowPrinterValues(const MenuState& state) {
-  kit::WriteLine(7, 56, 0x1F, state.settings.printerName.text());
+  kit::WriteLine(7, 56, attr::kText, state.settings.printerName.text());
   for (int k = 1; k <= records::kPrinterCodeCount; ++k) {
     const records::LString<5>& code = state.settings.printerCodes[k - 1];
     for (int j = 1; j <= 5; ++j) {
       std::string value = std::to_string(code.chars[j - 1]);
       value.insert(value.begin(), 3 - value.size(), ' ');
-      kit::WriteLine(k + 8, 53 + 4 * j, 0x1F, value);
+      kit::WriteLine(k + 8, 53 + 4 * j, attr::kText, value);
     }
   }
 }
 
 void PrinterScreen(MenuState& state) {
   kit::FillArea(40, 78, 1, 21, ' ');
-  kit::DrawBox(41, 76, 2, 4, kit::kSingleLine, 0x1B);
-  kit::WriteLine(3, 49, 0x1F, "PRINTER MAINTENANCE");
-  kit::DrawBox(40, 77, 6, 20, kit::kSingleLine, 0x1F);
-  kit::WriteLine(7, 41, 0x1F, "Printer name : ");
-  kit::WriteLine(8, 48, 0x1B, "Codes :");
-  for (int k = 1; k <= records::kPrinterCodeCount; ++k) {
-    kit::WriteLine(k + 8, 41, 0x1F, kCodeLabels[k - 1]);
-  }
+  kit::PaintLayout(kPrinterScreen);
 
-  int bar = 7;
+  // The printer name and the eleven codes; the bar steps over the "Codes :" row.
+  constexpr int kEntries = 1 + records::kPrinterCodeCount;
+  kit::ListWindow entries(kit::MenuList(7, kEntries, 1));
   for (;;) {
     ShowPrinterValues(state);
-    kit::PaintBar(bar, 41, 55, 0x70);
-    const kit::KeyEvent key = kit::GetKey(0x1F, kPrinterPrompt);
-    kit::PaintBar(bar, 41, 55, 0x1F);
-    if (key.extended) {
-      if (key.code == kit::kF9) {
-        kit::ShowHelp(29);
-      } else if (key.code == kit::kUp) {
-        bar = bar == 7 ? 19 : bar == 9 ? 7 : bar - 1;
-      } else if (key.code == kit::kDown) {
-        bar = bar == 19 ? 7 : bar == 7 ? 9 : bar + 1;
-      }
-      continue;
-    }
+    const int bar = PrinterRow(entries.UnderBar());
+    const kit::KeyEvent key =
+        kit::AskOnBar({bar, 41, 55, attr::kText}, attr::kText, kPrinterPrompt, 29);
+    if (entries.Apply(key, kEntries) || key.extended) continue;
     if (key.IsEscape()) return;
     if (!key.IsEnter()) continue;
     if (bar == 7) {

@@ -106,6 +106,40 @@ TEST_F(DefinitionList, RefusalsShowTheirMessages) {
   }
 }
 
+// The file and field windows keep their bar on a listed entry before they come back within the
+// list: Down on the last entry of a full window leaves the bar on the entry before it.
+TEST_F(DefinitionList, DownOnTheLastEntryOfAFullWindowLeavesTheBarOnTheOneBefore) {
+  std::string florven;
+  std::vector<designertest::Field> fields;
+  for (int k = 1; k <= 9; ++k) {
+    florven += designertest::DataFile(1000 + k, "FILE" + std::to_string(k), {{"F", 'A', 1}});
+    fields.push_back({"FIELD" + std::to_string(k), 'A', 1});
+  }
+  florven += designertest::DataFile(2000, "MANY", fields);
+  dir.write("FLORVEN", florven);
+  const std::string down6 = "<Down><Down><Down><Down><Down><Down>";
+  const RunResult r = Run("<Up><Up><Enter><End>" + down6 + "<Dump:last><Down><Dump:file>"
+                          "<Down><Enter><End>" + down6 + "<Down><Dump:field><Esc><Esc><Esc><Esc>");
+  ASSERT_EQ(r.status, 0) << r.stderrText;
+  struct Case {
+    const char* label;
+    int column;  // of the bar
+    int barRow;
+    const char* underBar;
+  };
+  for (const Case& c : {Case{"last", 22, 21, "MANY"}, Case{"file", 22, 20, "FILE9"},
+                        Case{"field", 43, 20, " 8.FIELD8"}}) {
+    SCOPED_TRACE(c.label);
+    const ScreenDump& s = Screen(r, c.label);
+    EXPECT_EQ(s.attr(c.barRow, c.column), 0x70);
+    if (c.barRow != 21) {
+      EXPECT_NE(s.attr(21, c.column), 0x70);
+    }
+    EXPECT_EQ(s.at(c.barRow, c.column, static_cast<int>(std::string(c.underBar).size())),
+              c.underBar);
+  }
+}
+
 TEST_F(DefinitionList, ANameDifferingOnlyInTrailingBlanksIsAnotherName) {
   records::ReportDefinition first = Form("");
   first.name = records::LString<20>::of("ALPHA");  // written without its trailing blanks

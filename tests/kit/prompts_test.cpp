@@ -83,6 +83,21 @@ TEST(Prompts, YesNoQuestions) {
   }
 }
 
+TEST(Prompts, TheBarIsLitWhileTheKeyIsAwaitedAndPaintedBackAfter) {
+  PromptKit fx;
+  std::vector<uint8_t> barAttrs;
+  fx.keys().beforeEachKey = [&] { barAttrs.push_back(kit::CellAt(kRow, 30).attr); };
+  fx.keys().Type("<F9>xq");
+  const kit::KeyEvent key = kit::AskOnBar({kRow, 20, 40, 0x1E}, 0x4F, "?", 7);
+  EXPECT_EQ(key, kit::KeyEvent::Char('q'));
+  // Lit for the first key, under the help for its acknowledgement, lit again for the answer.
+  EXPECT_EQ(barAttrs, (std::vector<uint8_t>{0x70, 0x1E, 0x70}));
+  EXPECT_EQ(kit::CellAt(kRow, 20).attr, 0x1E);
+  EXPECT_EQ(kit::CellAt(kRow, 40).attr, 0x1E);
+  EXPECT_EQ(kit::CellAt(kRow, 41).attr, 0x07);
+  EXPECT_EQ(kit::CellAt(23, 0).attr, 0x4F);
+}
+
 TEST(Prompts, WithoutAHelpPageF9IsAnAnswer) {
   PromptKit fx;
   fx.keys().Type("<F9>");
