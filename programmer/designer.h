@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kit/key_event.h"
+#include "kit/list_window.h"
 #include "programmer/definition_files.h"
 #include "programmer/program_lines.h"
 #include "programmer/program_store.h"
@@ -29,7 +30,7 @@ class Designer {
   // ---- the program list (program_list.cpp) ----
   void DrawList();
   void ShowListRows();
-  int Selected() const { return first_ + bar_ - 3; }
+  int Selected() const { return list_.UnderBar(); }
   void DeleteFromList(int n);
 
   // ---- the program editor (program_editor.cpp) ----
@@ -64,9 +65,8 @@ class Designer {
   DefinitionFiles definitions_;
   ProgramStore store_;
 
-  // The list position; both survive the editor and the printouts.
-  int first_ = 1;
-  int bar_ = 3;
+  // The list position; it survives the editor and the printouts.
+  kit::ListWindow list_;
 
   // The program in the editor.
   records::ProgramRecord program_;

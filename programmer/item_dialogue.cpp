@@ -6,7 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "kit/attributes.h"
 #include "kit/boxes.h"
+#include "kit/layout.h"
+#include "kit/list_window.h"
 #include "kit/editors.h"
 #include "kit/prompts.h"
 #include "kit/keyboard.h"
@@ -38,17 +41,82 @@ std::string FieldName(const records::DataFileDefinition& file, int field) {
   return file.field(field).name.text();
 }
 
-// Up and Down over the rows of a four-line menu, wrapping at both ends.
-int MenuMove(int row, const kit::KeyEvent& key) {
-  if (key.IsScan(kit::kUp)) return row == kFirstMenuRow ? kLastMenuRow : row - 1;
-  if (key.IsScan(kit::kDown)) return row == kLastMenuRow ? kFirstMenuRow : row + 1;
-  return row;
+// The four-line menus of the dialogue: Up and Down wrap round; the maintenance menu's Home and
+// End go to its first and last line.
+kit::ListOptions MenuOptions(bool homeAndEnd) {
+  kit::ListOptions o = kit::MenuList(kFirstMenuRow, kLastMenuRow - kFirstMenuRow + 1, 1);
+  if (homeAndEnd) {
+    o.home = kit::ListJump{kit::ListJump::From::kStart, 0, kit::ListJump::Bar::kTop};
+    o.end = kit::ListJump{kit::ListJump::From::kStart, 0, kit::ListJump::Bar::kBottom};
+  }
+  return o;
 }
 
-// The menu row a digit key "1".."4" chooses.
-std::optional<int> DigitRow(const kit::KeyEvent& key) {
+// The menu line (1..4) a digit key "1".."4" chooses.
+std::optional<int> DigitChoice(const kit::KeyEvent& key) {
   if (key.extended || key.code < '1' || key.code > '4') return std::nullopt;
-  return kFirstMenuRow + key.code - '1';
+  return key.code - '0';
+}
+
+// Runs a four-line menu with the bar on `line` (1..4): the line chosen with a digit or ENTER,
+// or nothing on ESC.
+std::optional<int> RunMenu(int line, int col1, int col2, const std::string& prompt, int helpPage,
+                           bool homeAndEnd) {
+  constexpr int kLines = kLastMenuRow - kFirstMenuRow + 1;
+  kit::ListWindow menu(MenuOptions(homeAndEnd));
+  menu.PutBarOn(line, kLines);
+  for (;;) {
+    const kit::KeyEvent key =
+        kit::AskOnBar({menu.BarRow(), col1, col2, kit::attr::kText}, kit::attr::kText, prompt, helpPage);
+    if (key.IsEscape()) return std::nullopt;
+    if (key.IsEnter()) return menu.UnderBar();
+    if (auto digit = DigitChoice(key)) return digit;
+    menu.Apply(key, kLines);
+  }
+}
+
+// A definition picker: 13 names from row 9; the bar stops at the ends and on the last name
+// listed, and the page keys may leave a short last page.
+kit::ListOptions PickerOptions() {
+  kit::ListOptions o = kit::ScrollingList(9, 13, 13);
+  o.scrollAtEnds = false;
+  o.partialLastPage = true;
+  return o;
+}
+
+// The field lists of the field settings: 9 fields from row 10, scrolling at the ends; the page
+// keys move the list and leave the bar where it is.
+kit::ListOptions FieldListOptions() {
+  using Jump = kit::ListJump;
+  kit::ListOptions o;
+  o.firstRow = 10;
+  o.rows = 9;
+  o.home = Jump{Jump::From::kStart, 0, Jump::Bar::kStays};
+  o.pgUp = Jump{Jump::From::kShown, -9, Jump::Bar::kStays};
+  o.pgDn = Jump{Jump::From::kShown, 9, Jump::Bar::kStays};
+  o.end = Jump{Jump::From::kCount, -8, Jump::Bar::kStays};
+  return o;
+}
+
+const kit::Layout kKindMenu = {
+    .labels = {{7, 55, kit::attr::kText, "Select :"},
+               {9, 60, kit::attr::kText, "1. SCREEN"},
+               {10, 60, kit::attr::kText, "2. REPORT"},
+               {11, 60, kit::attr::kText, "3. GRAPH"},
+               {12, 60, kit::attr::kText, "4. FILE MAINTENANCE"}},
+};
+
+const kit::Layout kMaintenanceMenu = {
+    .labels = {{7, 55, kit::attr::kText, "Select : "},
+               {9, 60, kit::attr::kText, "1. Sort file"},
+               {10, 60, kit::attr::kText, "2. Clear data"},
+               {11, 60, kit::attr::kText, "3. Add data to EOF"},
+               {12, 60, kit::attr::kText, "4. Compress data"}},
+};
+
+bool IsPageKey(const kit::KeyEvent& key) {
+  return key.IsScan(kit::kHome) || key.IsScan(kit::kEnd) || key.IsScan(kit::kPgUp) ||
+         key.IsScan(kit::kPgDn);
 }
 
 // Clears what belongs to the item's old kind or operation.
@@ -67,32 +135,17 @@ void ClearSettings(ProgramItem& item, bool operationToo) {
 bool Designer::EditItem(int line) {
   ProgramItem item = items_[static_cast<size_t>(line - 1)];
   bool maintenanceShown = false;
-  kit::WriteLine(5, 55, 0x1F, "Work area               ");
+  kit::WriteLine(5, 55, kit::attr::kText, "Work area               ");
 
   for (;;) {
     // ---- the kind ----
     ClearWorkArea(7, 21);
-    kit::WriteLine(7, 55, 0x1F, "Select :");
-    kit::WriteLine(9, 60, 0x1F, "1. SCREEN");
-    kit::WriteLine(10, 60, 0x1F, "2. REPORT");
-    kit::WriteLine(11, 60, 0x1F, "3. GRAPH");
-    kit::WriteLine(12, 60, 0x1F, "4. FILE MAINTENANCE");
-    int row = records::IsItemKind(item.kind) ? item.kind + 6 : kFirstMenuRow;
-    std::optional<int> chosen;
-    while (!chosen) {
-      kit::PaintBar(row, 62, 78, 0x70);
-      const kit::KeyEvent key = kit::AskKey(0x1F, "[ENTER] - select, [ESC]ape to quit ", 22);
-      kit::PaintBar(row, 62, 78, 0x1F);
-      if (key.IsEscape()) return maintenanceShown;
-      if (key.IsEnter()) {
-        chosen = row;
-      } else if (auto digit = DigitRow(key)) {
-        chosen = *digit;
-      } else {
-        row = MenuMove(row, key);
-      }
-    }
-    const int kind = *chosen - 6;
+    kit::PaintLayout(kKindMenu);
+    const std::optional<int> chosen =
+        RunMenu(records::IsItemKind(item.kind) ? item.kind - 2 : 1, 62, 78,
+                "[ENTER] - select, [ESC]ape to quit ", 22, false);
+    if (!chosen) return maintenanceShown;
+    const int kind = *chosen + 2;
     if (kind != item.kind) ClearSettings(item, true);
     item.kind = static_cast<int16_t>(kind);
 
@@ -100,33 +153,10 @@ bool Designer::EditItem(int line) {
     if (kind == records::kMaintenanceItem) {
       maintenanceShown = true;
       ClearWorkArea(7, 21);
-      kit::WriteLine(7, 55, 0x1F, "Select : ");
-      kit::WriteLine(9, 60, 0x1F, "1. Sort file");
-      kit::WriteLine(10, 60, 0x1F, "2. Clear data");
-      kit::WriteLine(11, 60, 0x1F, "3. Add data to EOF");
-      kit::WriteLine(12, 60, 0x1F, "4. Compress data");
-      row = item.operation >= 1 && item.operation <= 4 ? item.operation + 8 : kFirstMenuRow;
-      std::optional<int> operation;
-      bool back = false;
-      while (!operation && !back) {
-        kit::PaintBar(row, 60, 77, 0x70);
-        const kit::KeyEvent key = kit::AskKey(0x1F, "SELECT", 21);
-        kit::PaintBar(row, 60, 77, 0x1F);
-        if (key.IsEscape()) {
-          back = true;
-        } else if (key.IsScan(kit::kHome)) {
-          row = kFirstMenuRow;
-        } else if (key.IsScan(kit::kEnd)) {
-          row = kLastMenuRow;
-        } else if (key.IsEnter()) {
-          operation = row - 8;
-        } else if (auto digit = DigitRow(key)) {
-          operation = *digit - 8;
-        } else {
-          row = MenuMove(row, key);
-        }
-      }
-      if (back) continue;
+      kit::PaintLayout(kMaintenanceMenu);
+      const std::optional<int> operation = RunMenu(
+          item.operation >= 1 && item.operation <= 4 ? item.operation : 1, 60, 77, "SELECT", 21, true);
+      if (!operation) continue;
       if (*operation != item.operation) ClearSettings(item, false);
       item.operation = static_cast<int16_t>(*operation);
     }
@@ -149,13 +179,13 @@ bool Designer::PickDefinition(ProgramItem& item) {
   static const char* const kTitles[] = {"Sort file            ", "Clear data in file   ",
                                         "Add data to EOF      ", "Compress data in file"};
   const bool maintenance = item.kind == records::kMaintenanceItem;
-  if (maintenance) kit::WriteLine(5, 55, 0x1E, kTitles[item.operation - 1]);
+  if (maintenance) kit::WriteLine(5, 55, kit::attr::kHighlight, kTitles[item.operation - 1]);
   ClearWorkArea(7, 21);
-  kit::WriteLine(8, 55, 0x1F, "Select :");
+  kit::WriteLine(8, 55, kit::attr::kText, "Select :");
   static const char* const kWhat[] = {"screen ", "report ", "graph  ", "file   "};
   static const char* const kNone[] = {"SCREENS ", "REPORTS ", "GRAPHS ", "FILES "};
   const size_t k = static_cast<size_t>(item.kind - records::kScreenItem);
-  kit::WriteLine(8, 64, 0x1F, kWhat[k]);
+  kit::WriteLine(8, 64, kit::attr::kText, kWhat[k]);
   const std::vector<records::LString<20>>* tables[] = {
       &definitions_.ScreenNames(), &definitions_.ReportNames(), &definitions_.ChartNames(),
       &definitions_.FileNames()};
@@ -173,7 +203,7 @@ bool Designer::PickDefinition(ProgramItem& item) {
       const char* label = item.operation != records::kAddDataToEof ? "file "
                           : step == 0                             ? "from file"
                                                                   : "to file  ";
-      kit::WriteLine(8, 64, 0x1E, label);
+      kit::WriteLine(8, 64, kit::attr::kHighlight, label);
     }
     auto n = PickFrom(names, count);
     if (!n) return false;
@@ -210,50 +240,28 @@ bool Designer::PickDefinition(ProgramItem& item) {
 }
 
 std::optional<int> Designer::PickFrom(const std::vector<records::LString<20>>& names, int count) {
-  constexpr int kTop = 9;
-  constexpr int kBottom = 21;
-  constexpr int kShown = kBottom - kTop + 1;
-  int first = 1;
+  kit::ListWindow list(PickerOptions());
+  list.Clamp(count);
   for (;;) {
-    if (first > count) first = count - (kShown - 1);
-    first = std::max(first, 1);
-    const int last = std::min(count, first + kShown - 1);
-    for (int row = kTop; row <= kBottom; ++row) {
-      const int e = first + row - kTop;
-      if (e <= last) {
-        kit::WriteLine(row, 58, 0x1F, names[static_cast<size_t>(e - 1)].text());
+    for (int slot = 0; slot < list.Options().rows; ++slot) {
+      const int row = list.RowOfSlot(slot);
+      const int e = list.First() + slot;
+      if (e <= count) {
+        kit::WriteLine(row, 58, kit::attr::kText, names[static_cast<size_t>(e - 1)].text());
       } else {
         kit::FillArea(58, 78, row, row, ' ');
       }
     }
-    const int lastRow = kTop + last - first;
-    int bar = kTop;
-    bool redraw = false;
-    while (!redraw) {
-      kit::PaintBar(bar, 57, 78, 0x70);
-      const kit::KeyEvent key = kit::AskKey(
-          0x1F, std::string("PgDn,PgUp - move screen, [ESC]ape, ") + "[ENTER] - select", 20);
-      kit::PaintBar(bar, 57, 78, 0x1F);
+    const int shown = list.First();
+    while (list.First() == shown) {
+      const kit::KeyEvent key = kit::AskOnBar(
+          {list.BarRow(), 57, 78, kit::attr::kText}, kit::attr::kText,
+          std::string("PgDn,PgUp - move screen, [ESC]ape, ") + "[ENTER] - select", 20);
       if (key.IsEscape()) return std::nullopt;
-      if (key.IsEnter()) return first + bar - kTop;
-      if (key.IsScan(kit::kUp)) {
-        bar = std::max(kTop, bar - 1);
-      } else if (key.IsScan(kit::kHome)) {
-        first = 1;
-        redraw = true;
-      } else if (key.IsScan(kit::kPgUp)) {
-        first -= kShown;
-        redraw = true;
-      } else if (key.IsScan(kit::kEnd)) {
-        first = count - (kShown - 1);
-        redraw = true;
-      } else if (key.IsScan(kit::kPgDn)) {
-        first += kShown;
-        redraw = true;
-      } else {
-        // Down and every other key move the bar down, as far as the last name listed.
-        bar = std::min(bar + 1, lastRow);
-      }
+      if (key.IsEnter()) return list.UnderBar();
+      // Down and every key that is not the list's own move the bar down.
+      if (!list.Apply(key, count)) list.Apply(kit::KeyEvent::Scan(kit::kDown), count);
+      if (IsPageKey(key)) break;
     }
   }
 }
@@ -262,19 +270,19 @@ bool Designer::ChooseTransaction(ProgramItem& item) {
   const auto screen = definitions_.Screen(item.definition);
   const bool line = screen && screen->screenType == records::kScreenLine;
   ClearWorkArea(7, 21);
-  kit::WriteLine(7, 58, 0x1F, screen ? screen->name.text() : "");
-  kit::WriteLine(8, 55, 0x1F, "Select :");
-  kit::WriteLine(9, 60, 0x1F, "0 - inquiry");
-  kit::WriteLine(10, 60, 0x1F, "1 - update file");
+  kit::WriteLine(7, 58, kit::attr::kText, screen ? screen->name.text() : "");
+  kit::WriteLine(8, 55, kit::attr::kText, "Select :");
+  kit::WriteLine(9, 60, kit::attr::kText, "0 - inquiry");
+  kit::WriteLine(10, 60, kit::attr::kText, "1 - update file");
   if (line) {
-    kit::WriteLine(11, 60, 0x1F, "2 - file review");
+    kit::WriteLine(11, 60, kit::attr::kText, "2 - file review");
   } else {
-    kit::WriteLine(11, 60, 0x1F, "2 - update/add");
-    kit::WriteLine(12, 60, 0x1F, "3 - add to EOF");
-    kit::WriteLine(13, 60, 0x1F, "4 - file review");
+    kit::WriteLine(11, 60, kit::attr::kText, "2 - update/add");
+    kit::WriteLine(12, 60, kit::attr::kText, "3 - add to EOF");
+    kit::WriteLine(13, 60, kit::attr::kText, "4 - file review");
   }
   for (;;) {
-    const kit::KeyEvent key = kit::AskKey(0x1F, "SELECT", 34);
+    const kit::KeyEvent key = kit::AskKey(kit::attr::kText, "SELECT", 34);
     if (key.IsEscape()) return false;
     if (key.extended || key.code < '0' || key.code > '4') continue;
     int type = key.code - '0';
@@ -298,19 +306,19 @@ bool Designer::EditFieldSettings(ProgramItem& item) {
 
   ClearWorkArea(7, 8);
   if (add) {
-    kit::WriteLine(7, 55, 0x1E, "frm");
-    kit::WriteLine(8, 55, 0x1E, " to");
-    kit::WriteLine(7, 59, 0x1D, from.name.text());
-    kit::WriteLine(8, 59, 0x1D, to.name.text());
+    kit::WriteLine(7, 55, kit::attr::kHighlight, "frm");
+    kit::WriteLine(8, 55, kit::attr::kHighlight, " to");
+    kit::WriteLine(7, 59, kit::attr::kLabel3, from.name.text());
+    kit::WriteLine(8, 59, kit::attr::kLabel3, to.name.text());
   } else {
-    kit::WriteLine(7, 59, 0x1D, from.name.text());
+    kit::WriteLine(7, 59, kit::attr::kLabel3, from.name.text());
   }
   ClearWorkArea(10, 21);
   if (add) {
-    kit::WriteLine(9, 55, 0x1E, std::string("from \xC4\xC4\xC4 to#\xC5\xC4 to file"));
+    kit::WriteLine(9, 55, kit::attr::kHighlight, std::string("from \xC4\xC4\xC4 to#\xC5\xC4 to file"));
     kit::FillArea(67, 67, 10, 18, 0xB3);
   } else {
-    kit::WriteLine(9, 58, 0x1E, "\xC4 Fields " + std::string(12, '\xC4'));
+    kit::WriteLine(9, 58, kit::attr::kHighlight, "\xC4 Fields " + std::string(12, '\xC4'));
   }
   std::string prompt = "[ESC]ape, ";
   if (op != records::kSortFile) prompt += "[ENTER] - select, ";
@@ -324,56 +332,49 @@ bool Designer::EditFieldSettings(ProgramItem& item) {
     return false;
   }
 
-  constexpr int kTop = 10;
-  constexpr int kBottom = 18;
-  constexpr int kShown = kBottom - kTop + 1;
-  int first = 1;
-  int toFirst = 1;
-  int bar = kTop;
+  kit::ListWindow fields(FieldListOptions());
+  kit::ListWindow toFields(FieldListOptions());
   const int barEnd = add ? 63 : 72;
   for (;;) {
-    first = std::max(1, std::min(first, count - (kShown - 1)));
-    toFirst = std::max(1, std::min(toFirst, toCount - (kShown - 1)));
     // The bar stays on a listed field.
-    bar = std::min(bar, kTop + std::min(count, first + kShown - 1) - first);
-    for (int row = kTop; row <= kBottom; ++row) {
-      const int f = first + row - kTop;
+    fields.Clamp(count);
+    toFields.Clamp(toCount);
+    for (int slot = 0; slot < fields.Options().rows; ++slot) {
+      const int row = fields.RowOfSlot(slot);
+      const int f = fields.First() + slot;
       if (f > count) {
         kit::FillArea(55, add ? 66 : 78, row, row, ' ');
       } else if (add) {
-        kit::WriteAt(row, 55, 9, 0x1F, FieldName(from, f).substr(0, 9));
-        kit::WriteLine(row, 64, 0x1E, RightAligned(item.settings[static_cast<size_t>(f - 1)], 3));
+        kit::WriteAt(row, 55, 9, kit::attr::kText, FieldName(from, f).substr(0, 9));
+        kit::WriteLine(row, 64, kit::attr::kHighlight, RightAligned(item.settings[static_cast<size_t>(f - 1)], 3));
       } else {
-        kit::WriteLine(row, 58, 0x1F, FieldName(from, f));
+        kit::WriteLine(row, 58, kit::attr::kText, FieldName(from, f));
         const int16_t s = item.settings[static_cast<size_t>(f - 1)];
-        if (op == records::kCompressData) kit::WriteLine(row, 73, 0x1D, CompressSettingText(s));
-        if (op == records::kClearData) kit::WriteLine(row, 73, 0x1D, s > 0 ? "clear" : "     ");
+        if (op == records::kCompressData) kit::WriteLine(row, 73, kit::attr::kLabel3, CompressSettingText(s));
+        if (op == records::kClearData) kit::WriteLine(row, 73, kit::attr::kLabel3, s > 0 ? "clear" : "     ");
       }
       if (add) {
-        const int j = toFirst + row - kTop;
+        const int j = toFields.First() + slot;
         if (j <= toCount) {
-          kit::WriteLine(row, 68, 0x1F, RightAligned(j, 2) + "." + FieldName(to, j).substr(0, 8));
+          kit::WriteLine(row, 68, kit::attr::kText, RightAligned(j, 2) + "." + FieldName(to, j).substr(0, 8));
         } else {
           kit::FillArea(68, 78, row, row, ' ');
         }
       }
     }
     if (op == records::kSortFile) {
-      kit::WriteLine(19, 55, 0x1E, "\xC4\xC4\xC4 Sorted by " + std::string(10, '\xC4'));
+      kit::WriteLine(19, 55, kit::attr::kHighlight, "\xC4\xC4\xC4 Sorted by " + std::string(10, '\xC4'));
     } else if (add) {
-      kit::WriteLine(19, 55, 0x1E, "\xC4 Entered by \xC4 PgDn PgUp");
+      kit::WriteLine(19, 55, kit::attr::kHighlight, "\xC4 Entered by \xC4 PgDn PgUp");
     } else {
-      kit::WriteLine(19, 55, 0x1E, "\xC4\xC4\xC4 Entered by " + std::string(9, '\xC4'));
+      kit::WriteLine(19, 55, kit::attr::kHighlight, "\xC4\xC4\xC4 Entered by " + std::string(9, '\xC4'));
     }
-    kit::WriteAt(20, 58, 15, 0x1D, FieldName(from, item.firstSort));
-    kit::WriteAt(21, 58, 15, 0x1D, FieldName(from, item.secondSort));
+    kit::WriteAt(20, 58, 15, kit::attr::kLabel3, FieldName(from, item.firstSort));
+    kit::WriteAt(21, 58, 15, kit::attr::kLabel3, FieldName(from, item.secondSort));
 
-    kit::PaintBar(bar, 55, barEnd, 0x70);
-    const kit::KeyEvent key = kit::AskKey(0x1F, prompt, 19);
-    kit::PaintBar(bar, 55, barEnd, 0x1F);
-    const int f = first + bar - kTop;
-    int& listFirst = add ? toFirst : first;
-    const int listCount = add ? toCount : count;
+    const int bar = fields.BarRow();
+    const kit::KeyEvent key = kit::AskOnBar({bar, 55, barEnd, kit::attr::kText}, kit::attr::kText, prompt, 19);
+    const int f = fields.UnderBar();
 
     if (key.IsEscape()) {
       if (op == records::kCompressData) {
@@ -390,18 +391,10 @@ bool Designer::EditFieldSettings(ProgramItem& item) {
       const SortFields sort = ToggleSortField({item.firstSort, item.secondSort}, f);
       item.firstSort = sort.first;
       item.secondSort = sort.second;
-    } else if (key.IsScan(kit::kHome)) {
-      listFirst = 1;
-    } else if (key.IsScan(kit::kPgUp)) {
-      listFirst -= kShown;
-    } else if (key.IsScan(kit::kPgDn)) {
-      listFirst += kShown;
-    } else if (key.IsScan(kit::kEnd)) {
-      listFirst = listCount - (kShown - 1);
-    } else if (key.IsScan(kit::kUp)) {
-      if (bar > kTop) --bar; else --first;
-    } else if (key.IsScan(kit::kDown)) {
-      if (bar < kBottom) ++bar; else ++first;
+    } else if (IsPageKey(key) && add) {
+      // Add data to EOF pages the receiving file's list.
+      toFields.Apply(key, toCount);
+    } else if (fields.Apply(key, count)) {
     } else if (key.IsEnter()) {
       int16_t& setting = item.settings[static_cast<size_t>(f - 1)];
       if (add) {
@@ -419,7 +412,7 @@ bool Designer::EditFieldSettings(ProgramItem& item) {
         std::string question = "replace by : 1 - greater, 2 - smaller;";
         if (numeric) question += ", 3 - add next, 4 - substract next, ";
         for (;;) {
-          const kit::KeyEvent answer = kit::AskKey(0x1F, question, 18);
+          const kit::KeyEvent answer = kit::AskKey(kit::attr::kText, question, 18);
           if (answer.IsEscape()) break;
           if (answer.extended) continue;
           if (auto value = CompressSettingForKey(answer.code, numeric)) {

@@ -1,6 +1,7 @@
 // LVPROG: the program designer. It takes no arguments.
 #include <optional>
 
+#include "kit/attributes.h"
 #include "kit/console.h"
 #include "kit/frame.h"
 #include "kit/help_viewer.h"
@@ -29,7 +30,7 @@ int main() {
     kit::ShowError("PLORVEN CANNOT BE OPENED");
     return 1;
   }
-  kit::FrameScreen(settings->companyName.text(), 0x1F);
+  kit::FrameScreen(settings->companyName.text(), kit::attr::kText);
   programmer::Designer designer(std::move(*settings), std::move(*definitions), std::move(*store));
   designer.Run();
   return 0;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/attributes.h"
 #include "kit/dates.h"
 #include "kit/prompts.h"
 #include "kit/keyboard.h"
@@ -40,7 +41,7 @@ bool Print(const std::vector<std::string>& lines) {
 }  // namespace
 
 void Designer::PrintProgram(int n) {
-  const kit::KeyEvent key = kit::AskKey(0x1F, "[P]rint,   [D]isplay,  [ESC]ape to quit", 25);
+  const kit::KeyEvent key = kit::AskKey(kit::attr::kText, "[P]rint,   [D]isplay,  [ESC]ape to quit", 25);
   if (key.IsEscape()) return;
   const bool toScreen = key.IsLetter('D');
 

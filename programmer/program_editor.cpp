@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "kit/attributes.h"
 #include "kit/boxes.h"
 #include "kit/editors.h"
 #include "kit/help_viewer.h"
 #include "kit/keyboard.h"
+#include "kit/layout.h"
 #include "kit/prompts.h"
 #include "kit/messages.h"
 #include "kit/screen.h"
@@ -62,26 +64,28 @@ bool IsBlank(const std::string& text) {
 
 }  // namespace
 
+const kit::Layout kEditorLayout = {
+    .lines = {kit::Across(4, 1, 78, 0xC4), kit::Across(6, 1, 78, 0xC4),
+              kit::Down(54, 5, 21, 0xB3, {{4, 0xC2}, {6, 0xC5}})},
+    .labels = {{kHeaderRow, 1, kit::attr::kText, "Program name : "},
+               {kHeaderRow, 27, kit::attr::kText, "Desc. :"},
+               {5, 1, kit::attr::kText, "Program layout"}},
+};
+
 void Designer::DrawEditor() {
   kit::FillArea(1, 78, 1, 21, ' ');
-  kit::FillArea(1, 78, 4, 4, 0xC4);
-  kit::FillArea(1, 78, 6, 6, 0xC4);
-  kit::FillArea(54, 54, 5, 21, 0xB3);
-  kit::FillArea(54, 54, 4, 4, 0xC2);
-  kit::FillArea(54, 54, 6, 6, 0xC5);
-  kit::WriteLine(kHeaderRow, 1, 0x1F, "Program name : ");
-  kit::WriteLine(kHeaderRow, 27, 0x1F, "Desc. :");
-  kit::WriteAt(kHeaderRow, kNameColumn, kNameWidth, 0x1F, program_.name.text());
-  kit::WriteAt(kHeaderRow, kDescriptionColumn, kDescriptionWidth, 0x1F,
+  kit::PaintLayout(kEditorLayout);
+  kit::WriteAt(kHeaderRow, kNameColumn, kNameWidth, kit::attr::kText, program_.name.text());
+  kit::WriteAt(kHeaderRow, kDescriptionColumn, kDescriptionWidth, kit::attr::kText,
                program_.description.text());
-  kit::WriteLine(5, 1, 0x1F, "Program layout");
   DrawWorkArea();
 }
 
 void Designer::DrawWorkArea() {
-  kit::WriteLine(5, 55, 0x1F, "Work area               ");
+  kit::WriteLine(5, 55, kit::attr::kText, "Work area               ");
   for (int i = 1; i <= records::kMaxItems; ++i) {
-    kit::WriteLine(6 + i, 1, 0x1F, ItemText(items_[static_cast<size_t>(i - 1)], definitions_));
+    kit::WriteLine(6 + i, 1, kit::attr::kText,
+                   ItemText(items_[static_cast<size_t>(i - 1)], definitions_));
   }
 }
 
@@ -140,9 +144,8 @@ Designer::EditorResult Designer::EditProgram(int n) {
 
     const int line = bar.row - kFirstItemRow + 1;
     kit::FillArea(55, 78, 7, 21, ' ');
-    kit::PaintBar(bar.row, 1, 50, 0x70);
-    const kit::KeyEvent key = kit::AskKey(0x1F, kItemPrompt, 23);
-    kit::PaintBar(bar.row, 1, 50, 0x1F);
+    const kit::KeyEvent key =
+        kit::AskOnBar({bar.row, 1, 50, kit::attr::kText}, kit::attr::kText, kItemPrompt, 23);
 
     if (key.IsEscape()) {
       const Leave leave = LeaveEditor(n, isNew);
@@ -159,7 +162,7 @@ Designer::EditorResult Designer::EditProgram(int n) {
     if (key.IsScan(kit::kF2)) {
       // Only an empty last line may fall off the end.
       if (items_.back().kind == 0) {
-        const kit::KeyEvent where = kit::GetKey(0x1F, "[B]efore or [A]fter current line");
+        const kit::KeyEvent where = kit::GetKey(kit::attr::kText, "[B]efore or [A]fter current line");
         const size_t insertAt = where.IsLetter('B') ? at : where.IsLetter('A') ? at + 1 : items_.size();
         if (insertAt < items_.size()) {
           std::move_backward(items_.begin() + static_cast<long>(insertAt), items_.end() - 1, items_.end());
@@ -186,7 +189,7 @@ Designer::Leave Designer::LeaveEditor(int n, bool isNew) {
   if (IsBlank(program_.name.text())) {
     kit::Beep();
     const kit::KeyEvent answer =
-        kit::GetKey(0x1F, "PROGRAM NAME MUST BE PRESENT. DELETE PROGRAM (Y/N)?");
+        kit::GetKey(kit::attr::kText, "PROGRAM NAME MUST BE PRESENT. DELETE PROGRAM (Y/N)?");
     if (!answer.IsLetter('Y')) return Leave::kBackMovingOn;
     if (isNew) return Leave::kLeft;
     kit::ShowWait();

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "kit/attributes.h"
 #include "kit/boxes.h"
 #include "kit/frame.h"
 #include "kit/prompts.h"
 #include "kit/keyboard.h"
+#include "kit/layout.h"
 #include "kit/messages.h"
 #include "kit/screen.h"
 #include "programmer/designer.h"
@@ -18,6 +20,14 @@ constexpr int kTopRow = 3;
 constexpr int kBottomRow = 21;
 constexpr int kRows = kBottomRow - kTopRow + 1;
 
+// Up and Down move the bar and scroll the list at its ends; no page keys.
+kit::ListOptions ProgramListOptions() {
+  kit::ListOptions o;
+  o.firstRow = kTopRow;
+  o.rows = kRows;
+  return o;
+}
+
 const std::string kListPrompt = std::string("[ESC]ape  ,[ENTER] - update,  ") +
                                 "[A]dd ,[D]elete program,   print [H]elp,   " +
                                 "[P]rint program,  ";
@@ -28,25 +38,29 @@ Designer::Designer(records::SettingsRecord settings, DefinitionFiles definitions
                    ProgramStore store)
     : settings_(std::move(settings)),
       definitions_(std::move(definitions)),
-      store_(std::move(store)) {}
+      store_(std::move(store)),
+      list_(ProgramListOptions()) {}
+
+const kit::Layout kListLayout = {
+    .lines = {kit::Across(2, 1, 78, 0xC4), kit::Down(50, 1, 21, 0xB3, {{2, 0xC5}})},
+    .labels = {{1, 15, kit::attr::kText, "Program description"},
+               {1, 52, kit::attr::kText, "Program name"}},
+};
 
 void Designer::DrawList() {
-  kit::FrameScreen(settings_.companyName.text(), 0x1F);
-  kit::FillArea(1, 78, 2, 2, 0xC4);
-  kit::FillArea(50, 50, 1, 21, 0xB3);
-  kit::FillArea(50, 50, 2, 2, 0xC5);
-  kit::WriteLine(1, 15, 0x1F, "Program description");
-  kit::WriteLine(1, 52, 0x1F, "Program name");
+  kit::FrameScreen(settings_.companyName.text(), kit::attr::kText);
+  kit::PaintLayout(kListLayout);
 }
 
 void Designer::ShowListRows() {
   const int count = store_.Count();
-  for (int row = kTopRow; row <= kBottomRow; ++row) {
-    const int n = first_ + row - kTopRow;
+  for (int slot = 0; slot < kRows; ++slot) {
+    const int row = list_.RowOfSlot(slot);
+    const int n = list_.First() + slot;
     if (n <= count) {
       const records::ProgramRecord& p = store_.Program(n);
-      kit::WriteLine(row, 8, 0x1F, p.description.text());
-      kit::WriteLine(row, 52, 0x1F, p.name.text());
+      kit::WriteLine(row, 8, kit::attr::kText, p.description.text());
+      kit::WriteLine(row, 52, kit::attr::kText, p.name.text());
     } else {
       kit::FillArea(1, 49, row, row, ' ');
       kit::FillArea(52, 78, row, row, ' ');
@@ -63,22 +77,16 @@ void Designer::Run() {
       const int count = store_.Count();
       if (count == 0) return;
       // The bar never stands below the last listed program, also after a deletion.
-      first_ = std::max(1, std::min(first_, count - kRows + 1));
-      bar_ = std::max(kTopRow, std::min(bar_, count - first_ + kTopRow));
+      list_.Clamp(count);
       ShowListRows();
 
       bool rows = false;
       while (!rows && !redraw) {
-        kit::PaintBar(bar_, 8, 60, 0x70);
-        const kit::KeyEvent key = kit::AskKey(0x1F, kListPrompt, 24);
-        kit::PaintBar(bar_, 8, 60, 0x1F);
+        const kit::KeyEvent key =
+            kit::AskOnBar({list_.BarRow(), 8, 60, kit::attr::kText}, kit::attr::kText, kListPrompt, 24);
         if (key.IsEscape()) return;
         if (key.extended) {
-          if (key.code == kit::kUp) {
-            if (bar_ > kTopRow) --bar_; else --first_;
-          } else if (key.code == kit::kDown) {
-            if (bar_ < kBottomRow) ++bar_; else ++first_;
-          }
+          list_.Apply(key, count);
           rows = true;
         } else if (key.IsLetter('P')) {
           PrintProgram(Selected());
