@@ -484,11 +484,7 @@ class Editor {
         menu::ShowHelp(6);
       } else if (IsChar(key, kit::kEnter)) {
         if (!own) {
-          Bytes& record = working_;
-          if (record.size() < static_cast<size_t>(kind_.recordLength)) {
-            record.resize(static_cast<size_t>(kind_.recordLength), 0);
-          }
-          dictionary_.Name(k).write(record.data() + kind_.dataFileNameOffset);
+          records::SetRecordDataFileName(kind_, working_, dictionary_.Name(k));
           hooks_.ChangeFile(working_, dictionary_);
           kit::WriteAt(10, 49, 20, 0x1F, dictionary_.Name(k).text());
         }

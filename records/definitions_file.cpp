@@ -10,12 +10,20 @@
 
 namespace records {
 
-const DefinitionKind kReportKind{"RLORVEN", kReportLength, kReportNameOffset,
-                                 kReportDataFileNameOffset, kReportUsageCountOffset};
-const DefinitionKind kScreenKind{"QLORVEN", kScreenLength, kScreenNameOffset,
-                                 kScreenDataFileNameOffset, kScreenUsageCountOffset};
-const DefinitionKind kChartKind{"GLORVEN", kChartLength, kChartNameOffset,
-                                kChartDataFileNameOffset, kChartUsageCountOffset};
+namespace {
+
+// The three common fields stand where the kind's own field list puts them.
+template <class R>
+constexpr DefinitionKind KindOf(const char* fileName) {
+  return {fileName, RecordLayout<R>::kLength, OffsetOf<&R::name>(), OffsetOf<&R::dataFileName>(),
+          OffsetOf<&R::usageCount>()};
+}
+
+}  // namespace
+
+const DefinitionKind kReportKind = KindOf<ReportDefinition>("RLORVEN");
+const DefinitionKind kScreenKind = KindOf<ScreenDefinition>("QLORVEN");
+const DefinitionKind kChartKind = KindOf<ChartDefinition>("GLORVEN");
 
 const DefinitionKind* KindForParameter(int par1) {
   switch (par1) {
@@ -26,25 +34,42 @@ const DefinitionKind* KindForParameter(int par1) {
   }
 }
 
+namespace {
+
+// The record padded to the kind's length, so that every offset of the kind lies inside it.
+uint8_t* At(const DefinitionKind& kind, Bytes& record, int offset) {
+  if (record.size() < static_cast<size_t>(kind.recordLength))
+    record.resize(static_cast<size_t>(kind.recordLength), 0);
+  return record.data() + offset;
+}
+
+}  // namespace
+
 LString<20> RecordName(const DefinitionKind& kind, ByteView record) {
-  const Bytes b = PaddedCopy(record, static_cast<size_t>(kind.recordLength));
-  return LString<20>::read(b.data() + kind.nameOffset);
+  Bytes b(record.begin(), record.end());
+  return LString<20>::read(At(kind, b, kind.nameOffset));
 }
 
 LString<20> RecordDataFileName(const DefinitionKind& kind, ByteView record) {
-  const Bytes b = PaddedCopy(record, static_cast<size_t>(kind.recordLength));
-  return LString<20>::read(b.data() + kind.dataFileNameOffset);
+  Bytes b(record.begin(), record.end());
+  return LString<20>::read(At(kind, b, kind.dataFileNameOffset));
 }
 
 int16_t RecordUsageCount(const DefinitionKind& kind, ByteView record) {
-  const Bytes b = PaddedCopy(record, static_cast<size_t>(kind.recordLength));
-  return GetInt16(b.data() + kind.usageCountOffset);
+  Bytes b(record.begin(), record.end());
+  return GetInt16(At(kind, b, kind.usageCountOffset));
 }
 
 void SetRecordName(const DefinitionKind& kind, Bytes& record, const LString<20>& name) {
-  if (record.size() < static_cast<size_t>(kind.recordLength))
-    record.resize(static_cast<size_t>(kind.recordLength), 0);
-  name.write(record.data() + kind.nameOffset);
+  name.write(At(kind, record, kind.nameOffset));
+}
+
+void SetRecordDataFileName(const DefinitionKind& kind, Bytes& record, const LString<20>& name) {
+  name.write(At(kind, record, kind.dataFileNameOffset));
+}
+
+void SetRecordUsageCount(const DefinitionKind& kind, Bytes& record, int16_t count) {
+  PutInt16(At(kind, record, kind.usageCountOffset), count);
 }
 
 DefinitionsFile::DefinitionsFile(const DefinitionKind& kind, RecordFile file)

@@ -17,6 +17,8 @@
 
 namespace records {
 
+// The offsets come from the kind's field list (report_definition.h, screen_definition.h,
+// chart_definition.h).
 struct DefinitionKind {
   const char* fileName;
   int recordLength;
@@ -37,8 +39,11 @@ const DefinitionKind* KindForParameter(int par1);
 LString<20> RecordName(const DefinitionKind& kind, ByteView record);
 LString<20> RecordDataFileName(const DefinitionKind& kind, ByteView record);
 int16_t RecordUsageCount(const DefinitionKind& kind, ByteView record);
-// Sets the name of a record of the kind (padded to the kind's length first when short).
+// Set one of the three in a record of the kind (padded to the kind's length first when short);
+// every other byte stays as it is.
 void SetRecordName(const DefinitionKind& kind, Bytes& record, const LString<20>& name);
+void SetRecordDataFileName(const DefinitionKind& kind, Bytes& record, const LString<20>& name);
+void SetRecordUsageCount(const DefinitionKind& kind, Bytes& record, int16_t count);
 
 // One position of the definition list: its name and the record it stands for.
 struct ListEntry {

@@ -5,8 +5,6 @@
 namespace records {
 namespace {
 
-constexpr int kNameOffset = 2;  // file name, LSTRING(20)
-
 // The scratch file sits next to FLORVEN, so that the rename stays in one directory.
 std::string ScratchNameFor(const std::string& fileName) {
   const size_t slash = fileName.rfind('/');
@@ -26,7 +24,7 @@ bool Dictionary::Reload() {
   for (int k = 1; k <= count; ++k) {
     auto record = file_.Read(k);
     if (!record) return false;
-    names_.push_back(LString<20>::read(record->data() + kNameOffset));
+    names_.push_back(ReadField<&DataFileDefinition::name>(*record));
   }
   return true;
 }
@@ -88,7 +86,7 @@ std::vector<int> Dictionary::FileNumbersInUse() const {
   std::vector<int> numbers;
   for (int k = 1; k <= Count(); ++k) {
     auto record = file_.Read(k);
-    if (record) numbers.push_back(GetInt16(record->data()));
+    if (record) numbers.push_back(ReadField<&DataFileDefinition::fileNumber>(*record));
   }
   return numbers;
 }

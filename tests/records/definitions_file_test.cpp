@@ -99,6 +99,21 @@ TEST_F(DefinitionsFileTest, CommonFieldsOfEachKind) {
     EXPECT_EQ(RecordDataFileName(c.kind, c.record).text(), "SALES");
     EXPECT_EQ(RecordUsageCount(c.kind, c.record), c.usage);
   }
+
+  // The setters change their own field and no other byte.
+  Bytes changed = EncodeScreen(screen);
+  SetRecordDataFileName(kScreenKind, changed, LString<20>::of("ORDERS"));
+  SetRecordUsageCount(kScreenKind, changed, 9);
+  ScreenDefinition expected = screen;
+  expected.dataFileName.set("ORDERS");
+  expected.usageCount = 9;
+  EXPECT_EQ(changed, EncodeScreen(expected));
+
+  Bytes shortRecord{1, 'X'};  // a short record is padded to the kind's length first
+  SetRecordUsageCount(kChartKind, shortRecord, 2);
+  ASSERT_EQ(shortRecord.size(), 92u);
+  EXPECT_EQ(DecodeChart(shortRecord).usageCount, 2);
+  EXPECT_EQ(DecodeChart(shortRecord).name.text(), "X");
 }
 
 TEST_F(DefinitionsFileTest, RewriteKeepsTheListInOrderWithItsNames) {

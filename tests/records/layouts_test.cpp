@@ -211,3 +211,24 @@ TEST(DataFileDefinition, DataFileName) {
   EXPECT_EQ(DataFileName(9898), "D9898");
   EXPECT_EQ(DataFileName(42), "D0042");
 }
+
+TEST(Layouts, SingleFieldsReadAndWrittenInPlace) {
+  DataFileDefinition d = NewDataFileDefinition();
+  d.fileNumber = 1234;
+  d.name.set("ORDERS");
+  d.usageCount = 3;
+  Bytes b = EncodeDataFileDefinition(d);
+  EXPECT_EQ(ReadField<&DataFileDefinition::fileNumber>(b), 1234);
+  EXPECT_EQ(ReadField<&DataFileDefinition::name>(b).text(), "ORDERS");
+  EXPECT_EQ(ReadField<&DataFileDefinition::usageCount>(b), 3);
+  EXPECT_EQ(ReadField<&DataFileDefinition::usageCount>(Bytes(1925, 0xFF)), 0x00FF);  // cut short
+
+  WriteField<&DataFileDefinition::usageCount>(b, int16_t{-1});
+  d.usageCount = -1;
+  EXPECT_EQ(b, EncodeDataFileDefinition(d));
+  Bytes empty;
+  WriteField<&DataFileDefinition::usageCount>(empty, int16_t{5});
+  ASSERT_EQ(empty.size(), 1926u);
+  EXPECT_EQ(empty[1924], 5);
+  EXPECT_EQ(OffsetOf<&ScreenDefinition::helpField>(), 648);
+}
