@@ -90,44 +90,43 @@ std::optional<int> DefinitionsFile::Append(ByteView record) {
   return n;
 }
 
-std::vector<ListEntry> DefinitionsFile::LoadList() const {
+std::vector<ListEntry> DefinitionsFile::LoadList() {
   std::vector<ListEntry> list;
   const int count = std::min(Count(), kMaxDefinitions);
-  for (int n = 1; n <= count; ++n) {
+  int n = 1;
+  for (; n <= count; ++n) {
     auto record = Read(n);
     if (!record) break;
     list.push_back({RecordName(*kind_, *record), n});
   }
+  // A record the list could not offer, and every one after it, is kept by the rewrite as the
+  // records beyond the first hundred are: the user never saw them, so never deleted them.
+  tailFirst_ = n;
   return list;
 }
 
 bool DefinitionsFile::Rewrite(const std::vector<ListEntry>& list) {
-  std::vector<Bytes> records;
-  records.reserve(list.size());
-  for (const ListEntry& entry : list) {
-    auto record = Read(entry.recordNumber);
-    if (!record) return false;
-    SetRecordName(*kind_, *record, entry.name);
-    records.push_back(std::move(*record));
-  }
+  std::vector<int> listed;
+  listed.reserve(list.size());
+  for (const ListEntry& entry : list) listed.push_back(entry.recordNumber);
+  std::sort(listed.begin(), listed.end());
   int kept = 0;
-  for (int n = tailFirst_; n <= tailLast_; ++n) {
-    const bool listed = std::any_of(list.begin(), list.end(),
-                                    [n](const ListEntry& e) { return e.recordNumber == n; });
-    if (listed) continue;
-    auto record = Read(n);
-    if (!record) return false;
-    records.push_back(std::move(*record));
-    ++kept;
-  }
-  if (!ReplaceFile(kind_->fileName, kWorkFileName, kind_->recordLength, records)) return false;
-  // Our descriptor still shows the old file; the new one has taken its name.
-  auto reopened = RecordFile::Open(kind_->fileName, kind_->recordLength, false);
-  if (!reopened) {
-    file_.Close();
-    return false;
-  }
-  file_ = std::move(*reopened);
+  const bool ok = RewriteRecords(file_, kWorkFileName, [&](FileReplacement& out) {
+    for (const ListEntry& entry : list) {
+      auto record = Read(entry.recordNumber);
+      if (!record) return false;
+      SetRecordName(*kind_, *record, entry.name);
+      if (!out.AppendRecord(*record, kind_->recordLength)) return false;
+    }
+    for (int n = tailFirst_; n <= tailLast_; ++n) {
+      if (std::binary_search(listed.begin(), listed.end(), n)) continue;
+      auto record = Read(n);
+      if (!record || !out.AppendRecord(*record, kind_->recordLength)) return false;
+      ++kept;
+    }
+    return true;
+  });
+  if (!ok) return false;
   tailFirst_ = static_cast<int>(list.size()) + 1;
   tailLast_ = static_cast<int>(list.size()) + kept;
   return true;
