@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "records/bytes.h"
 #include "records/lstring.h"
@@ -37,6 +38,9 @@ struct FieldSpec {
   int width;   // bytes one element takes
   void (*get)(R& record, int element, const uint8_t* at);
   void (*put)(const R& record, int element, uint8_t* at);
+  // Names the member, so that its entry can be found at compile time (function addresses are
+  // not comparable there under every build, names always are).
+  std::string_view member;
 
   constexpr int ElementOffset(int element) const { return offset + element * stride; }
 };
@@ -110,6 +114,7 @@ struct MemberAccess {
   using Codec = ElementCodec<Element>;
   static constexpr int kCount = Of::kCount;
 
+  static constexpr std::string_view Key() { return __PRETTY_FUNCTION__; }
   static void Get(Record& r, int i, const uint8_t* at) { Of::At(r.*Member, i) = Codec::Read(at); }
   static void Put(const Record& r, int i, uint8_t* at) { Codec::Write(Of::At(r.*Member, i), at); }
 };
@@ -122,6 +127,7 @@ struct SlotAccess {
   using Codec = ElementCodec<Element>;
   static constexpr int kCount = Of::kCount;
 
+  static constexpr std::string_view Key() { return __PRETTY_FUNCTION__; }
   static void Get(Record& r, int i, const uint8_t* at) {
     Of::At(r.*Slots, i).*Member = Codec::Read(at);
   }
@@ -134,13 +140,13 @@ template <class Access>
 constexpr FieldSpec<typename Access::Record> SpecOf(int offset, int stride) {
   constexpr int width = Access::Codec::kWidth;
   return {Access::Codec::kType, offset,       Access::kCount, stride > 0 ? stride : width,
-          width,                &Access::Get, &Access::Put};
+          width,                &Access::Get, &Access::Put,   Access::Key()};
 }
 
 template <class Access>
 constexpr const FieldSpec<typename Access::Record>& FindSpec() {
   for (const auto& f : RecordLayout<typename Access::Record>::kFields) {
-    if (f.get == &Access::Get) return f;
+    if (f.member == Access::Key()) return f;
   }
   throw "the member has no entry in its layout's field list";  // a compile error when constexpr
 }

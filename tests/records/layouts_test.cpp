@@ -9,6 +9,8 @@
 #include "records/chart_definition.h"
 #include "records/data_file_definition.h"
 #include "records/lstring.h"
+#include "records/program_item.h"
+#include "records/program_record.h"
 #include "records/report_definition.h"
 #include "records/screen_definition.h"
 #include "records/settings.h"
@@ -133,6 +135,33 @@ TEST(Layouts, ChartFieldsAtTheirOffsets) {
   ExpectBytes(b, {{0, 1}, {1, 'C'}, {22, 4}, {23, 'F'}, {44, 5}, {45, 'S'}, {86, 3},
                   {87, 4}, {88, 2}, {89, 0}, {90, 1}, {91, 0x55}});
   EXPECT_EQ(DecodeChart(b), d);
+}
+
+TEST(Layouts, ProgramRecordAndItemFieldsAtTheirOffsets) {
+  ProgramRecord p;
+  p.description.set("SALES LEDGER");
+  p.name.set("SALES   ");
+  p.pad41 = 0x41;
+  const Bytes b = EncodeProgramRecord(p);
+  ASSERT_EQ(b.size(), 52u);
+  ExpectBytes(b, {{0, 12}, {1, 'S'}, {41, 0x41}, {42, 8}, {43, 'S'}, {50, ' '}, {51, 0}});
+  EXPECT_EQ(DecodeProgramRecord(b), p);
+
+  ProgramItem item;
+  item.kind = kMaintenanceItem;
+  item.definition = 2;
+  item.fileIndex = 3;
+  item.secondFile = 4;
+  item.operation = kAddDataToEof;
+  item.sortField1 = 7;
+  item.sortField2 = 0x0102;
+  item.settings[0] = 5;
+  item.settings[99] = -1;
+  const Bytes i = EncodeRecord(item);
+  ASSERT_EQ(i.size(), 218u);
+  ExpectBytes(i, {{0, 6}, {2, 2}, {4, 3}, {6, 4}, {8, 3}, {10, 0}, {12, 7}, {14, 2}, {15, 1},
+                  {16, 5}, {214, 0xFF}, {215, 0xFF}, {216, 0}});
+  EXPECT_EQ(DecodeRecord<ProgramItem>(i), item);
 }
 
 TEST(Layouts, NewDefinitionTemplates) {
