@@ -144,11 +144,11 @@ constexpr FieldSpec<typename Access::Record> SpecOf(int offset, int stride) {
 }
 
 template <class Access>
-constexpr const FieldSpec<typename Access::Record>& FindSpec() {
+consteval const FieldSpec<typename Access::Record>& FindSpec() {
   for (const auto& f : RecordLayout<typename Access::Record>::kFields) {
     if (f.member == Access::Key()) return f;
   }
-  throw "the member has no entry in its layout's field list";  // a compile error when constexpr
+  throw "the member has no entry in its layout's field list";  // only ever a compile error
 }
 
 }  // namespace field_list_detail
@@ -165,19 +165,19 @@ constexpr auto EachField(int offset, int stride) {
   return field_list_detail::SpecOf<field_list_detail::SlotAccess<Slots, Member>>(offset, stride);
 }
 
-// The entry of a member in its layout's field list.
+// The entry of a member in its layout's field list (found at compile time).
 template <auto Member>
-constexpr const auto& FieldOf() {
+consteval const auto& FieldOf() {
   return field_list_detail::FindSpec<field_list_detail::MemberAccess<Member>>();
 }
 template <auto Slots, auto Member>
-constexpr const auto& FieldOf() {
+consteval const auto& FieldOf() {
   return field_list_detail::FindSpec<field_list_detail::SlotAccess<Slots, Member>>();
 }
 
 // Where a member lies in its record.
 template <auto Member>
-constexpr int OffsetOf() {
+consteval int OffsetOf() {
   return FieldOf<Member>().offset;
 }
 
