@@ -370,11 +370,7 @@ class Editor {
       if (key.IsEscape()) return;
       if (key.IsEnter()) {
         if (!own) {
-          Bytes& record = working_;
-          if (record.size() < static_cast<size_t>(kind_.recordLength)) {
-            record.resize(static_cast<size_t>(kind_.recordLength), 0);
-          }
-          dictionary_.Name(k).write(record.data() + kind_.dataFileNameOffset);
+          records::SetRecordDataFileName(kind_, working_, dictionary_.Name(k));
           form_.ChangeFile(working_, dictionary_);
           kit::WriteAt(10, 49, 20, attr::kText, dictionary_.Name(k).text());
         }

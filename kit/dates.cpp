@@ -38,9 +38,12 @@ std::string TwoDigits(int value) {
   return s;
 }
 
+// Rounds toward minus infinity, so the leap days before year y count right for y = 0 as well.
+int FloorDiv(int a, int b) { return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0); }
+
 int DayNumber(const std::string& date) {
   const int y = YearOf(date), m = MonthOf(date), d = DayOf(date);
-  int n = 365 * (y - 1) + (y - 1) / 4 + d;
+  int n = 365 * (y - 1) + FloorDiv(y - 1, 4) + d;
   for (int k = 1; k < m; ++k) n += MonthLength(k, y);
   return n;
 }

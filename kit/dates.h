@@ -1,5 +1,11 @@
 // Dates as the eight-character text "MM-DD-YY" and times as "HH:MM:SS". Years are two digits
 // with no century; a year divisible by 4 (00 included) is a leap year.
+//
+// AddDays and DaysBetween count days alike: years 00..99 follow one another, 00 before 01, each
+// of 365 days, or 366 when it is a leap year (00 too). So for every date d of years 00..99 and
+// every n that keeps AddDays(d, n) within them, DaysBetween(d, AddDays(d, n)) == n. A day number
+// is 365 (y - 1) + floor((y - 1) / 4) + the days of the months before + the day; the division
+// rounds down, so that year 00 gets its 29th of February in the count as well.
 #pragma once
 
 #include <string>

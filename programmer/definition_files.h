@@ -2,11 +2,12 @@
 // GLORVEN, their name tables (filled once at start), their records and usage counts.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "programmer/program_lines.h"
+#include "records/program_uses.h"
 #include "records/record_file.h"
 
 namespace programmer {
@@ -20,22 +21,21 @@ struct DefinitionFileInfo {
 };
 const DefinitionFileInfo& InfoOf(DefinitionFile file);
 
-inline int UsageCountOffset(DefinitionFile file) { return InfoOf(file).usageCountOffset; }
-
-class DefinitionFiles : public Definitions {
+class DefinitionFiles {
  public:
   // Opens the four files in the current directory: FLORVEN must exist (nothing otherwise), the
   // other three are created empty when missing. The name tables are filled from them.
   static std::optional<DefinitionFiles> Open();
 
-  std::optional<records::DataFileDefinition> File(int record) const override;
-  std::optional<records::ScreenDefinition> Screen(int record) const override;
-  std::optional<records::ReportDefinition> Report(int record) const override;
-  std::optional<records::ChartDefinition> Chart(int record) const override;
-  const std::vector<records::LString<20>>& FileNames() const override { return names_[0]; }
-  const std::vector<records::LString<20>>& ScreenNames() const override { return names_[1]; }
-  const std::vector<records::LString<20>>& ReportNames() const override { return names_[2]; }
-  const std::vector<records::LString<20>>& ChartNames() const override { return names_[3]; }
+  std::optional<records::DataFileDefinition> File(int record) const;
+  std::optional<records::ScreenDefinition> Screen(int record) const;
+  std::optional<records::ReportDefinition> Report(int record) const;
+  std::optional<records::ChartDefinition> Chart(int record) const;
+
+  // The names of the first 100 records of each file: entry k - 1 is record k.
+  const records::NameTables& Names() const { return names_; }
+  // The data file a screen, report or chart names now.
+  records::DataFilesNamed DataFilesNamed() const;
 
   // Records in the file, all of them (the name tables hold the first 100).
   int Count(DefinitionFile file) const;
@@ -47,7 +47,7 @@ class DefinitionFiles : public Definitions {
   std::optional<records::Bytes> Read(DefinitionFile file, int record) const;
 
   std::vector<records::RecordFile> files_;
-  std::array<std::vector<records::LString<20>>, 4> names_;
+  records::NameTables names_;
 };
 
 }  // namespace programmer

@@ -11,9 +11,9 @@
 #include "kit/key_event.h"
 #include "kit/list_window.h"
 #include "programmer/definition_files.h"
-#include "programmer/program_lines.h"
 #include "programmer/program_store.h"
 #include "records/program_file.h"
+#include "records/program_uses.h"
 #include "records/settings.h"
 
 namespace programmer {
@@ -70,8 +70,8 @@ class Designer {
 
   // The program in the editor.
   records::ProgramRecord program_;
-  std::array<records::ProgramItem, records::kMaxItems> items_{};
-  UsedLists opened_;  // what the program used when it was opened (nothing for a new one)
+  std::array<records::ProgramItem, records::kMaxProgramItems> items_{};
+  records::UsedDefinitions opened_;  // what the program used when it was opened (nothing for a new one)
 };
 
 }  // namespace programmer

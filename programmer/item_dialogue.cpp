@@ -125,8 +125,8 @@ void ClearSettings(ProgramItem& item, bool operationToo) {
   item.secondFile = 0;
   if (operationToo) item.operation = 0;
   item.reserved = 0;
-  item.firstSort = 0;
-  item.secondSort = 0;
+  item.sortField1 = 0;
+  item.sortField2 = 0;
   item.settings = {};
 }
 
@@ -142,7 +142,7 @@ bool Designer::EditItem(int line) {
     ClearWorkArea(7, 21);
     kit::PaintLayout(kKindMenu);
     const std::optional<int> chosen =
-        RunMenu(records::IsItemKind(item.kind) ? item.kind - 2 : 1, 62, 78,
+        RunMenu(records::IsProgramItemKind(item.kind) ? item.kind - 2 : 1, 62, 78,
                 "[ENTER] - select, [ESC]ape to quit ", 22, false);
     if (!chosen) return maintenanceShown;
     const int kind = *chosen + 2;
@@ -187,8 +187,8 @@ bool Designer::PickDefinition(ProgramItem& item) {
   const size_t k = static_cast<size_t>(item.kind - records::kScreenItem);
   kit::WriteLine(8, 64, kit::attr::kText, kWhat[k]);
   const std::vector<records::LString<20>>* tables[] = {
-      &definitions_.ScreenNames(), &definitions_.ReportNames(), &definitions_.ChartNames(),
-      &definitions_.FileNames()};
+      &definitions_.Names().screens, &definitions_.Names().reports, &definitions_.Names().charts,
+      &definitions_.Names().files};
   const std::vector<records::LString<20>>& names = *tables[k];
   const int count = std::min<int>(static_cast<int>(names.size()), records::kMaxDefinitions);
   if (count == 0) {
@@ -229,7 +229,7 @@ bool Designer::PickDefinition(ProgramItem& item) {
       if (picks == 2) item.secondFile = static_cast<int16_t>(picked[1]);
       return true;
   }
-  const int file = dataFile ? FindName(definitions_.FileNames(), *dataFile) : 0;
+  const int file = dataFile ? records::FindName(definitions_.Names().files, *dataFile) : 0;
   if (file == 0) {
     // Its data file is not defined: the item could not run.
     kit::ShowError("MISSING FILE : " + (dataFile ? TrimmedName(*dataFile) : std::string()));
@@ -369,8 +369,8 @@ bool Designer::EditFieldSettings(ProgramItem& item) {
     } else {
       kit::WriteLine(19, 55, kit::attr::kHighlight, "\xC4\xC4\xC4 Entered by " + std::string(9, '\xC4'));
     }
-    kit::WriteAt(20, 58, 15, kit::attr::kLabel3, FieldName(from, item.firstSort));
-    kit::WriteAt(21, 58, 15, kit::attr::kLabel3, FieldName(from, item.secondSort));
+    kit::WriteAt(20, 58, 15, kit::attr::kLabel3, FieldName(from, item.sortField1));
+    kit::WriteAt(21, 58, 15, kit::attr::kLabel3, FieldName(from, item.sortField2));
 
     const int bar = fields.BarRow();
     const kit::KeyEvent key = kit::AskOnBar({bar, 55, barEnd, kit::attr::kText}, kit::attr::kText, prompt, 19);
@@ -378,7 +378,7 @@ bool Designer::EditFieldSettings(ProgramItem& item) {
 
     if (key.IsEscape()) {
       if (op == records::kCompressData) {
-        if (auto refusal = RefuseCompressWithoutSort({item.firstSort, item.secondSort})) {
+        if (auto refusal = RefuseCompressWithoutSort({item.sortField1, item.sortField2})) {
           kit::ShowError(*refusal);
           continue;
         }
@@ -388,9 +388,9 @@ bool Designer::EditFieldSettings(ProgramItem& item) {
     if (key.IsScan(kit::kF3) && add) {
       item.settings = LinkSameNames(from, to);
     } else if (key.IsScan(kit::kF1)) {
-      const SortFields sort = ToggleSortField({item.firstSort, item.secondSort}, f);
-      item.firstSort = sort.first;
-      item.secondSort = sort.second;
+      const SortFields sort = ToggleSortField({item.sortField1, item.sortField2}, f);
+      item.sortField1 = sort.first;
+      item.sortField2 = sort.second;
     } else if (IsPageKey(key) && add) {
       // Add data to EOF pages the receiving file's list.
       toFields.Apply(key, toCount);

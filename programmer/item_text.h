@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "programmer/program_lines.h"
-#include "records/program_file.h"
+#include "records/program_item.h"
+#include "records/program_uses.h"
 
 namespace programmer {
 
@@ -14,7 +14,7 @@ constexpr int kItemLineWidth = 53;
 // The line of an item (names without their trailing blanks), blank-padded to the line's width;
 // an empty item is a blank line. Names come from the name tables; a number outside them gives
 // an empty name.
-std::string ItemText(const records::ProgramItem& item, const Definitions& definitions);
+std::string ItemText(const records::ProgramItem& item, const records::NameTables& names);
 
 // The name without trailing blanks.
 std::string TrimmedName(const records::LString<20>& name);

@@ -59,44 +59,38 @@ void Designer::PrintProgram(int n) {
       Print(out);
     }
   };
-  const auto lines = ProgramStore::ReadLines(records::ProgramFileName(p.name));
-  if (!lines) {
+  const auto read = ProgramStore::ReadProgram(p);
+  const auto* contents = std::get_if<std::optional<records::ProgramContents>>(&read);
+  if (!contents || !*contents) {
     flush();
     kit::ShowError("DATA FILE NOT FOUND");
     return;
   }
 
+  // Each data file as it is defined now; the names of the fields come from there.
   ListedProgram program;
-  for (size_t i = 0; i < lines->size();) {
-    const std::string& line = (*lines)[i];
-    const char kind = line.empty() ? ' ' : line[0];
-    const size_t length = static_cast<size_t>(records::BlockLength(kind));
-    if (kind == '2') {
-      const records::LString<20> name = records::BlockName(line);
-      const int record = FindName(definitions_.FileNames(), name);
-      const auto file = record ? definitions_.File(record) : std::nullopt;
-      if (!file) {
-        flush();
-        kit::ShowError("MISSING FILE : " + name.text());
-        return;
-      }
-      program.files.push_back(*file);
-    } else if (kind >= '3' && kind <= '5') {
-      ListedBlock block;
-      block.name = records::BlockName(line);
-      auto c33 = [&](size_t position) { return records::FromC33(static_cast<uint8_t>(line[position - 1])); };
-      if (kind == '5') {
-        block.fields = {c33(66), 0, 0};  // a chart's records are chosen by its X axis field
-        program.charts.push_back(block);
-      } else {
-        block.fields = {c33(26), c33(27), c33(28)};
-        (kind == '3' ? program.screens : program.reports).push_back(block);
-      }
-    } else if (kind == '6') {
-      program.items.push_back(records::DecodeItemLine(line));
+  for (const records::DataFileDefinition& block : (*contents)->files) {
+    const int record = records::FindName(definitions_.Names().files, block.name);
+    const auto file = record ? definitions_.File(record) : std::nullopt;
+    if (!file) {
+      flush();
+      kit::ShowError("MISSING FILE : " + block.name.text());
+      return;
     }
-    i += length;
+    program.files.push_back(*file);
   }
+  for (const records::ScreenBlock& b : (*contents)->screens) {
+    program.screens.push_back({b.screen.name, {b.screen.enteredBy, 0, 0}});
+  }
+  for (const records::ReportBlock& b : (*contents)->reports) {
+    const auto& f = b.report.selectionFields;
+    program.reports.push_back({b.report.name, {f[0], f[1], f[2]}});
+  }
+  // A chart's records are chosen by its X axis field.
+  for (const records::ChartBlock& b : (*contents)->charts) {
+    program.charts.push_back({b.chart.name, {b.chart.xField, 0, 0}});
+  }
+  program.items = (*contents)->items;
   for (std::string& line : ProgramListing(program)) out.push_back(std::move(line));
   if (toScreen) {
     out.emplace_back();

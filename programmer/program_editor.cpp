@@ -83,9 +83,9 @@ void Designer::DrawEditor() {
 
 void Designer::DrawWorkArea() {
   kit::WriteLine(5, 55, kit::attr::kText, "Work area               ");
-  for (int i = 1; i <= records::kMaxItems; ++i) {
+  for (int i = 1; i <= records::kMaxProgramItems; ++i) {
     kit::WriteLine(6 + i, 1, kit::attr::kText,
-                   ItemText(items_[static_cast<size_t>(i - 1)], definitions_));
+                   ItemText(items_[static_cast<size_t>(i - 1)], definitions_.Names()));
   }
 }
 
@@ -99,16 +99,21 @@ Designer::EditorResult Designer::EditProgram(int n) {
     kit::ShowWait();
     program_ = store_.Program(n);
     // A program whose file is missing is edited with no items.
-    const auto lines = ProgramStore::ReadLines(records::ProgramFileName(program_.name));
-    if (lines) {
-      auto loaded = LoadProgram(*lines, definitions_);
-      if (auto* message = std::get_if<std::string>(&loaded)) {
-        kit::ShowError(*message);
+    const auto read = ProgramStore::ReadProgram(program_);
+    if (const auto* message = std::get_if<std::string>(&read)) {
+      kit::ShowError(*message);
+      return EditorResult::kRefused;
+    }
+    if (const auto& contents = std::get<std::optional<records::ProgramContents>>(read)) {
+      const auto loaded =
+          records::LoadProgram(*contents, definitions_.Names(), definitions_.DataFilesNamed());
+      if (const auto* refusal = std::get_if<records::LoadRefusal>(&loaded)) {
+        kit::ShowError(RefusalMessage(*refusal));
         return EditorResult::kRefused;
       }
-      LoadedProgram& program = std::get<LoadedProgram>(loaded);
+      const records::LoadedProgram& program = std::get<records::LoadedProgram>(loaded);
       std::copy(program.items.begin(), program.items.end(), items_.begin());
-      opened_ = program.lists;
+      opened_ = program.used;
     }
   }
 

@@ -115,9 +115,13 @@ void Designer::Run() {
 // Deleted at once, without a question; the program's uses are released with it.
 void Designer::DeleteFromList(int n) {
   kit::ShowWait();
-  const records::ProgramRecord& p = store_.Program(n);
-  const auto lines = ProgramStore::ReadLines(records::ProgramFileName(p.name));
-  const UsedLists uses = lines ? NamedDefinitions(*lines, definitions_) : UsedLists{};
+  // Every definition whose name the program file holds loses the program's use; a file that
+  // cannot be read releases nothing, so no count ever falls below its uses.
+  records::UsedDefinitions uses;
+  const auto contents = ProgramStore::ReadProgram(store_.Program(n));
+  if (const auto* read = std::get_if<std::optional<records::ProgramContents>>(&contents)) {
+    if (*read) uses = records::ProgramUses(**read, definitions_.Names());
+  }
   kit::ShowWait();
   if (auto message = store_.Delete(n, uses, definitions_)) kit::ShowError(*message);
 }

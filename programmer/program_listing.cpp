@@ -88,7 +88,7 @@ class Lister {
     auto setting = [&](int i) { return item.settings[static_cast<size_t>(i - 1)]; };
     switch (item.operation) {
       case 1:
-        out_.push_back("SORT file " + fileName + " by " + FieldName(file, item.firstSort));
+        out_.push_back("SORT file " + fileName + " by " + FieldName(file, item.sortField1));
         break;
       case 2: {
         bool every = true;

@@ -9,7 +9,7 @@
 
 #include "records/data_file_definition.h"
 #include "records/lstring.h"
-#include "records/program_file.h"
+#include "records/program_item.h"
 
 namespace programmer {
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "programmer/definition_files.h"
-#include "programmer/program_lines.h"
 #include "records/program_file.h"
+#include "records/program_uses.h"
 #include "records/settings.h"
 
 namespace programmer {
@@ -33,8 +33,10 @@ class ProgramStore {
   int Count() const;
   const records::ProgramRecord& Program(int n) const { return programs_.at(static_cast<size_t>(n - 1)); }
 
-  // The lines of a program file; nothing when it does not exist or cannot be read.
-  static std::optional<std::vector<std::string>> ReadLines(const std::string& fileName);
+  // The contents of a program's file: nothing when there is none; the message to show when it
+  // exists but cannot be read.
+  static std::variant<std::optional<records::ProgramContents>, std::string> ReadProgram(
+      const records::ProgramRecord& program);
 
   // Why a program name cannot be stored for record n (a new program: Count() + 1), or nothing.
   std::optional<std::string> RefuseName(int n, const records::LString<8>& name) const;
@@ -44,20 +46,27 @@ class ProgramStore {
   // now. The message to show when it cannot be done.
   std::optional<std::string> Save(int n, const records::ProgramRecord& record,
                                   const std::vector<records::ProgramItem>& items,
-                                  const UsedLists& before, const records::SettingsRecord& settings,
+                                  const records::UsedDefinitions& before,
+                                  const records::SettingsRecord& settings,
                                   const DefinitionFiles& definitions);
 
   // Deletes program n and its program file, releasing the uses in `uses` once.
-  std::optional<std::string> Delete(int n, const UsedLists& uses, const DefinitionFiles& definitions);
+  std::optional<std::string> Delete(int n, const records::UsedDefinitions& uses,
+                                    const DefinitionFiles& definitions);
 
  private:
   ProgramStore() = default;
   std::optional<std::string> Commit(std::vector<records::ProgramRecord> programs,
                                     const std::string& writeName, records::Bytes programFile,
-                                    const std::string& removeName, const UsedLists& before,
-                                    const UsedLists& after, const DefinitionFiles& definitions);
+                                    const std::string& removeName,
+                                    const records::UsedDefinitions& before,
+                                    const records::UsedDefinitions& after,
+                                    const DefinitionFiles& definitions);
 
   std::vector<records::ProgramRecord> programs_;  // every record of PLORVEN
 };
+
+// The message of a program the load refuses.
+std::string RefusalMessage(const records::LoadRefusal& refusal);
 
 }  // namespace programmer

@@ -1,14 +1,5 @@
-// A FLORVEN record: the definition of one data file, 1926 bytes.
-//
-//   offset  size  field
-//        0     2  file number, 16-bit (1000..9898); names the data file "D" + number
-//        2    21  file name, LSTRING(20)
-//       23     1  reserved
-//       24  1600  field names, 100 x LSTRING(15); field i at 8 + 16 i
-//     1624   100  field kinds, one character each; field i at 1623 + i
-//     1724   100  field sizes, unsigned byte;   field i at 1723 + i
-//     1824   100  field decimals, unsigned byte; field i at 1823 + i
-//     1924     2  usage count, 16-bit
+// A FLORVEN record: the definition of one data file, 1926 bytes. The field list below is the
+// layout. The file number names the data file "D" + number.
 //
 // Kinds: 'A' alphanumeric (size 0..30), 'N' numeric (size + decimals <= 9), 'D' date (size 8).
 #pragma once
@@ -18,6 +9,7 @@
 #include <string>
 
 #include "records/bytes.h"
+#include "records/field_list.h"
 #include "records/lstring.h"
 
 namespace records {
@@ -38,9 +30,9 @@ struct FieldSlot {
 };
 
 struct DataFileDefinition {
-  int16_t fileNumber = 0;
+  int16_t fileNumber = 0;  // 1000..9898
   LString<20> name;
-  uint8_t reserved = 0;  // byte 23, carried through
+  uint8_t reserved = 0;  // carried through
   std::array<FieldSlot, kMaxFields> fields{};  // field i (1..100) at index i - 1
   int16_t usageCount = 0;
 
@@ -51,12 +43,34 @@ struct DataFileDefinition {
   bool operator==(const DataFileDefinition&) const = default;
 };
 
+// The names, kinds, sizes and decimals of the 100 slots lie in four arrays, slot i at index i - 1
+// of each.
+template <>
+struct RecordLayout<DataFileDefinition> {
+  using R = DataFileDefinition;
+  using S = FieldSlot;
+  static constexpr int kLength = kDataFileDefinitionLength;
+  static constexpr FieldSpec<R> kFields[] = {
+      Field<&R::fileNumber>(0),
+      Field<&R::name>(2),
+      Field<&R::reserved>(23),
+      EachField<&R::fields, &S::name>(24, 16),  // field i at 8 + 16 i
+      EachField<&R::fields, &S::kind>(1624, 1),  // field i at 1623 + i
+      EachField<&R::fields, &S::size>(1724, 1),
+      EachField<&R::fields, &S::decimals>(1824, 1),
+      Field<&R::usageCount>(1924),
+  };
+};
+static_assert(CoversEveryByteOnce<DataFileDefinition>());
+
 // Field by field from bytes of any length (short input reads as zero-padded, LSTRING lengths
 // above their size are taken as the size).
-DataFileDefinition DecodeDataFileDefinition(ByteView bytes);
+inline DataFileDefinition DecodeDataFileDefinition(ByteView bytes) {
+  return DecodeRecord<DataFileDefinition>(bytes);
+}
 
 // Exactly kDataFileDefinitionLength bytes.
-Bytes EncodeDataFileDefinition(const DataFileDefinition& def);
+inline Bytes EncodeDataFileDefinition(const DataFileDefinition& def) { return EncodeRecord(def); }
 
 // A new definition: file number 0 (the caller takes one), empty name, usage count 0, every slot
 // with an empty name, kind 'C', size 0, decimals 0.

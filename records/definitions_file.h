@@ -17,6 +17,8 @@
 
 namespace records {
 
+// The offsets come from the kind's field list (report_definition.h, screen_definition.h,
+// chart_definition.h).
 struct DefinitionKind {
   const char* fileName;
   int recordLength;
@@ -37,8 +39,11 @@ const DefinitionKind* KindForParameter(int par1);
 LString<20> RecordName(const DefinitionKind& kind, ByteView record);
 LString<20> RecordDataFileName(const DefinitionKind& kind, ByteView record);
 int16_t RecordUsageCount(const DefinitionKind& kind, ByteView record);
-// Sets the name of a record of the kind (padded to the kind's length first when short).
+// Set one of the three in a record of the kind (padded to the kind's length first when short);
+// every other byte stays as it is.
 void SetRecordName(const DefinitionKind& kind, Bytes& record, const LString<20>& name);
+void SetRecordDataFileName(const DefinitionKind& kind, Bytes& record, const LString<20>& name);
+void SetRecordUsageCount(const DefinitionKind& kind, Bytes& record, int16_t count);
 
 // One position of the definition list: its name and the record it stands for.
 struct ListEntry {
@@ -63,14 +68,16 @@ class DefinitionsFile {
   std::optional<int> Append(ByteView record);
 
   // The definition list as the designer starts with it: position k = name and number of record
-  // k, for the first 100 records at most.
-  std::vector<ListEntry> LoadList() const;
+  // k, for the first 100 records at most. A record that cannot be read ends the list there; it
+  // and the records after it are then kept by the rewrite like those beyond the first 100.
+  std::vector<ListEntry> LoadList();
 
   // The final rewrite: the file then holds exactly the listed records, in list order, each with
-  // its list name set, followed by the records that lay beyond the first 100 when the file was
-  // opened. Written atomically through "WRK1" (the file on disk is at every instant the old or
-  // the new one). False, with the file unchanged, when a listed record cannot be read or the
-  // rewrite fails.
+  // its list name set, followed by the records the list never offered (those beyond the first
+  // 100, or from a record that could not be read at the load) that were in the file when it was
+  // opened. Written atomically through "WRK1", streaming record by record (the file on disk is
+  // at every instant the old or the new one). False, with the file unchanged, when any record
+  // to be written cannot be read or the rewrite fails: no record is ever dropped unseen.
   bool Rewrite(const std::vector<ListEntry>& list);
 
  private:
@@ -79,7 +86,8 @@ class DefinitionsFile {
 
   const DefinitionKind* kind_;
   RecordFile file_;
-  // Records never offered in the list: numbers tailFirst_..tailLast_ (empty when first > last).
+  // Records of the file as opened that the list never offered: numbers tailFirst_..tailLast_
+  // (none when first > last).
   int tailFirst_ = 1;
   int tailLast_ = 0;
 };

@@ -3,31 +3,26 @@
 #include <utility>
 
 namespace records {
-namespace {
-
-constexpr int kNameOffset = 2;  // file name, LSTRING(20)
-
-// The scratch file sits next to FLORVEN, so that the rename stays in one directory.
-std::string ScratchNameFor(const std::string& fileName) {
-  const size_t slash = fileName.rfind('/');
-  if (slash == std::string::npos) return kWorkFileName;
-  return fileName.substr(0, slash + 1) + kWorkFileName;
-}
-
-}  // namespace
 
 Dictionary::Dictionary(RecordFile file, std::string fileName)
     : file_(std::move(file)), fileName_(std::move(fileName)) {}
 
 bool Dictionary::Reload() {
-  names_.clear();
+  std::vector<LString<20>> names;
   const int count = file_.Count();
-  names_.reserve(static_cast<size_t>(count));
+  names.reserve(static_cast<size_t>(count));
   for (int k = 1; k <= count; ++k) {
     auto record = file_.Read(k);
-    if (!record) return false;
-    names_.push_back(LString<20>::read(record->data() + kNameOffset));
+    if (!record) {
+      // A table shorter than the file would make the next append overwrite a record: keep
+      // nothing and refuse every write instead.
+      file_.Close();
+      names_.clear();
+      return false;
+    }
+    names.push_back(ReadField<&DataFileDefinition::name>(*record));
   }
+  names_ = std::move(names);
   return true;
 }
 
@@ -48,6 +43,8 @@ std::optional<DataFileDefinition> Dictionary::ReadDefinition(int k) const {
 
 bool Dictionary::WriteDefinition(int k, const DataFileDefinition& def) {
   if (k < 1 || k > Count() + 1) return false;
+  // An append goes after the last record on disk, never over one the table does not know.
+  if (k == Count() + 1 && file_.Count() != Count()) return false;
   if (!file_.Write(k, EncodeDataFileDefinition(def))) return false;
   if (k == Count() + 1) {
     names_.push_back(def.name);
@@ -59,22 +56,15 @@ bool Dictionary::WriteDefinition(int k, const DataFileDefinition& def) {
 
 bool Dictionary::DeleteDefinition(int k) {
   if (k < 1 || k > Count()) return false;
-  auto all = file_.ReadAll();
-  if (!all) return false;
-  all->erase(all->begin() + (k - 1));
-  if (!ReplaceFile(fileName_, ScratchNameFor(fileName_), kDataFileDefinitionLength, *all))
-    return false;
-  // The open descriptor still points at the old file; the new one took its name.
-  auto reopened = RecordFile::Open(fileName_, kDataFileDefinitionLength, false);
-  if (!reopened) {
+  // Streamed record by record: FLORVEN may be far larger than memory allows to copy.
+  const bool deleted = DeleteRecord(file_, k, ScratchNameBeside(fileName_, kWorkFileName));
+  if (!file_.IsOpen()) {
     // FLORVEN on disk is complete; only this handle is lost. Keep the table true to the disk.
-    file_.Close();
     names_.clear();
     return false;
   }
-  file_ = std::move(*reopened);
-  Reload();
-  return true;
+  if (!deleted) return false;
+  return Reload();
 }
 
 int Dictionary::FindFile(const LString<20>& name) const {
@@ -88,7 +78,7 @@ std::vector<int> Dictionary::FileNumbersInUse() const {
   std::vector<int> numbers;
   for (int k = 1; k <= Count(); ++k) {
     auto record = file_.Read(k);
-    if (record) numbers.push_back(GetInt16(record->data()));
+    if (record) numbers.push_back(ReadField<&DataFileDefinition::fileNumber>(*record));
   }
   return numbers;
 }

@@ -1,125 +1,145 @@
-// The programs file PLORVEN and the program files of LVPROG, read back by LVRUN.
+// The program file (program_name.h names it): a self-contained copy of everything a program needs
+// to run, written by LVPROG's save and read back by its load and by the runner's compile. Its
+// 256-byte records each hold one line (line_layout.h), in blocks, always in this order:
 //
-// PLORVEN: one 52-byte record per program, in the order the programs were added.
-//   offset  size  field
-//        0    41  description, LSTRING(40)
-//       41     1  pad
-//       42     9  program name, LSTRING(8)
-//       51     1  pad
+//   header line   "0", the description (positions 2..41), "1", the 11 printer codes in 5
+//                 positions each (43..97), the company name with its own length (from 98)
+//   file blocks   8 lines each, from the FLORVEN record of each data file the program uses
+//   screen blocks 3 lines each, from QLORVEN records
+//   report blocks 2 lines each, from RLORVEN records
+//   chart blocks  1 line each, from GLORVEN records
+//   item lines    1 line each
 //
-// A program file (the program name up to its first blank, + ".DAT") is a file of 256-byte
-// records, each one text line: byte 0 the length n (0..254), bytes 1..n the line, blanks up to
-// byte 254, byte 255 zero. Positions in a line count from 1 (position p is byte p of the record).
-// The lines come in blocks, always in this order:
-//   "0"     header: description (2..41), "1" (42), the 11 printer codes in 5 positions each
-//           (43..97), the company name with its own length (98..)
-//   "2001"  8 lines per data file: name (5..24), field names 1..15 (25..249), file number in
-//           4 digits (250..253); names 16..90, fifteen a line (5..229); names 91..100 (5..154)
-//           and the 100 kinds (155..254); the 100 sizes (5..104) and decimals (105..204), c-33
-//   "3001"  3 lines per screen: file index (5), name (6..25), entered-by field (26), help field
-//           (27), "1" LINE / "0" FORM (28), column and row of each field (29..228); formula
-//           operand 1 and operator of each field (5..204); operand 2 and calculation order
-//   "4001"  2 lines per report: file index (5), name (6..25), selection fields (26..28), sort
-//           fields (29..30), "1" LINE / "0" FORM (31), lines per page (32), the columns
-//           (33..132) and rows (133..232) of the fields; heading (5..44), the include-total
-//           (45..144) and include-name (145..244) flags
-//   "5001"  1 line per chart: file index (5), name (6..25), heading (26..65), X axis field (66),
-//           Y axis field (67), the chart byte (68)
-//   "6001"  1 line per item: its eight integers (5..12) and 100 field settings (13..112)
-// Field names take 15 positions each, names 20, headings and descriptions 40 (blank-padded).
-// A c-33 character stands for a small integer v as the character v + 33 (low byte): a blank is
-// -1 and "!" is 0, so only 0..222 can be carried.
+// Every line of a block begins with its block code ("2001", "3001", "4001", "5001", "6001");
+// screen, report and chart blocks name their data file by its position among the file blocks
+// (c-33, position 5), and item lines refer to blocks by their positions. Where each field of a
+// record goes is the table of places of its block in program_file.cpp.
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "records/bytes.h"
 #include "records/chart_definition.h"
 #include "records/data_file_definition.h"
-#include "records/lstring.h"
+#include "records/field_list.h"
+#include "records/program_item.h"
+#include "records/program_record.h"
 #include "records/report_definition.h"
 #include "records/screen_definition.h"
 #include "records/settings.h"
 
 namespace records {
 
-constexpr const char* kProgramsFileName = "PLORVEN";
-constexpr int kProgramRecordLength = 52;
-constexpr int kProgramLineLength = 256;
-constexpr int kMaxLineLength = 254;
-constexpr int kMaxItems = 15;
-constexpr int kMaxC33 = 222;
+// What a program file can hold: a program of 15 items uses at most 30 data files and 15 each of
+// screens, reports and charts.
+constexpr int kMaxProgramFiles = 2 * kMaxProgramItems;
+constexpr int kMaxProgramBlocks = kMaxProgramItems;
 
-// The PLORVEN record.
-struct ProgramRecord {
+// What the header line carries: the program's description and, from SLORVEN, the printer codes
+// and the company name. Held in memory only; the layout lets the header line be read and written
+// by the same places as the blocks.
+struct ProgramHeader {
   LString<40> description;
-  uint8_t pad41 = 0;
-  LString<8> name;
-  uint8_t pad51 = 0;
-  bool operator==(const ProgramRecord&) const = default;
+  std::array<LString<5>, kPrinterCodeCount> printerCodes{};
+  LString<30> companyName;
+
+  bool operator==(const ProgramHeader&) const = default;
 };
 
-ProgramRecord DecodeProgramRecord(ByteView bytes);
-Bytes EncodeProgramRecord(const ProgramRecord& record);
+template <>
+struct RecordLayout<ProgramHeader> {
+  using R = ProgramHeader;
+  static constexpr int kLength = 138;
+  static constexpr FieldSpec<R> kFields[] = {
+      Field<&R::description>(0),
+      Field<&R::printerCodes>(41),
+      Field<&R::companyName>(107),
+  };
+};
+static_assert(CoversEveryByteOnce<ProgramHeader>());
 
-// The program file of a stored program name: its characters up to the first blank + ".DAT".
-std::string ProgramFileName(const LString<8>& name);
+ProgramHeader HeaderOf(const ProgramRecord& program, const SettingsRecord& settings);
 
-// Item kinds and maintenance operations.
-constexpr int16_t kScreenItem = 3;
-constexpr int16_t kReportItem = 4;
-constexpr int16_t kChartItem = 5;
-constexpr int16_t kMaintenanceItem = 6;
-constexpr int16_t kSortFile = 1;
-constexpr int16_t kClearData = 2;
-constexpr int16_t kAddDataToEof = 3;
-constexpr int16_t kCompressData = 4;
+// The runner's use of the header: its printer codes and company name in a copy of the settings.
+// Read back, a code has the blanks that pad it to 5 positions taken off again and the company name
+// has the length it was written with (a code that itself ends in a blank cannot be told from its
+// padding, and loses that blank).
+void ApplyHeader(const ProgramHeader& header, SettingsRecord& settings);
 
-// An item of a program: in memory its definition number and file indexes are record numbers of
-// the definition files, in the program file positions among the program's blocks.
-struct ProgramItem {
-  int16_t kind = 0;  // kScreenItem..kMaintenanceItem; 0 is an empty line of the editor
-  int16_t definition = 0;
-  int16_t fileIndex = 0;
-  int16_t secondFile = 0;  // add data to EOF: the file that receives the records
-  int16_t operation = 0;   // screen: transaction type 0..4; maintenance: kSortFile..
-  int16_t reserved = 0;
-  int16_t firstSort = 0;
-  int16_t secondSort = 0;
-  std::array<int16_t, kMaxFields> settings{};  // field i at index i - 1
-  bool operator==(const ProgramItem&) const = default;
+// A screen, report or chart block: the definition and the position of its data file's block
+// (1-based; 0 when the save found no block for it).
+struct ScreenBlock {
+  int fileIndex = 0;
+  ScreenDefinition screen;
+  bool operator==(const ScreenBlock&) const = default;
+};
+struct ReportBlock {
+  int fileIndex = 0;
+  ReportDefinition report;
+  bool operator==(const ReportBlock&) const = default;
+};
+struct ChartBlock {
+  int fileIndex = 0;
+  ChartDefinition chart;
+  bool operator==(const ChartBlock&) const = default;
 };
 
-inline bool IsItemKind(int kind) { return kind >= kScreenItem && kind <= kMaintenanceItem; }
+// A program file's contents, block by block. Read back, each definition holds what its lines
+// carry: every field but the reserved bytes and the usage count (which read as 0); a screen's,
+// report's or chart's data file name is that of the file block it names. Texts written in full
+// width come back as they went; a text of blanks only comes back empty.
+struct ProgramContents {
+  std::optional<ProgramHeader> header;
+  std::vector<DataFileDefinition> files;
+  std::vector<ScreenBlock> screens;
+  std::vector<ReportBlock> reports;
+  std::vector<ChartBlock> charts;
+  std::vector<ProgramItem> items;  // kinds 3..6 only; definitions and files by block position
+  // Read back only: the file held more blocks or items than a program can; those beyond the
+  // limits above were not kept.
+  bool overflow = false;
 
-// The c-33 character of v, and the value of a c-33 character.
-inline char C33(int v) { return static_cast<char>(static_cast<uint8_t>(v + 33)); }
-inline int FromC33(uint8_t c) { return static_cast<int>(c) - 33; }
+  bool operator==(const ProgramContents&) const = default;
+};
 
-// A line as its 256-byte record; a line longer than 254 characters is cut.
-Bytes LineRecord(const std::string& line);
-// The 255 positions of a record of any length (missing bytes read as blanks): position p is
-// character p - 1 of the result, whatever the length byte says.
-std::string LinePositions(ByteView record);
+// The lines of the file, in the order above; the header line only when there is a header.
+std::vector<std::string> ProgramLines(const ProgramContents& contents);
 
-// Writing the blocks.
-std::string HeaderLine(const LString<40>& description, const SettingsRecord& settings);
-std::array<std::string, 8> FileBlock(const DataFileDefinition& file);
-std::array<std::string, 3> ScreenBlock(const ScreenDefinition& screen, int fileIndex);
-std::array<std::string, 2> ReportBlock(const ReportDefinition& report, int fileIndex);
-std::string ChartLine(const ChartDefinition& chart, int fileIndex);
-std::string ItemLine(const ProgramItem& item);
+// Reads lines of any content, in any order: the first character of a line chooses ("0" the
+// header, "2" to "5" a block of 8, 3, 2 or 1 lines whose further lines are taken as they come,
+// "6" an item line; anything else is passed over). A block cut short by the end of the file takes
+// the last line again for its missing lines. Item lines of a kind outside 3..6 are dropped.
+class ProgramLineReader {
+ public:
+  void Feed(std::string line);
+  ProgramContents Finish();
 
-// Reading them back (lines as LinePositions gives them).
-// The name a block's first line carries: positions 5..24 for a file, 6..25 for the others.
-LString<20> BlockName(const std::string& firstLine);
-ProgramItem DecodeItemLine(const std::string& line);
+ private:
+  void TakeBlock();
 
-// The number of lines of a block by its first character ('2'..'5'), 1 for any other line.
-int BlockLength(char kind);
+  ProgramContents contents_;
+  std::vector<std::string> block_;
+  size_t blockLines_ = 0;  // lines the block being read takes, 0 between blocks
+  std::string last_;
+};
+
+ProgramContents ParseProgramLines(const std::vector<std::string>& lines);
+
+// Makes the program file hold exactly these contents, atomically through fileName + ".NEW": on
+// disk it is at every instant the old or the new complete file.
+bool WriteProgramFile(const std::string& fileName, const ProgramContents& contents);
+
+// The contents of a program file, read record by record; nothing when it cannot be opened (a
+// missing file included) or a read fails.
+std::optional<ProgramContents> ReadProgramFile(const std::string& fileName);
+
+// Deletes a program file; true when it is gone (or was never there).
+bool RemoveProgramFile(const std::string& fileName);
+
+// False when a value of the report's block cannot be carried by its one c-33 character (a column
+// or row above 222, which the report designer allows): the program file would hold another value.
+bool ReportFitsProgramFile(const ReportDefinition& report);
 
 }  // namespace records

@@ -4,16 +4,29 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
+#include "records/file_io.h"
+
 namespace records {
+
+FileIo& CurrentFileIo() {
+  static FileIo io;
+  return io;
+}
+
 namespace {
+
+// What a replacement gathers before it writes: large enough to keep the system calls few.
+constexpr size_t kReplacementBuffer = 1 << 16;
 
 bool ReadFully(int fd, uint8_t* buf, size_t len, off_t at, size_t* got) {
   size_t done = 0;
   while (done < len) {
-    const ssize_t r = pread(fd, buf + done, len - done, at + static_cast<off_t>(done));
+    const ssize_t r =
+        CurrentFileIo().pread(fd, buf + done, len - done, at + static_cast<off_t>(done));
     if (r < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -28,14 +41,22 @@ bool ReadFully(int fd, uint8_t* buf, size_t len, off_t at, size_t* got) {
 bool WriteFully(int fd, const uint8_t* buf, size_t len, off_t at) {
   size_t done = 0;
   while (done < len) {
-    const ssize_t w = pwrite(fd, buf + done, len - done, at + static_cast<off_t>(done));
+    const ssize_t w =
+        CurrentFileIo().pwrite(fd, buf + done, len - done, at + static_cast<off_t>(done));
     if (w < 0) {
       if (errno == EINTR) continue;
       return false;
     }
+    if (w == 0) return false;
     done += static_cast<size_t>(w);
   }
   return true;
+}
+
+std::optional<off_t> SizeOf(int fd) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0) return std::nullopt;
+  return st.st_size;
 }
 
 std::string DirectoryOf(const std::string& name) {
@@ -90,10 +111,10 @@ void RecordFile::Close() {
 
 int RecordFile::Count() const {
   if (fd_ < 0) return 0;
-  struct stat st {};
-  if (fstat(fd_, &st) != 0 || st.st_size <= 0) return 0;
+  const auto size = SizeOf(fd_);
+  if (!size || *size <= 0) return 0;
   const auto len = static_cast<long long>(recordLength_);
-  const long long n = (static_cast<long long>(st.st_size) + len - 1) / len;
+  const long long n = (static_cast<long long>(*size) + len - 1) / len;
   return n > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(n);
 }
 
@@ -115,9 +136,25 @@ std::optional<Bytes> RecordFile::Read(int n) const {
 
 bool RecordFile::Write(int n, ByteView record) {
   if (fd_ < 0 || n < 1 || n > Count() + 1) return false;
+  const auto oldSize = SizeOf(fd_);
+  if (!oldSize) return false;
   const Bytes padded = PaddedCopy(record, static_cast<size_t>(recordLength_));
   const off_t at = static_cast<off_t>(n - 1) * recordLength_;
-  return WriteFully(fd_, padded.data(), padded.size(), at);
+  // The bytes this write covers that the file already holds, to put back should it stop half
+  // way; a file that cannot give them is not written.
+  Bytes old;
+  if (at < *oldSize) {
+    old.resize(static_cast<size_t>(std::min<off_t>(*oldSize - at, recordLength_)));
+    size_t got = 0;
+    if (!ReadFully(fd_, old.data(), old.size(), at, &got) || got != old.size()) return false;
+  }
+  if (WriteFully(fd_, padded.data(), padded.size(), at)) return true;
+  // Putting the old bytes back needs no new room on the disk: they lie where they always did.
+  if (!old.empty()) WriteFully(fd_, old.data(), old.size(), at);
+  if (ftruncate(fd_, *oldSize) != 0) {
+    // Nothing more can be done; the caller is told that the write failed.
+  }
+  return false;
 }
 
 std::optional<std::vector<Bytes>> RecordFile::ReadAll() const {
@@ -132,33 +169,87 @@ std::optional<std::vector<Bytes>> RecordFile::ReadAll() const {
   return all;
 }
 
-bool FileExists(const std::string& name) {
-  struct stat st {};
-  return lstat(name.c_str(), &st) == 0;
-}
+// ---- FileReplacement ------------------------------------------------------------------------
 
-bool WriteFileAtomically(const std::string& name, const std::string& scratchName,
-                         ByteView contents) {
-  if (name.empty() || scratchName.empty() || name == scratchName) return false;
-  // The new file keeps the permissions of the one it replaces.
+std::optional<FileReplacement> FileReplacement::Start(const std::string& name,
+                                                      const std::string& scratchName) {
+  if (name.empty() || scratchName.empty() || name == scratchName) return std::nullopt;
   mode_t mode = 0666;
   struct stat old {};
   const bool hadOld = stat(name.c_str(), &old) == 0;
   if (hadOld) mode = old.st_mode & 07777;
-
   const int fd = open(scratchName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  bool ok = WriteFully(fd, contents.data(), contents.size(), 0);
-  if (ok && hadOld) fchmod(fd, mode);  // best effort; the contents matter more
-  if (ok) ok = fsync(fd) == 0;
-  if (close(fd) != 0) ok = false;
-  if (ok) ok = rename(scratchName.c_str(), name.c_str()) == 0;
+  if (fd < 0) return std::nullopt;
+  return FileReplacement(fd, name, scratchName, hadOld, mode);
+}
+
+FileReplacement::FileReplacement(FileReplacement&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      name_(std::move(other.name_)),
+      scratch_(std::move(other.scratch_)),
+      hadOld_(other.hadOld_),
+      mode_(other.mode_),
+      failed_(other.failed_),
+      written_(other.written_),
+      buffer_(std::move(other.buffer_)) {}
+
+FileReplacement::~FileReplacement() { Abandon(); }
+
+void FileReplacement::Abandon() {
+  if (fd_ < 0) return;
+  close(fd_);
+  fd_ = -1;
+  unlink(scratch_.c_str());
+}
+
+bool FileReplacement::Flush() {
+  if (failed_ || fd_ < 0) return false;
+  if (buffer_.empty()) return true;
+  if (!WriteFully(fd_, buffer_.data(), buffer_.size(), written_)) {
+    failed_ = true;
+    return false;
+  }
+  written_ += static_cast<off_t>(buffer_.size());
+  buffer_.clear();
+  return true;
+}
+
+bool FileReplacement::Append(ByteView bytes) {
+  if (failed_ || fd_ < 0) return false;
+  if (bytes.size() >= kReplacementBuffer) {
+    // Large pieces go out as they are, without a copy.
+    if (!Flush() || !WriteFully(fd_, bytes.data(), bytes.size(), written_)) {
+      failed_ = true;
+      return false;
+    }
+    written_ += static_cast<off_t>(bytes.size());
+    return true;
+  }
+  buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+  return buffer_.size() < kReplacementBuffer || Flush();
+}
+
+bool FileReplacement::AppendRecord(ByteView record, int recordLength) {
+  if (recordLength <= 0) return false;
+  const size_t length = static_cast<size_t>(recordLength);
+  if (record.size() >= length) return Append(record.first(length));
+  return Append(PaddedCopy(record, length));
+}
+
+bool FileReplacement::Commit() {
+  if (fd_ < 0) return false;
+  bool ok = Flush();
+  if (ok && hadOld_) fchmod(fd_, mode_);  // best effort; the contents matter more
+  if (ok) ok = fsync(fd_) == 0;
+  if (close(fd_) != 0) ok = false;
+  fd_ = -1;
+  if (ok) ok = rename(scratch_.c_str(), name_.c_str()) == 0;
   if (!ok) {
-    unlink(scratchName.c_str());
+    unlink(scratch_.c_str());
     return false;
   }
   // The rename itself reaches the disk only with the directory.
-  const int dir = open(DirectoryOf(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dir = open(DirectoryOf(name_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     fsync(dir);
     close(dir);
@@ -166,16 +257,62 @@ bool WriteFileAtomically(const std::string& name, const std::string& scratchName
   return true;
 }
 
+// ---- whole files ----------------------------------------------------------------------------
+
+bool FileExists(const std::string& name) {
+  struct stat st {};
+  return lstat(name.c_str(), &st) == 0;
+}
+
+bool WriteFileAtomically(const std::string& name, const std::string& scratchName,
+                         ByteView contents) {
+  auto replacement = FileReplacement::Start(name, scratchName);
+  return replacement && replacement->Append(contents) && replacement->Commit();
+}
+
 bool ReplaceFile(const std::string& name, const std::string& scratchName, int recordLength,
                  const std::vector<Bytes>& records) {
   if (recordLength <= 0) return false;
-  Bytes contents;
-  contents.reserve(records.size() * static_cast<size_t>(recordLength));
+  auto replacement = FileReplacement::Start(name, scratchName);
+  if (!replacement) return false;
   for (const Bytes& r : records) {
-    const Bytes padded = PaddedCopy(r, static_cast<size_t>(recordLength));
-    contents.insert(contents.end(), padded.begin(), padded.end());
+    if (!replacement->AppendRecord(r, recordLength)) return false;
   }
-  return WriteFileAtomically(name, scratchName, contents);
+  return replacement->Commit();
+}
+
+bool RewriteRecords(RecordFile& file, const std::string& scratchName,
+                    const std::function<bool(FileReplacement&)>& fill) {
+  if (!file.IsOpen()) return false;
+  auto replacement = FileReplacement::Start(file.Name(), scratchName);
+  if (!replacement || !fill(*replacement) || !replacement->Commit()) return false;
+  // The open descriptor still shows the old file; the new one has taken its name.
+  auto reopened = RecordFile::Open(file.Name(), file.RecordLength(), false);
+  if (!reopened) {
+    file.Close();
+    return false;
+  }
+  file = std::move(*reopened);
+  return true;
+}
+
+bool DeleteRecord(RecordFile& file, int n, const std::string& scratchName) {
+  const int count = file.Count();
+  if (n < 1 || n > count) return false;
+  return RewriteRecords(file, scratchName, [&](FileReplacement& out) {
+    for (int k = 1; k <= count; ++k) {
+      if (k == n) continue;
+      const auto record = file.Read(k);
+      if (!record || !out.AppendRecord(*record, file.RecordLength())) return false;
+    }
+    return true;
+  });
+}
+
+std::string ScratchNameBeside(const std::string& fileName, const std::string& scratchName) {
+  const size_t slash = fileName.rfind('/');
+  if (slash == std::string::npos) return scratchName;
+  return fileName.substr(0, slash + 1) + scratchName;
 }
 
 }  // namespace records

@@ -2,11 +2,16 @@
 // header, record n at byte (n - 1) x length. A short last record counts as a record and reads
 // padded with zero bytes. Errors come back as values (false / nothing), never as exceptions.
 //
-// Whole-file rewrites never truncate a file in place: the new contents go to a scratch file in
-// the same directory, which is flushed to disk and renamed over the old file, so at every instant
-// either the old or the new file is complete on disk.
+// A write that fails (a full disk) leaves the file as it was: cut back to its old length, the
+// bytes it overwrote put back. Whole-file rewrites never truncate a file in place: the new
+// contents go, record by record, to a scratch file in the same directory, which is flushed to
+// disk and renamed over the old file, so at every instant either the old or the new file is
+// complete on disk, and no rewrite needs to hold the file in memory.
 #pragma once
 
+#include <sys/types.h>
+
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -43,13 +48,15 @@ class RecordFile {
 
   // Writes record n in place; n = Count() + 1 appends. Every other record stays as it is. The
   // record is cut or padded with zero bytes to RecordLength(). False when n is out of 1..Count()+1
-  // or the write fails.
+  // or the write fails; a failed write leaves the file byte for byte as it was (as far as the
+  // system lets the old bytes be put back).
   bool Write(int n, ByteView record);
 
   // Record n as far as the file holds it: a short last record comes back short.
   std::optional<Bytes> ReadPresent(int n) const;
 
-  // Reads records 1..Count(); nothing when a read fails.
+  // Reads records 1..Count(); nothing when a read fails. Holds the whole file in memory: for
+  // small files only (whole-file rewrites go through RewriteRecords).
   std::optional<std::vector<Bytes>> ReadAll() const;
 
   void Close();
@@ -61,6 +68,48 @@ class RecordFile {
   int fd_ = -1;
   std::string name_;
   int recordLength_ = 0;
+};
+
+// A new version of a file, written piece by piece into a scratch file in the same directory and
+// put in the file's place by one rename once it is complete (flushed to disk, the directory too).
+// Until then the file stays as it was. A replacement that fails or is dropped without Commit
+// removes its scratch file. The new file keeps the permissions of the one it replaces.
+class FileReplacement {
+ public:
+  // Nothing when the scratch file cannot be created (or the names are empty or equal).
+  static std::optional<FileReplacement> Start(const std::string& name,
+                                              const std::string& scratchName);
+
+  FileReplacement(FileReplacement&& other) noexcept;
+  FileReplacement& operator=(FileReplacement&&) = delete;
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+  ~FileReplacement();
+
+  // Adds bytes after those added so far. False once any write has failed.
+  bool Append(ByteView bytes);
+  // Adds one record, cut or padded with zero bytes to recordLength.
+  bool AppendRecord(ByteView record, int recordLength);
+
+  // Puts the new contents in the file's place. False (the file unchanged, the scratch file gone)
+  // when anything failed.
+  bool Commit();
+
+ private:
+  FileReplacement(int fd, std::string name, std::string scratchName, bool hadOld, mode_t mode)
+      : fd_(fd), name_(std::move(name)), scratch_(std::move(scratchName)), hadOld_(hadOld),
+        mode_(mode) {}
+  bool Flush();
+  void Abandon();
+
+  int fd_ = -1;
+  std::string name_;
+  std::string scratch_;
+  bool hadOld_ = false;
+  mode_t mode_ = 0;
+  bool failed_ = false;
+  off_t written_ = 0;
+  Bytes buffer_;
 };
 
 // True when a file of this name exists (of whatever kind).
@@ -77,5 +126,21 @@ bool WriteFileAtomically(const std::string& name, const std::string& scratchName
 // recordLength.
 bool ReplaceFile(const std::string& name, const std::string& scratchName, int recordLength,
                  const std::vector<Bytes>& records);
+
+// Rewrites the whole of an open record file through a FileReplacement: fill appends the new
+// records (reading the old ones from the file as it goes) and says whether all went well. On
+// success the file is reopened on its new contents; on failure it is left as it was, still open.
+// False, too, when the new file, complete on disk, cannot be opened again: the RecordFile is then
+// closed.
+bool RewriteRecords(RecordFile& file, const std::string& scratchName,
+                    const std::function<bool(FileReplacement&)>& fill);
+
+// Removes record n of an open record file, later records moving up one number, by a streaming
+// rewrite as above. False (nothing changed) when n is not 1..Count() or a read or write fails.
+bool DeleteRecord(RecordFile& file, int n, const std::string& scratchName);
+
+// The scratch name beside a file: scratchName in the directory of fileName, so the rename never
+// leaves the directory.
+std::string ScratchNameBeside(const std::string& fileName, const std::string& scratchName);
 
 }  // namespace records

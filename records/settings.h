@@ -1,14 +1,5 @@
-// SLORVEN, the settings of the installation: one 206-byte record.
-//
-//   offset  size  field
-//        0    31  company name, LSTRING(30)          default "TOVA SOFTWARE"
-//       31     1  alignment byte                     0
-//       32    21  printer name, LSTRING(20)          default "OKIDATA 283"
-//       53     1  alignment byte                     0
-//       54    66  printer codes 1..11, LSTRING(5) each, code k at 54 + 6 (k - 1); raw bytes 0..255
-//      120    80  40 reserved 16-bit integers        0
-//      200     2  next data file number, 16-bit      0
-//      202     4  unused bytes                       0
+// SLORVEN, the settings of the installation: one 206-byte record. The field list below is the
+// layout; a new installation has the two names of DefaultSettings and every other byte 0.
 //
 // LVMENU loads the file (creating it when missing) and saves it when it ends; the other programs
 // only read it, and LVDEF writes it back when it hands out a data file number.
@@ -21,6 +12,7 @@
 #include <vector>
 
 #include "records/bytes.h"
+#include "records/field_list.h"
 #include "records/lstring.h"
 
 namespace records {
@@ -35,27 +27,45 @@ constexpr int kFirstFileNumber = 1000;
 constexpr int kLastFileNumber = 9898;
 
 struct SettingsRecord {
-  LString<30> companyName;
+  LString<30> companyName;  // default "TOVA SOFTWARE"
   uint8_t alignment1 = 0;
-  LString<20> printerName;
+  LString<20> printerName;  // default "OKIDATA 283"
   uint8_t alignment2 = 0;
-  std::array<LString<5>, kPrinterCodeCount> printerCodes{};  // code k at index k - 1
-  std::array<int16_t, 40> reserved{};
-  int16_t nextFileNumber = 0;
+  // Code k at index k - 1: 0..5 raw bytes sent to the printer as they are.
+  std::array<LString<5>, kPrinterCodeCount> printerCodes{};
+  std::array<int16_t, 40> reserved{};  // no program reads them
+  int16_t nextFileNumber = 0;          // kept by LVDEF
   std::array<uint8_t, 4> unused{};
 
   bool operator==(const SettingsRecord&) const = default;
 };
+
+template <>
+struct RecordLayout<SettingsRecord> {
+  using R = SettingsRecord;
+  static constexpr int kLength = kSettingsLength;
+  static constexpr FieldSpec<R> kFields[] = {
+      Field<&R::companyName>(0),
+      Field<&R::alignment1>(31),
+      Field<&R::printerName>(32),
+      Field<&R::alignment2>(53),
+      Field<&R::printerCodes>(54),  // code k at 54 + 6 (k - 1)
+      Field<&R::reserved>(120),
+      Field<&R::nextFileNumber>(200),
+      Field<&R::unused>(202),
+  };
+};
+static_assert(CoversEveryByteOnce<SettingsRecord>());
 
 // The record a new installation starts with: the two names, everything else 0.
 SettingsRecord DefaultSettings();
 
 // Field by field from bytes of any length: a short input reads as if padded with zero bytes,
 // lengths above their field's size are taken as that size.
-SettingsRecord DecodeSettings(ByteView bytes);
+inline SettingsRecord DecodeSettings(ByteView bytes) { return DecodeRecord<SettingsRecord>(bytes); }
 
 // Exactly kSettingsLength bytes.
-Bytes EncodeSettings(const SettingsRecord& record);
+inline Bytes EncodeSettings(const SettingsRecord& record) { return EncodeRecord(record); }
 
 // The first record of a SLORVEN whose contents are `file`: its bytes laid over the defaults, so a
 // short file keeps whatever it held and takes the rest from the defaults (a name cut by the end of

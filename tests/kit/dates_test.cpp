@@ -33,11 +33,48 @@ TEST(Dates, AddDays) {
 }
 
 TEST(Dates, DaysBetween) {
-  EXPECT_EQ(kit::DaysBetween("01-01-87", "01-01-88"), 365);
-  EXPECT_EQ(kit::DaysBetween("01-01-88", "01-01-89"), 366);
-  EXPECT_EQ(kit::DaysBetween("01-01-89", "01-01-88"), -366);
-  // More than 32767 days apart does not overflow (year 00 counts 365 days in day numbers).
-  EXPECT_EQ(kit::DaysBetween("01-01-00", "12-31-99"), 36523);
+  struct Case {
+    const char* from;
+    const char* to;
+    int days;
+  };
+  for (const Case& c : {Case{"01-01-87", "01-01-88", 365}, Case{"01-01-88", "01-01-89", 366},
+                        Case{"01-01-89", "01-01-88", -366}, Case{"12-31-00", "01-01-01", 1},
+                        Case{"02-28-00", "03-01-00", 2}, Case{"01-01-00", "01-01-01", 366},
+                        Case{"01-01-99", "01-01-00", -36160},
+                        // more than 32767 days apart does not overflow
+                        Case{"01-01-00", "12-31-99", 36524}}) {
+    SCOPED_TRACE(testing::Message() << c.from << " .. " << c.to);
+    EXPECT_EQ(kit::DaysBetween(c.from, c.to), c.days);
+  }
+  for (int year = 0; year < 99; ++year) {
+    SCOPED_TRACE(year);
+    EXPECT_EQ(kit::DaysBetween(kit::MakeDate(1, 1, year), kit::MakeDate(1, 1, year + 1)),
+              year % 4 == 0 ? 366 : 365);
+  }
+}
+
+// Walks every day of years 00..99 one at a time, and from each makes jumps of either sign: the
+// two routines must count the same days, year 00 included.
+TEST(Dates, AddDaysAndDaysBetweenAgreeOnEveryDate) {
+  const std::string first = "01-01-00";
+  std::string date = first;
+  int k = 0;
+  for (int year = 0; year <= 99; ++year) {
+    for (int month = 1; month <= 12; ++month) {
+      for (int day = 1; day <= kit::MonthLength(month, year); ++day, ++k) {
+        ASSERT_EQ(date, kit::MakeDate(month, day, year)) << "day " << k;
+        ASSERT_EQ(kit::DaysBetween(first, date), k) << date;
+        for (int n : {-1000, -366, -1, 1, 59, 365, 1461}) {
+          if (k + n < 0 || k + n > 36524) continue;
+          ASSERT_EQ(kit::DaysBetween(date, kit::AddDays(date, n)), n) << date << " + " << n;
+        }
+        date = kit::AddDays(date, 1);
+      }
+    }
+  }
+  EXPECT_EQ(k, 36525);
+  EXPECT_EQ(date, "01-01-00");  // after year 99 the year keeps only its last two digits
 }
 
 TEST(Dates, CurrentDateAndTimeFromTheClock) {

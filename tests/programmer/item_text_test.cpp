@@ -2,18 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/programmer/fake_definitions.h"
+#include "tests/programmer/padded_names.h"
 
 namespace {
 
 using testing_support::Padded;
 
 TEST(ItemText, EveryKindOfItem) {
-  testing_support::FakeDefinitions defs;
-  defs.fileNames = {Padded<20>("CLIENTS"), Padded<20>("ARCHIVE")};
-  defs.screenNames = {Padded<20>("ENTRY")};
-  defs.reportNames = {Padded<20>("MONTHLY")};
-  defs.chartNames = {Padded<20>("TREND")};
+  records::NameTables defs;
+  defs.files = {Padded<20>("CLIENTS"), Padded<20>("ARCHIVE")};
+  defs.screens = {Padded<20>("ENTRY")};
+  defs.reports = {Padded<20>("MONTHLY")};
+  defs.charts = {Padded<20>("TREND")};
   struct Case {
     int kind, definition, file, second, operation;
     const char* text;
@@ -46,8 +46,8 @@ TEST(ItemText, EveryKindOfItem) {
 }
 
 TEST(ItemText, TwoLongFileNamesStopAtTheEditorsLine) {
-  testing_support::FakeDefinitions defs;
-  defs.fileNames = {records::LString<20>::of("ABCDEFGHIJKLMNOPQRST"), records::LString<20>::of("abcdefghijklmnopqrst")};
+  records::NameTables defs;
+  defs.files = {records::LString<20>::of("ABCDEFGHIJKLMNOPQRST"), records::LString<20>::of("abcdefghijklmnopqrst")};
   records::ProgramItem item;
   item.kind = 6;
   item.operation = 3;

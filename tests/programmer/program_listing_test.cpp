@@ -78,7 +78,7 @@ TEST_F(ProgramListingTest, ScreenReportAndChartItems) {
 
 TEST_F(ProgramListingTest, MaintenanceItems) {
   records::ProgramItem sortBy = Item(6, 0, 1, 1);
-  sortBy.firstSort = 2;
+  sortBy.sortField1 = 2;
   records::ProgramItem sortNone = Item(6, 0, 1, 1);
   records::ProgramItem clearAll = Item(6, 0, 1, 2);
   clearAll.settings[0] = clearAll.settings[1] = clearAll.settings[2] = 1;

@@ -9,13 +9,13 @@
 #include "records/record_file.h"
 #include "records/report_definition.h"
 #include "records/screen_definition.h"
-#include "tests/programmer/fake_definitions.h"
+#include "tests/programmer/padded_names.h"
 #include "tests/records/in_temp_dir.h"
 
 namespace {
 
 using programmer::DefinitionFile;
-using programmer::UsedLists;
+using records::UsedDefinitions;
 using records::Bytes;
 using records::ProgramItem;
 using testing_support::Padded;
@@ -88,13 +88,15 @@ class ProgramStoreTest : public InTempDir {
   }
 
   // What the editor does: the program as it stands on disk, loaded again.
-  programmer::LoadedProgram Load(int n) {
+  records::LoadedProgram Load(int n) {
     auto store = Store();
-    auto lines = programmer::ProgramStore::ReadLines(records::ProgramFileName(store.Program(n).name));
-    EXPECT_TRUE(lines);
-    auto loaded = programmer::LoadProgram(*lines, Definitions());
-    EXPECT_TRUE(std::holds_alternative<programmer::LoadedProgram>(loaded));
-    return std::get<programmer::LoadedProgram>(loaded);
+    auto read = programmer::ProgramStore::ReadProgram(store.Program(n));
+    const auto& contents = std::get<std::optional<records::ProgramContents>>(read);
+    EXPECT_TRUE(contents);
+    auto defs = Definitions();
+    auto loaded = records::LoadProgram(*contents, defs.Names(), defs.DataFilesNamed());
+    EXPECT_TRUE(std::holds_alternative<records::LoadedProgram>(loaded));
+    return std::get<records::LoadedProgram>(loaded);
   }
 
   records::SettingsRecord settings;
@@ -110,23 +112,23 @@ TEST_F(ProgramStoreTest, CountsFollowEverySaveRenameAndDelete) {
   EXPECT_TRUE(Exists("ONE.DAT"));
 
   // Opened and saved unchanged: nothing moves.
-  programmer::LoadedProgram two = Load(2);
+  records::LoadedProgram two = Load(2);
   store = Store();
-  ASSERT_EQ(store.Save(2, Record("TWO"), two.items, two.lists, settings, Definitions()), std::nullopt);
+  ASSERT_EQ(store.Save(2, Record("TWO"), two.items, two.used, settings, Definitions()), std::nullopt);
   EXPECT_EQ(Counts(), (std::vector<int>{2, 1, 2, 1}));
 
   // Renamed, and the report taken out: the old file goes, the report's use with it.
   two = Load(2);
   store = Store();
-  ASSERT_EQ(store.Save(2, Record("THREE"), {Screen()}, two.lists, settings, Definitions()), std::nullopt);
+  ASSERT_EQ(store.Save(2, Record("THREE"), {Screen()}, two.used, settings, Definitions()), std::nullopt);
   EXPECT_FALSE(Exists("TWO.DAT"));
   EXPECT_TRUE(Exists("THREE.DAT"));
   EXPECT_EQ(Counts(), (std::vector<int>{2, 0, 2, 0}));
 
   // Deleted: every use released once, never below 0.
-  const programmer::LoadedProgram one = Load(1);
+  const records::LoadedProgram one = Load(1);
   store = Store();
-  ASSERT_EQ(store.Delete(1, one.lists, Definitions()), std::nullopt);
+  ASSERT_EQ(store.Delete(1, one.used, Definitions()), std::nullopt);
   EXPECT_FALSE(Exists("ONE.DAT"));
   EXPECT_EQ(Store().Count(), 1);
   EXPECT_EQ(records::SameText(Store().Program(1).name, Padded<8>("THREE")), true);

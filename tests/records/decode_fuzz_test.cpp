@@ -12,6 +12,8 @@
 
 #include "records/chart_definition.h"
 #include "records/data_file_definition.h"
+#include "records/program_item.h"
+#include "records/program_record.h"
 #include "records/report_definition.h"
 #include "records/screen_definition.h"
 #include "records/settings.h"
@@ -48,6 +50,10 @@ std::vector<Codec> Codecs() {
        {{0, 20}, {22, 20}}},
       {"GLORVEN", kChartLength, [](ByteView b) { return EncodeChart(DecodeChart(b)); },
        {{0, 20}, {22, 20}, {44, 40}}},
+      {"PLORVEN", kProgramRecordLength,
+       [](ByteView b) { return EncodeProgramRecord(DecodeProgramRecord(b)); }, {{0, 40}, {42, 8}}},
+      {"item", kProgramItemLength,
+       [](ByteView b) { return EncodeRecord(DecodeRecord<ProgramItem>(b)); }, {}},
   };
 }
 

@@ -8,6 +8,7 @@
 #include "records/chart_definition.h"
 #include "records/report_definition.h"
 #include "records/screen_definition.h"
+#include "tests/records/faulty_disk.h"
 #include "tests/records/in_temp_dir.h"
 
 using namespace records;
@@ -99,6 +100,21 @@ TEST_F(DefinitionsFileTest, CommonFieldsOfEachKind) {
     EXPECT_EQ(RecordDataFileName(c.kind, c.record).text(), "SALES");
     EXPECT_EQ(RecordUsageCount(c.kind, c.record), c.usage);
   }
+
+  // The setters change their own field and no other byte.
+  Bytes changed = EncodeScreen(screen);
+  SetRecordDataFileName(kScreenKind, changed, LString<20>::of("ORDERS"));
+  SetRecordUsageCount(kScreenKind, changed, 9);
+  ScreenDefinition expected = screen;
+  expected.dataFileName.set("ORDERS");
+  expected.usageCount = 9;
+  EXPECT_EQ(changed, EncodeScreen(expected));
+
+  Bytes shortRecord{1, 'X'};  // a short record is padded to the kind's length first
+  SetRecordUsageCount(kChartKind, shortRecord, 2);
+  ASSERT_EQ(shortRecord.size(), 92u);
+  EXPECT_EQ(DecodeChart(shortRecord).usageCount, 2);
+  EXPECT_EQ(DecodeChart(shortRecord).name.text(), "X");
 }
 
 TEST_F(DefinitionsFileTest, RewriteKeepsTheListInOrderWithItsNames) {
@@ -158,4 +174,43 @@ TEST_F(DefinitionsFileTest, FailedRewriteLeavesTheFile) {
   EXPECT_FALSE(file->Rewrite({list[1]}));
   EXPECT_EQ(ReadBytes(kind.fileName), before);
   EXPECT_EQ(file->Count(), 2);
+}
+
+TEST_F(DefinitionsFileTest, ARecordTheListCouldNotReadIsKeptByTheRewrite) {
+  const DefinitionKind& kind = kReportKind;
+  const Bytes a = Record(kind, "A", 1), b = Record(kind, "B", 2), c = Record(kind, "C", 3);
+  MakeFile(kind, {a, b, c});
+  auto file = OpenDefinitionsFile(kind);
+  std::vector<ListEntry> list;
+  {
+    const auto disk = FaultyDisk::FailingRead(2);  // record B
+    list = file->LoadList();
+  }
+  ASSERT_EQ(list.size(), 1u);  // the list ends where the read failed
+
+  // The user adds a definition; the two records never listed follow the listed ones.
+  const Bytes added = Record(kind, "NEW", 4);
+  const auto n = file->Append(added);
+  ASSERT_EQ(n, 4);
+  list.push_back({LString<20>::of("NEW"), *n});
+  ASSERT_TRUE(file->Rewrite(list));
+  ASSERT_EQ(file->Count(), 4);
+  EXPECT_EQ(RecordOnDisk(kind, 1), a);
+  EXPECT_EQ(RecordOnDisk(kind, 2), added);
+  EXPECT_EQ(RecordOnDisk(kind, 3), b);
+  EXPECT_EQ(RecordOnDisk(kind, 4), c);
+
+  // Should the record still be unreadable at the rewrite, the rewrite refuses.
+  auto again = OpenDefinitionsFile(kind);
+  {
+    const auto disk = FaultyDisk::FailingRead(2);
+    list = again->LoadList();
+  }
+  const Bytes before = ReadBytes(kind.fileName);
+  {
+    const auto disk = FaultyDisk::FailingRead(2);
+    EXPECT_FALSE(again->Rewrite(list));
+  }
+  EXPECT_EQ(ReadBytes(kind.fileName), before);
+  EXPECT_FALSE(Exists("WRK1"));
 }

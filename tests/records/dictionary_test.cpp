@@ -5,19 +5,16 @@
 
 #include <string>
 
+#include "tests/records/faulty_disk.h"
 #include "tests/records/in_temp_dir.h"
+#include "tests/records/sample_definition.h"
 
 using namespace records;
 
 namespace {
 
 DataFileDefinition Def(const std::string& name, int number) {
-  DataFileDefinition d = NewDataFileDefinition();
-  d.name.set(name);
-  d.fileNumber = static_cast<int16_t>(number);
-  d.field(1) = {LString<15>::of("KEY"), 'A', 10, 0};
-  d.reserved = static_cast<uint8_t>(number & 0xFF);  // makes each record's bytes distinct
-  return d;
+  return SampleDefinition(name, number);
 }
 
 }  // namespace
@@ -133,4 +130,37 @@ TEST_F(DictionaryTest, NextFileNumberStepsOverNumbersInUseAndSavesSettings) {
   EXPECT_EQ(dict->NextFileNumber(s), 1001);
   EXPECT_EQ(s.nextFileNumber, 1002);
   EXPECT_EQ(ReadBytes("SLORVEN"), EncodeSettings(s));
+}
+
+TEST_F(DictionaryTest, ARecordThatCannotBeReadIsNeverWrittenOver) {
+  MakeFlorven({Def("A", 1000), Def("B", 1001), Def("C", 1002)});
+  {
+    const auto disk = FaultyDisk::FailingRead(2);
+    EXPECT_FALSE(OpenDictionary().has_value());  // a name table short of the file is refused
+  }
+  const Bytes b = Record(2), c = Record(3);
+  auto dict = OpenDictionary();
+  ASSERT_TRUE(dict.has_value());
+  {
+    // Deleting A reads B and C to copy them, then the new file's records to list their names:
+    // the fourth read, of the new record 2, fails.
+    const auto disk = FaultyDisk::FailingRead(4);
+    EXPECT_FALSE(dict->DeleteDefinition(1));
+  }
+  // The deletion is on disk; what the table could not read is never written over.
+  EXPECT_FALSE(dict->WriteDefinition(dict->Count() + 1, Def("D", 1003)));
+  EXPECT_EQ(ReadBytes("FLORVEN").size(), 2u * 1926);
+  EXPECT_EQ(Record(1), b);
+  EXPECT_EQ(Record(2), c);
+
+  // A read failing while the records are copied leaves FLORVEN as it was.
+  auto again = OpenDictionary();
+  const Bytes before = ReadBytes("FLORVEN");
+  {
+    const auto disk = FaultyDisk::FailingRead(1);
+    EXPECT_FALSE(again->DeleteDefinition(1));
+  }
+  EXPECT_EQ(ReadBytes("FLORVEN"), before);
+  EXPECT_FALSE(Exists("WRK1"));
+  EXPECT_EQ(again->Count(), 2);
 }

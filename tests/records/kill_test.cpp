@@ -9,17 +9,11 @@
 #include "records/dictionary.h"
 #include "records/record_file.h"
 #include "tests/records/in_temp_dir.h"
+#include "tests/records/sample_definition.h"
 
 namespace {
 
 class KillTest : public InTempDir {};
-
-records::DataFileDefinition Definition(int number, const std::string& name) {
-  records::DataFileDefinition def = records::NewDataFileDefinition();
-  def.fileNumber = static_cast<int16_t>(number);
-  def.name = records::LString<20>::of(name);
-  return def;
-}
 
 TEST_F(KillTest, DeletionKilledAtAnyMomentLeavesOneCompleteFlorven) {
   // Forty definitions: deleting the first one rewrites the whole file.
@@ -27,7 +21,8 @@ TEST_F(KillTest, DeletionKilledAtAnyMomentLeavesOneCompleteFlorven) {
     auto dictionary = records::OpenDictionary();
     ASSERT_TRUE(dictionary);
     for (int k = 1; k <= 40; ++k) {
-      ASSERT_TRUE(dictionary->WriteDefinition(k, Definition(999 + k, "FILE" + std::to_string(k))));
+      ASSERT_TRUE(
+          dictionary->WriteDefinition(k, SampleDefinition("FILE" + std::to_string(k), 999 + k)));
     }
   }
   const records::Bytes before = ReadBytes("FLORVEN");

@@ -9,6 +9,8 @@
 #include "records/chart_definition.h"
 #include "records/data_file_definition.h"
 #include "records/lstring.h"
+#include "records/program_item.h"
+#include "records/program_record.h"
 #include "records/report_definition.h"
 #include "records/screen_definition.h"
 #include "records/settings.h"
@@ -135,6 +137,33 @@ TEST(Layouts, ChartFieldsAtTheirOffsets) {
   EXPECT_EQ(DecodeChart(b), d);
 }
 
+TEST(Layouts, ProgramRecordAndItemFieldsAtTheirOffsets) {
+  ProgramRecord p;
+  p.description.set("SALES LEDGER");
+  p.name.set("SALES   ");
+  p.pad41 = 0x41;
+  const Bytes b = EncodeProgramRecord(p);
+  ASSERT_EQ(b.size(), 52u);
+  ExpectBytes(b, {{0, 12}, {1, 'S'}, {41, 0x41}, {42, 8}, {43, 'S'}, {50, ' '}, {51, 0}});
+  EXPECT_EQ(DecodeProgramRecord(b), p);
+
+  ProgramItem item;
+  item.kind = kMaintenanceItem;
+  item.definition = 2;
+  item.fileIndex = 3;
+  item.secondFile = 4;
+  item.operation = kAddDataToEof;
+  item.sortField1 = 7;
+  item.sortField2 = 0x0102;
+  item.settings[0] = 5;
+  item.settings[99] = -1;
+  const Bytes i = EncodeRecord(item);
+  ASSERT_EQ(i.size(), 218u);
+  ExpectBytes(i, {{0, 6}, {2, 2}, {4, 3}, {6, 4}, {8, 3}, {10, 0}, {12, 7}, {14, 2}, {15, 1},
+                  {16, 5}, {214, 0xFF}, {215, 0xFF}, {216, 0}});
+  EXPECT_EQ(DecodeRecord<ProgramItem>(i), item);
+}
+
 TEST(Layouts, NewDefinitionTemplates) {
   const Bytes data = EncodeDataFileDefinition(NewDataFileDefinition());
   for (int i = 1; i <= 100; ++i) {
@@ -210,4 +239,25 @@ TEST(DataFileDefinition, DataFileName) {
   EXPECT_EQ(DataFileName(1000), "D1000");
   EXPECT_EQ(DataFileName(9898), "D9898");
   EXPECT_EQ(DataFileName(42), "D0042");
+}
+
+TEST(Layouts, SingleFieldsReadAndWrittenInPlace) {
+  DataFileDefinition d = NewDataFileDefinition();
+  d.fileNumber = 1234;
+  d.name.set("ORDERS");
+  d.usageCount = 3;
+  Bytes b = EncodeDataFileDefinition(d);
+  EXPECT_EQ(ReadField<&DataFileDefinition::fileNumber>(b), 1234);
+  EXPECT_EQ(ReadField<&DataFileDefinition::name>(b).text(), "ORDERS");
+  EXPECT_EQ(ReadField<&DataFileDefinition::usageCount>(b), 3);
+  EXPECT_EQ(ReadField<&DataFileDefinition::usageCount>(Bytes(1925, 0xFF)), 0x00FF);  // cut short
+
+  WriteField<&DataFileDefinition::usageCount>(b, int16_t{-1});
+  d.usageCount = -1;
+  EXPECT_EQ(b, EncodeDataFileDefinition(d));
+  Bytes empty;
+  WriteField<&DataFileDefinition::usageCount>(empty, int16_t{5});
+  ASSERT_EQ(empty.size(), 1926u);
+  EXPECT_EQ(empty[1924], 5);
+  EXPECT_EQ(OffsetOf<&ScreenDefinition::helpField>(), 648);
 }

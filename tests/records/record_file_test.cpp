@@ -1,8 +1,11 @@
 #include "records/record_file.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include "tests/records/faulty_disk.h"
 #include "tests/records/in_temp_dir.h"
 
 using namespace records;
@@ -78,4 +81,53 @@ TEST_F(RecordFileTest, OpenHandleKeepsTheOldFileAfterReplace) {
   EXPECT_EQ(f->Count(), 2);  // documented: reopen after a rewrite
   auto g = RecordFile::Open("F", 1, false);
   EXPECT_EQ(g->Count(), 3);
+}
+
+TEST_F(RecordFileTest, AFailedWriteLeavesTheFileAsItWas) {
+  struct Case {
+    const char* what;
+    Bytes before;
+    int record;
+    size_t room;  // bytes the disk can still take
+  } cases[] = {
+      {"append cut short", {1, 1, 1, 1}, 2, 3},
+      {"append with no room at all", {1, 1, 1, 1}, 2, 0},
+      {"first record of an empty file", {}, 1, 2},
+      {"short last record rewritten", {1, 1, 1, 1, 2, 2}, 2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes("F", c.before);
+    auto f = RecordFile::Open("F", 4, false);
+    ASSERT_TRUE(f.has_value());
+    {
+      const auto disk = FaultyDisk::FullAfter(c.room);
+      EXPECT_FALSE(f->Write(c.record, Bytes{9, 9, 9, 9}));
+    }
+    EXPECT_EQ(ReadBytes("F"), c.before);
+    EXPECT_EQ(f->Count(), static_cast<int>((c.before.size() + 3) / 4));
+    {
+      const auto disk = FaultyDisk::FullAfter(4);  // room enough: the same write goes through
+      EXPECT_TRUE(f->Write(c.record, Bytes{9, 9, 9, 9}));
+    }
+  }
+}
+
+// The real thing: a process may not grow a file beyond RLIMIT_FSIZE, and the kernel then cuts the
+// write short exactly as a full disk does.
+TEST_F(RecordFileTest, AnAppendBeyondTheFileSizeLimitLeavesNoTornRecord) {
+  WriteBytes("F", Bytes(1926, 7));
+  auto f = RecordFile::Open("F", 1926, false);
+  ASSERT_TRUE(f.has_value());
+  struct rlimit saved {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit limit = saved;
+  limit.rlim_cur = 1926 + 1000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  const bool written = f->Write(2, Bytes(1926, 8));
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(ReadBytes("F"), Bytes(1926, 7));
 }
