@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "kit/key_decoder.h"
-#include "kit/settings.h"
+#include "kit/environment.h"
 #include "kit/terminal_renderer.h"
 
 namespace kit {
@@ -453,7 +453,7 @@ std::unique_ptr<Backend> MakeTerminalBackend(bool& monochrome) {
   if (tcgetattr(STDIN_FILENO, &g.saved) != 0) return nullptr;
 
   const int colours = TerminalColours();
-  monochrome = monochrome || Settings().monochrome || colours < 8;
+  monochrome = monochrome || Environment().monochrome || colours < 8;
   TerminalLook look;
   std::tie(look.rows, look.columns) = TerminalSize();
   look.monochrome = monochrome;
