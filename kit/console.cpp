@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "kit/scripted_backend.h"
 #include "kit/environment.h"
+#include "kit/scripted_backend.h"
 #include "kit/terminal_backend.h"
 
 namespace kit {
@@ -43,6 +43,8 @@ void StartConsole(const std::string& programName) {
   }
   std::atexit(EndAtExit);
 }
+
+bool ConsoleStarted() { return gStarted; }
 
 void EndConsole() {
   if (!gStarted || gEnded || !gBackend) return;

@@ -16,6 +16,9 @@ constexpr int kScriptEndedStatus = kStatusScriptEnded;
 // Starts the console for the named program. Safe to call once per process.
 void StartConsole(const std::string& programName);
 
+// True once StartConsole has run.
+bool ConsoleStarted();
+
 // Ends the console (also run at exit). The last screen stays visible.
 void EndConsole();
 

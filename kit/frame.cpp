@@ -3,8 +3,8 @@
 #include "kit/backend.h"
 #include "kit/clock.h"
 #include "kit/console.h"
-#include "kit/screen.h"
 #include "kit/environment.h"
+#include "kit/screen.h"
 
 namespace kit {
 

@@ -24,8 +24,8 @@
 #include <utility>
 #include <vector>
 
-#include "kit/key_decoder.h"
 #include "kit/environment.h"
+#include "kit/key_decoder.h"
 #include "kit/terminal_renderer.h"
 
 namespace kit {
