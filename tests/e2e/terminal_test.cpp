@@ -169,9 +169,13 @@ TEST_F(Terminal, EveryWayOutLeavesTheTerminalSane) {
       {"hang-up of the driver", [](pid_t d, pid_t) { kill(d, SIGHUP); },
        "DRIVER-ENDED 129"},
   };
+  const std::string base = socket_;
+  int round = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    // A server of its own for each case: a new session on a server still going down fails.
     Tmux("kill-server");
+    socket_ = base + "-" + std::to_string(++round);
     for (const char* m : {"DP", "DD", "DR", "DS", "DG", "DW", "DE"}) dir.remove(m);
     StartDriver(80, 25);
     ASSERT_TRUE(WaitFor("Press any key to continue")) << Screen();

@@ -133,6 +133,19 @@ std::string ProgramPath(const std::string& name) {
 
 std::string HelpFilePath() { return ProgramPath("HELP.LES"); }
 
+std::string FaultShimPath() {
+  const char* shim = std::getenv("LORVEN_FAULT_SHIM");
+  return shim && *shim ? shim : ProgramPath("../tests/lvfaults.so");
+}
+
+std::map<std::string, std::string> FaultEnvironment(const std::string& fault,
+                                                    const std::string& files, int skip) {
+  return {{"LD_PRELOAD", FaultShimPath()},
+          {"LORVEN_FAULT", fault},
+          {"LORVEN_FAULT_FILES", files},
+          {"LORVEN_FAULT_SKIP", std::to_string(skip)}};
+}
+
 RunResult RunScripted(const std::string& dir, const std::string& program,
                       const std::vector<std::string>& args, const std::string& script,
                       const std::map<std::string, std::string>& env, int timeoutSeconds) {
