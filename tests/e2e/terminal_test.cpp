@@ -19,23 +19,23 @@
 
 namespace {
 
-// The processes whose parent is pid (from /proc).
-std::vector<pid_t> ChildrenOf(pid_t parent) {
-  std::vector<pid_t> children;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream in(entry.path() / "stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const size_t close = stat.rfind(')');
-    if (close == std::string::npos) continue;
-    std::istringstream fields(stat.substr(close + 2));
-    std::string state;
-    pid_t ppid = 0;
-    fields >> state >> ppid;
-    if (ppid == parent) children.push_back(std::stoi(name));
+// The process of this name running in dir (from /proc), 0 when there is none or more than one.
+pid_t ProcessIn(const std::string& dir, const std::string& name) {
+  pid_t found = 0;
+  int count = 0;
+  std::error_code ec;
+  const std::filesystem::path want = std::filesystem::canonical(dir, ec);
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+    const std::string pid = entry.path().filename();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream in(entry.path() / "comm");
+    std::string comm;
+    std::getline(in, comm);
+    if (comm != name || std::filesystem::read_symlink(entry.path() / "cwd", ec) != want) continue;
+    found = std::stoi(pid);
+    ++count;
   }
-  return children;
+  return count == 1 ? found : 0;
 }
 
 bool Alive(pid_t pid) { return kill(pid, 0) == 0; }
@@ -85,7 +85,6 @@ class Terminal : public ::testing::Test {
          std::to_string(rows) + " '" + command + "'");
   }
   bool CursorShown() { return Tmux("display -p -t lorven '#{cursor_flag}'").rfind("1", 0) == 0; }
-  int PanePid() { return std::atoi(Tmux("display -p -t lorven '#{pane_pid}'").c_str()); }
 
   std::string socket_;
   testsupport::TempDir dir;
@@ -181,12 +180,12 @@ TEST_F(Terminal, EveryWayOutLeavesTheTerminalSane) {
     ASSERT_TRUE(WaitFor("Press any key to continue")) << Screen();
     Keys("Enter");
     ASSERT_TRUE(WaitFor("A. APPLICATIONS")) << Screen();
-    const std::vector<pid_t> drivers = ChildrenOf(PanePid());
-    ASSERT_EQ(drivers.size(), 1u);
-    const std::vector<pid_t> programs = ChildrenOf(drivers[0]);
-    ASSERT_EQ(programs.size(), 1u);
+    const pid_t driver = ProcessIn(dir.path(), "lorven");
+    const pid_t program = ProcessIn(dir.path(), "LVMENU");
+    ASSERT_GT(driver, 0);
+    ASSERT_GT(program, 0);
 
-    c.act(drivers[0], programs[0]);
+    c.act(driver, program);
     if (!WaitFor("TTY-")) {
       ADD_FAILURE() << "the system did not end\n" << Screen();
       continue;
@@ -195,7 +194,7 @@ TEST_F(Terminal, EveryWayOutLeavesTheTerminalSane) {
     EXPECT_NE(screen.find(c.status), std::string::npos) << screen;
     EXPECT_NE(screen.find("TTY-SANE"), std::string::npos) << screen;
     EXPECT_TRUE(CursorShown());
-    EXPECT_FALSE(Alive(programs[0])) << "the program outlived the driver";
+    EXPECT_FALSE(Alive(program)) << "the program outlived the driver";
     for (const char* m : {"DP", "DD", "DR", "DS", "DG", "DW", "DE"}) {
       EXPECT_FALSE(dir.exists(m)) << m;
     }
