@@ -24,6 +24,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -225,9 +226,7 @@ std::optional<int> StopsTheSystem(const Ending& ending, const char* program) {
   return 128 + sig;
 }
 
-}  // namespace
-
-int main(int, char** argv) {
+int Drive(char** argv) {
   gHaveTerminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &gTerminal) == 0;
 
   kit::DirectoryLock lock = kit::DirectoryLock::Take();
@@ -280,5 +279,18 @@ int main(int, char** argv) {
     const Ending program = Run(dir + "/" + task->program, task->parameter);
     if (const std::optional<int> stop = StopsTheSystem(program, task->program)) return *stop;
     resume = task->resumeWith;
+  }
+}
+
+}  // namespace
+
+int main(int, char** argv) {
+  // Nothing is thrown but out of memory; even that must leave the terminal as it was.
+  try {
+    return Drive(argv);
+  } catch (const std::exception& e) {
+    RestoreTerminal();
+    std::fprintf(stderr, "lorven: %s; the system stops.\n", e.what());
+    return kit::kStatusFailed;
   }
 }

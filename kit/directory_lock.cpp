@@ -70,6 +70,9 @@ DirectoryLock DirectoryLock::Take() {
   if (const int handed = HandedDown(target); handed >= 0) {
     if (flock(handed, LOCK_EX | LOCK_NB) == 0) {
       close(target);
+      // Not passed on again: a printer spooler started later must not keep the lock alive.
+      fcntl(handed, F_SETFD, fcntl(handed, F_GETFD) | FD_CLOEXEC);
+      unsetenv(kLockVariable);
       lock.fd_ = handed;
       lock.own_ = false;
       lock.outcome_ = Outcome::kTaken;

@@ -44,9 +44,12 @@ class FileFailures : public ::testing::Test {
     std::filesystem::remove_all(dir.file("SLORVEN"));
     dir.write("SLORVEN", UsersSettings());
   }
+  // par1 "": the program takes none.
   RunResult Run(const std::string& program, const std::string& par1, const std::string& script,
                 const std::map<std::string, std::string>& env) {
-    return testsupport::RunScripted(dir.path(), program, {par1}, script, env);
+    const std::vector<std::string> args =
+        par1.empty() ? std::vector<std::string>{} : std::vector<std::string>{par1};
+    return testsupport::RunScripted(dir.path(), program, args, script, env);
   }
   std::vector<std::string> MarkersPresent() const {
     std::vector<std::string> present;
@@ -72,7 +75,8 @@ TEST_F(FileFailures, AnUnreadableSettingsFileIsShownAndLeftAlone) {
     const char* program;
     const char* par1;
   };
-  const Case programs[] = {{"LVMENU", "0"}, {"LVMENU", "6"}, {"LVDEF", "4"}, {"LVDEF", "1"}};
+  const Case programs[] = {{"LVMENU", "0"}, {"LVMENU", "6"}, {"LVDEF", "4"},
+                           {"LVDEF", "1"},  {"LVPROG", ""},   {"LVRUN", ""}};
   for (const bool directory : {false, true}) {
     for (const Case& c : programs) {
       SCOPED_TRACE(std::string(c.program) + " " + c.par1 + (directory ? " directory" : " file"));
