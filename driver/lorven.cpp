@@ -88,6 +88,10 @@ void RestoreTerminal() {
 // the shell's prompt, or the driver's message, does not stand among their old text.
 void LeaveTerminalTidy() { Write("\x1b[24;1H\x1b[J"); }
 
+// After a failure the prompt line keeps the program's last message; only the status line under
+// it makes way for the driver's.
+void LeaveTerminalAfterFailure() { Write("\x1b[25;1H\x1b[J"); }
+
 bool Exists(const std::string& path) {
   struct stat st {};
   return lstat(path.c_str(), &st) == 0;
@@ -262,16 +266,16 @@ int Drive(char** argv) {
       }
     }
     if (!task) {
-      LeaveTerminalTidy();
+      LeaveTerminalAfterFailure();
       std::fprintf(stderr,
-                   "lorven: LVMENU ended without choosing a task, after the failure it showed; "
+                   "lorven: LVMENU ended on the failure shown above, without choosing a task; "
                    "the system stops.\n");
       return menu.status != kit::kStatusDone ? menu.status : kit::kStatusFailed;
     }
     // Taken before the program starts: a marker acts once, whatever becomes of its program.
     if (!RemoveMarker(task->marker)) {
       const int e = errno;
-      LeaveTerminalTidy();
+      LeaveTerminalAfterFailure();
       errno = e;
       MarkerStays(task->marker);
       return kit::kStatusFailed;

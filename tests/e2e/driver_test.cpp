@@ -87,7 +87,7 @@ TEST(Driver, NoMarkerAfterAFailureStopsTheSystemWithAMessage) {
     EXPECT_EQ(r.status, kit::kStatusFailed) << r.stderrText;
     EXPECT_TRUE(r.last().contains(c.told));
     EXPECT_EQ(CountDumps(r, "LVDEF", "end"), 0);
-    EXPECT_NE(r.stderrText.find("lorven: LVMENU ended without choosing a task"),
+    EXPECT_NE(r.stderrText.find("lorven: LVMENU ended on the failure shown above"),
               std::string::npos)
         << r.stderrText;
   }
