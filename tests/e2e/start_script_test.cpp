@@ -1,10 +1,7 @@
 // The README's start command, as a new user types it: it says that it builds and how far it is,
 // installs the commands lorven and LORVEN, and starts the system in the data directory.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -13,18 +10,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Capture(const std::string& command, int* status) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-  const int raw = pclose(pipe);
-  *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return out;
-}
 
 TEST(StartScript, BuildsVisiblyInstallsTheCommandsAndStartsTheSystem) {
   // The script builds into build/ beside itself: only where these tests were built that way is
@@ -39,7 +24,7 @@ TEST(StartScript, BuildsVisiblyInstallsTheCommandsAndStartsTheSystem) {
   const std::string commands = home.file("bin");
   const std::string data = home.file("my data");
   int status = -1;
-  const std::string out = Capture(
+  const std::string out = testsupport::CaptureShell(
       "printf 'x<Esc>' | env HOME='" + home.path() + "' LORVEN_COMMANDS='" + commands +
           "' PATH=/usr/local/bin:/usr/bin:/bin LORVEN_BACKEND=script LORVEN_DUMP=/dev/null bash '" +
           (source / "tools" / "start.sh").string() + "' '" + data + "' 2>&1",

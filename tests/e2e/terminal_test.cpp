@@ -40,17 +40,6 @@ pid_t ProcessIn(const std::string& dir, const std::string& name) {
 
 bool Alive(pid_t pid) { return kill(pid, 0) == 0; }
 
-std::string Capture(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-  pclose(pipe);
-  return out;
-}
-
 class Terminal : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -61,7 +50,7 @@ class Terminal : public ::testing::Test {
     if (!socket_.empty()) system(("tmux -L " + socket_ + " kill-server 2>/dev/null").c_str());
   }
   std::string Tmux(const std::string& args) {
-    return Capture("tmux -L " + socket_ + " " + args + " 2>&1");
+    return testsupport::CaptureShell("tmux -L " + socket_ + " " + args + " 2>&1");
   }
   std::string Screen() { return Tmux("capture-pane -p -t lorven"); }
   // Waits until the pane shows the text (the programs start and paint asynchronously).

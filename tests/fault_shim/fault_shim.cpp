@@ -110,6 +110,23 @@ int ModeOf(int flags, va_list args) {
   return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(args, int) : 0;
 }
 
+// Every open of the program comes here, and goes on as openat.
+int Open(int dirfd, const char* path, int flags, int mode) {
+  if (const int e = dirfd == AT_FDCWD ? OpenFault(path, flags) : 0) {
+    errno = e;
+    return -1;
+  }
+  static auto real = Next<int (*)(int, const char*, int, ...)>("openat");
+  return Opened(real(dirfd, path, flags, mode), path, flags);
+}
+
+// True (errno ENOSPC) when a write into fd is to fail.
+bool DiskFull(int fd, size_t n) {
+  if (fd < 0 || fd >= kMaxFd || !gFullFd[fd] || n == 0 || !Strike()) return false;
+  errno = ENOSPC;
+  return true;
+}
+
 }  // namespace
 
 extern "C" {
@@ -119,12 +136,7 @@ int open(const char* path, int flags, ...) {
   va_start(args, flags);
   const int mode = ModeOf(flags, args);
   va_end(args);
-  if (const int e = OpenFault(path, flags)) {
-    errno = e;
-    return -1;
-  }
-  static auto real = Next<int (*)(const char*, int, ...)>("open");
-  return Opened(real(path, flags, mode), path, flags);
+  return Open(AT_FDCWD, path, flags, mode);
 }
 
 int open64(const char* path, int flags, ...) {
@@ -132,12 +144,7 @@ int open64(const char* path, int flags, ...) {
   va_start(args, flags);
   const int mode = ModeOf(flags, args);
   va_end(args);
-  if (const int e = OpenFault(path, flags)) {
-    errno = e;
-    return -1;
-  }
-  static auto real = Next<int (*)(const char*, int, ...)>("open64");
-  return Opened(real(path, flags, mode), path, flags);
+  return Open(AT_FDCWD, path, flags, mode);
 }
 
 int openat(int dirfd, const char* path, int flags, ...) {
@@ -145,12 +152,7 @@ int openat(int dirfd, const char* path, int flags, ...) {
   va_start(args, flags);
   const int mode = ModeOf(flags, args);
   va_end(args);
-  if (const int e = dirfd == AT_FDCWD ? OpenFault(path, flags) : 0) {
-    errno = e;
-    return -1;
-  }
-  static auto real = Next<int (*)(int, const char*, int, ...)>("openat");
-  return Opened(real(dirfd, path, flags, mode), path, flags);
+  return Open(dirfd, path, flags, mode);
 }
 
 int close(int fd) {
@@ -160,28 +162,19 @@ int close(int fd) {
 }
 
 ssize_t write(int fd, const void* buf, size_t n) {
-  if (fd >= 0 && fd < kMaxFd && gFullFd[fd] && n > 0 && Strike()) {
-    errno = ENOSPC;
-    return -1;
-  }
+  if (DiskFull(fd, n)) return -1;
   static auto real = Next<ssize_t (*)(int, const void*, size_t)>("write");
   return real(fd, buf, n);
 }
 
 ssize_t pwrite(int fd, const void* buf, size_t n, off_t at) {
-  if (fd >= 0 && fd < kMaxFd && gFullFd[fd] && n > 0 && Strike()) {
-    errno = ENOSPC;
-    return -1;
-  }
+  if (DiskFull(fd, n)) return -1;
   static auto real = Next<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
   return real(fd, buf, n, at);
 }
 
 ssize_t pwrite64(int fd, const void* buf, size_t n, off_t at) {
-  if (fd >= 0 && fd < kMaxFd && gFullFd[fd] && n > 0 && Strike()) {
-    errno = ENOSPC;
-    return -1;
-  }
+  if (DiskFull(fd, n)) return -1;
   static auto real = Next<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite64");
   return real(fd, buf, n, at);
 }

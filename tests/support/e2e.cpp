@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -202,6 +203,18 @@ RunResult RunScripted(const std::string& dir, const std::string& program,
   if (fd >= 0) { result.screens = ParseDumps(Slurp(fd)); close(fd); }
   for (const auto& f : {scriptFile, outFile, errFile, dumpFile}) ::unlink(f.c_str());
   return result;
+}
+
+std::string CaptureShell(const std::string& command, int* status) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+  const int raw = pclose(pipe);
+  if (status) *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return out;
 }
 
 int16_t Int16At(const std::string& bytes, size_t offset) {

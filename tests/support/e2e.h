@@ -75,6 +75,10 @@ RunResult RunScripted(const std::string& dir, const std::string& program,
                       const std::map<std::string, std::string>& env = {},
                       int timeoutSeconds = 30);
 
+// Runs a shell command and returns what it wrote on its standard output; its exit status goes
+// to *status when one is given.
+std::string CaptureShell(const std::string& command, int* status = nullptr);
+
 // A little-endian 16-bit integer at a byte offset of a byte string.
 int16_t Int16At(const std::string& bytes, size_t offset);
 
