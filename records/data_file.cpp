@@ -223,60 +223,78 @@ std::optional<RecordView> DataFileReader::Next() {
   return RecordView(tail_);
 }
 
-ContentsReplacement::ContentsReplacement(int fd, std::string name)
-    : fd_(fd), name_(std::move(name)) {
+DataFileWriter::DataFileWriter(int fd, std::string name) : fd_(fd), name_(std::move(name)) {
   buffer_.reserve(kBlockBytes);
 }
 
-std::optional<ContentsReplacement> ContentsReplacement::Begin(const std::string& name) {
+std::optional<DataFileWriter> DataFileWriter::Create(const std::string& name) {
   if (name.empty()) return std::nullopt;
-  const std::string scratch = ScratchName(name);
-  const int fd = open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return std::nullopt;
-  // The new file keeps the permissions of the one it replaces.
-  struct stat old {};
-  if (stat(name.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
-  return ContentsReplacement(fd, name);
+  return DataFileWriter(fd, name);
 }
 
-ContentsReplacement::ContentsReplacement(ContentsReplacement&& other) noexcept
+DataFileWriter::DataFileWriter(DataFileWriter&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       name_(std::move(other.name_)),
       buffer_(std::move(other.buffer_)),
       written_(other.written_),
       failed_(other.failed_) {}
 
-ContentsReplacement::~ContentsReplacement() { Abandon(); }
+DataFileWriter::~DataFileWriter() { Finish(); }
 
-void ContentsReplacement::Abandon() {
-  if (fd_ < 0) return;
-  close(fd_);
-  fd_ = -1;
-  unlink(ScratchName(name_).c_str());
-}
-
-bool ContentsReplacement::FlushBuffer() {
+bool DataFileWriter::FlushBuffer() {
   if (failed_ || fd_ < 0) return false;
   if (!buffer_.empty() && !AppendFully(fd_, buffer_.data(), buffer_.size())) failed_ = true;
   buffer_.clear();
   return !failed_;
 }
 
-bool ContentsReplacement::Append(RecordView rec) {
+bool DataFileWriter::Append(RecordView rec) {
   if (failed_ || fd_ < 0) return false;
   buffer_.insert(buffer_.end(), rec.begin(), rec.end());
   ++written_;
   return buffer_.size() < kBlockBytes || FlushBuffer();
 }
 
-bool ContentsReplacement::Commit() {
+bool DataFileWriter::Finish(bool sync) {
   if (fd_ < 0) return false;
-  bool ok = FlushBuffer() && fsync(fd_) == 0;
-  const int fd = std::exchange(fd_, -1);
-  if (close(fd) != 0) ok = false;
+  bool ok = FlushBuffer();
+  if (ok && sync) ok = fsync(fd_) == 0;
+  if (close(std::exchange(fd_, -1)) != 0) ok = false;
+  return ok;
+}
+
+void DataFileWriter::Discard() {
+  if (fd_ >= 0) close(std::exchange(fd_, -1));
+  buffer_.clear();
+  unlink(name_.c_str());
+}
+
+std::optional<ContentsReplacement> ContentsReplacement::Begin(const std::string& name) {
+  if (name.empty()) return std::nullopt;
+  auto scratch = DataFileWriter::Create(ScratchName(name));
+  if (!scratch) return std::nullopt;
+  return ContentsReplacement(std::move(*scratch), name);
+}
+
+ContentsReplacement::ContentsReplacement(ContentsReplacement&& other) noexcept
+    : scratch_(std::move(other.scratch_)),
+      name_(std::move(other.name_)),
+      done_(std::exchange(other.done_, true)) {}
+
+ContentsReplacement::~ContentsReplacement() {
+  if (!done_) scratch_.Discard();
+}
+
+bool ContentsReplacement::Commit() {
+  if (done_) return false;
+  done_ = true;
   const std::string scratch = ScratchName(name_);
-  if (ok) ok = rename(scratch.c_str(), name_.c_str()) == 0;
-  if (!ok) {
+  // The new file keeps the permissions of the one it replaces.
+  struct stat old {};
+  if (stat(name_.c_str(), &old) == 0) chmod(scratch.c_str(), old.st_mode & 07777);
+  if (!scratch_.Finish(true) || rename(scratch.c_str(), name_.c_str()) != 0) {
     unlink(scratch.c_str());
     return false;
   }

@@ -98,6 +98,39 @@ class RecordSink {
   virtual bool Put(int number, RecordView rec) = 0;
 };
 
+// Writes a file of records from its start, sequentially and buffered: the scratch files WK0 and
+// WK2, and the new contents of a replacement. Create() empties the file.
+class DataFileWriter : public RecordSink {
+ public:
+  static std::optional<DataFileWriter> Create(const std::string& name);
+
+  DataFileWriter(DataFileWriter&& other) noexcept;
+  DataFileWriter& operator=(DataFileWriter&&) = delete;
+  DataFileWriter(const DataFileWriter&) = delete;
+  DataFileWriter& operator=(const DataFileWriter&) = delete;
+  ~DataFileWriter() override;  // writes what is buffered
+
+  bool Append(RecordView rec);
+  bool Put(int, RecordView rec) override { return Append(rec); }
+  int Written() const { return written_; }
+  const std::string& Name() const { return name_; }
+
+  // Writes what is buffered; with sync, flushes the file to disk as well. Then closes it.
+  bool Finish(bool sync = false);
+  // Closes the file and removes it.
+  void Discard();
+
+ private:
+  DataFileWriter(int fd, std::string name);
+  bool FlushBuffer();
+
+  int fd_ = -1;
+  std::string name_;
+  std::vector<uint8_t> buffer_;
+  int written_ = 0;
+  bool failed_ = false;
+};
+
 // A new version of a whole file, streamed record by record into a scratch file in the same
 // directory (name + ".NEW"). Nothing changes for the file until Commit() succeeds; a replacement
 // dropped without Commit() (or whose Commit() failed) removes its scratch file.
@@ -111,10 +144,10 @@ class ContentsReplacement : public RecordSink {
   ContentsReplacement& operator=(const ContentsReplacement&) = delete;
   ~ContentsReplacement() override;
 
-  // Appends a record to the new contents (buffered).
-  bool Append(RecordView rec);
+  // Appends a record to the new contents.
+  bool Append(RecordView rec) { return scratch_.Append(rec); }
   bool Put(int, RecordView rec) override { return Append(rec); }
-  int Written() const { return written_; }
+  int Written() const { return scratch_.Written(); }
 
   // Writes what is buffered, flushes the scratch file to disk, renames it over the file and
   // flushes the directory. The file keeps its permissions.
@@ -123,15 +156,12 @@ class ContentsReplacement : public RecordSink {
   static std::string ScratchName(const std::string& name) { return name + ".NEW"; }
 
  private:
-  ContentsReplacement(int fd, std::string name);
-  bool FlushBuffer();
-  void Abandon();
+  ContentsReplacement(DataFileWriter scratch, std::string name)
+      : scratch_(std::move(scratch)), name_(std::move(name)) {}
 
-  int fd_ = -1;
+  DataFileWriter scratch_;
   std::string name_;
-  std::vector<uint8_t> buffer_;
-  int written_ = 0;
-  bool failed_ = false;
+  bool done_ = false;
 };
 
 }  // namespace records

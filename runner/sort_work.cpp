@@ -1,0 +1,174 @@
+#include "runner/sort_work.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <numeric>
+#include <utility>
+
+#include "runner/field_forms.h"
+
+namespace runner {
+namespace {
+
+// The date "MM-DD-YY" read year, month, day: characters 7, 8, 3, 1, 2, 6, 4, 5.
+constexpr std::array<int, 8> kDateOrder = {6, 7, 2, 0, 1, 5, 3, 4};
+
+// Below this many records a range is sorted by comparisons instead of radix passes.
+constexpr size_t kRadixFrom = 512;
+
+struct Entry {
+  uint64_t chunk;  // eight key bytes, the first the most significant
+  uint32_t pos;    // position in the present order
+};
+
+// The keys of the records in their present order.
+class Keys {
+ public:
+  Keys(const WorkRecords& records, const std::vector<uint32_t>& order, const SortKey& key)
+      : records_(records), order_(order), start_(key.span.start), width_(key.span.Width()),
+        date_(key.date && width_ == kDateLength) {}
+
+  int Width() const { return width_; }
+
+  // The key of the record at position pos; a rearranged date is built in buf (8 bytes).
+  const uint8_t* Key(uint32_t pos, uint8_t* buf) const {
+    const uint8_t* field = records_[order_[pos]].data() + start_;
+    if (!date_) return field;
+    for (size_t i = 0; i < kDateOrder.size(); ++i) buf[i] = field[kDateOrder[i]];
+    return buf;
+  }
+
+  // Key bytes offset .. offset + 7 as one number; past the key's end the bytes count as 0,
+  // the same for every key.
+  uint64_t Chunk(uint32_t pos, int offset) const {
+    uint8_t buf[8];
+    const uint8_t* key = Key(pos, buf);
+    const int n = std::min(8, width_ - offset);
+    uint64_t v = 0;
+    for (int i = 0; i < 8; ++i) v = (v << 8) | (i < n ? key[offset + i] : 0u);
+    return v;
+  }
+
+ private:
+  const WorkRecords& records_;
+  const std::vector<uint32_t>& order_;
+  int start_;
+  int width_;
+  bool date_;
+};
+
+// Stable LSD radix sort of the entries by chunk, a byte at a time; bytes that are the same in
+// every entry (the leading blanks of a numeric field, say) cost no pass.
+void RadixSort(Entry* entries, Entry* scratch, size_t n) {
+  std::vector<std::array<uint32_t, 256>> counts(8);
+  for (auto& c : counts) c.fill(0);
+  for (size_t i = 0; i < n; ++i) {
+    const uint64_t v = entries[i].chunk;
+    for (int b = 0; b < 8; ++b) ++counts[static_cast<size_t>(b)][(v >> (8 * b)) & 0xFF];
+  }
+  Entry* from = entries;
+  Entry* to = scratch;
+  for (int b = 0; b < 8; ++b) {
+    auto& c = counts[static_cast<size_t>(b)];
+    const int shift = 8 * b;
+    if (c[(from[0].chunk >> shift) & 0xFF] == n) continue;
+    uint32_t at = 0;
+    for (uint32_t& slot : c) at += std::exchange(slot, at);
+    for (size_t i = 0; i < n; ++i) to[c[(from[i].chunk >> shift) & 0xFF]++] = from[i];
+    std::swap(from, to);
+  }
+  if (from != entries) std::memcpy(entries, from, n * sizeof(Entry));
+}
+
+// Sorts the entries by their key bytes from offset on, stably; runs that tie on eight bytes are
+// sorted further by the next eight.
+void SortRange(Entry* entries, Entry* scratch, size_t n, int offset, const Keys& keys) {
+  for (size_t i = 0; i < n; ++i) entries[i].chunk = keys.Chunk(entries[i].pos, offset);
+  if (n >= kRadixFrom) {
+    RadixSort(entries, scratch, n);
+  } else {
+    std::stable_sort(entries, entries + n,
+                     [](const Entry& a, const Entry& b) { return a.chunk < b.chunk; });
+  }
+  if (offset + 8 >= keys.Width()) return;
+  for (size_t i = 0; i < n;) {
+    size_t j = i + 1;
+    while (j < n && entries[j].chunk == entries[i].chunk) ++j;
+    if (j - i > 1) SortRange(entries + i, scratch + i, j - i, offset + 8, keys);
+    i = j;
+  }
+}
+
+}  // namespace
+
+SortKey SortKeyOf(const records::DataFileDefinition& def, int field) {
+  SortKey key;
+  key.span = records::FieldBounds(def, field);
+  key.date = field >= 1 && field <= records::kMaxFields && def.field(field).kind == kDateKind &&
+             key.span.Width() == kDateLength;
+  return key;
+}
+
+WorkOrder WorkOrder::Identity(size_t count) {
+  WorkOrder order;
+  order.shown.resize(count);
+  std::iota(order.shown.begin(), order.shown.end(), 0u);
+  return order;
+}
+
+std::vector<uint32_t> WorkOrder::AllRecords() const {
+  std::vector<uint32_t> all = shown;
+  all.insert(all.end(), leftOut.begin(), leftOut.end());
+  return all;
+}
+
+void SortWork(const WorkRecords& records, const SortKey& key, WorkOrder& order) {
+  const size_t n = order.shown.size();
+  const Keys keys(records, order.shown, key);
+  const int width = keys.Width();
+  if (n == 0 || width == 0) return;
+  const auto w = static_cast<size_t>(width);
+
+  // Step 1: the sweep of keys at or below the threshold.
+  std::vector<uint32_t> sorted;
+  sorted.reserve(n);
+  std::vector<Entry> rest;
+  rest.reserve(n);
+  std::vector<uint8_t> threshold(w, ' ');
+  uint8_t buf[8];
+  for (uint32_t pos = 0; pos < n; ++pos) {
+    const uint8_t* k = keys.Key(pos, buf);
+    // The threshold never rises above blanks, so a key that starts above blank is above it.
+    if (k[0] <= ' ' && std::memcmp(k, threshold.data(), w) <= 0) {
+      sorted.push_back(pos);
+      std::memcpy(threshold.data(), k, w);
+    } else {
+      rest.push_back({0, pos});
+    }
+  }
+
+  // Step 2: the others by key.
+  std::vector<Entry> scratch(rest.size());
+  SortRange(rest.data(), scratch.data(), rest.size(), 0, keys);
+  scratch = {};
+
+  // Step 3: keys of all FEh aside.
+  const std::vector<uint8_t> high(w, records::kDeletedByte);
+  std::vector<uint32_t> aside;
+  for (const Entry& e : rest) {
+    const uint8_t* k = keys.Key(e.pos, buf);
+    if (k[0] == records::kDeletedByte && std::memcmp(k, high.data(), w) == 0) {
+      aside.push_back(e.pos);
+    } else {
+      sorted.push_back(e.pos);
+    }
+  }
+
+  for (uint32_t pos : aside) order.leftOut.push_back(order.shown[pos]);
+  std::vector<uint32_t> shown(sorted.size());
+  for (size_t i = 0; i < sorted.size(); ++i) shown[i] = order.shown[sorted[i]];
+  order.shown = std::move(shown);
+}
+
+}  // namespace runner
