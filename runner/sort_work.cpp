@@ -22,40 +22,43 @@ struct Entry {
   uint32_t pos;    // position in the present order
 };
 
-// The keys of the records in their present order.
+// The keys of the records in their present order, side by side, taken in one pass over the
+// records so that the sort itself reads only this compact copy. A date key is stored in its
+// year-first order.
 class Keys {
  public:
   Keys(const WorkRecords& records, const std::vector<uint32_t>& order, const SortKey& key)
-      : records_(records), order_(order), start_(key.span.start), width_(key.span.Width()),
-        date_(key.date && width_ == kDateLength) {}
-
-  int Width() const { return width_; }
-
-  // The key of the record at position pos; a rearranged date is built in buf (8 bytes).
-  const uint8_t* Key(uint32_t pos, uint8_t* buf) const {
-    const uint8_t* field = records_[order_[pos]].data() + start_;
-    if (!date_) return field;
-    for (size_t i = 0; i < kDateOrder.size(); ++i) buf[i] = field[kDateOrder[i]];
-    return buf;
+      : width_(static_cast<size_t>(key.span.Width())) {
+    const bool date = key.date && width_ == kDateLength;
+    bytes_.resize(order.size() * width_ + 8);  // room to read a whole chunk past the last key
+    uint8_t* out = bytes_.data();
+    for (uint32_t index : order) {
+      const uint8_t* field = records[index].data() + key.span.start;
+      if (date) {
+        for (size_t i = 0; i < kDateOrder.size(); ++i) out[i] = field[kDateOrder[i]];
+      } else {
+        std::memcpy(out, field, width_);
+      }
+      out += width_;
+    }
   }
+
+  size_t Width() const { return width_; }
+  const uint8_t* Key(uint32_t pos) const { return bytes_.data() + pos * width_; }
 
   // Key bytes offset .. offset + 7 as one number; past the key's end the bytes count as 0,
   // the same for every key.
-  uint64_t Chunk(uint32_t pos, int offset) const {
-    uint8_t buf[8];
-    const uint8_t* key = Key(pos, buf);
-    const int n = std::min(8, width_ - offset);
-    uint64_t v = 0;
-    for (int i = 0; i < 8; ++i) v = (v << 8) | (i < n ? key[offset + i] : 0u);
-    return v;
+  uint64_t Chunk(uint32_t pos, size_t offset) const {
+    uint64_t v;
+    std::memcpy(&v, Key(pos) + offset, 8);
+    v = __builtin_bswap64(v);
+    const size_t n = width_ - offset;
+    return n >= 8 ? v : v & ~(~uint64_t{0} >> (8 * n));
   }
 
  private:
-  const WorkRecords& records_;
-  const std::vector<uint32_t>& order_;
-  int start_;
-  int width_;
-  bool date_;
+  size_t width_;
+  std::vector<uint8_t> bytes_;
 };
 
 // Stable LSD radix sort of the entries by chunk, a byte at a time; bytes that are the same in
@@ -81,10 +84,9 @@ void RadixSort(Entry* entries, Entry* scratch, size_t n) {
   if (from != entries) std::memcpy(entries, from, n * sizeof(Entry));
 }
 
-// Sorts the entries by their key bytes from offset on, stably; runs that tie on eight bytes are
-// sorted further by the next eight.
-void SortRange(Entry* entries, Entry* scratch, size_t n, int offset, const Keys& keys) {
-  for (size_t i = 0; i < n; ++i) entries[i].chunk = keys.Chunk(entries[i].pos, offset);
+// Sorts the entries, whose chunks hold key bytes offset .. offset + 7, stably by their key
+// bytes from offset on; runs that tie on eight bytes are sorted further by the next eight.
+void SortRange(Entry* entries, Entry* scratch, size_t n, size_t offset, const Keys& keys) {
   if (n >= kRadixFrom) {
     RadixSort(entries, scratch, n);
   } else {
@@ -95,7 +97,10 @@ void SortRange(Entry* entries, Entry* scratch, size_t n, int offset, const Keys&
   for (size_t i = 0; i < n;) {
     size_t j = i + 1;
     while (j < n && entries[j].chunk == entries[i].chunk) ++j;
-    if (j - i > 1) SortRange(entries + i, scratch + i, j - i, offset + 8, keys);
+    if (j - i > 1) {
+      for (size_t k = i; k < j; ++k) entries[k].chunk = keys.Chunk(entries[k].pos, offset + 8);
+      SortRange(entries + i, scratch + i, j - i, offset + 8, keys);
+    }
     i = j;
   }
 }
@@ -125,10 +130,9 @@ std::vector<uint32_t> WorkOrder::AllRecords() const {
 
 void SortWork(const WorkRecords& records, const SortKey& key, WorkOrder& order) {
   const size_t n = order.shown.size();
+  const size_t w = static_cast<size_t>(key.span.Width());
+  if (n == 0 || w == 0) return;
   const Keys keys(records, order.shown, key);
-  const int width = keys.Width();
-  if (n == 0 || width == 0) return;
-  const auto w = static_cast<size_t>(width);
 
   // Step 1: the sweep of keys at or below the threshold.
   std::vector<uint32_t> sorted;
@@ -136,33 +140,31 @@ void SortWork(const WorkRecords& records, const SortKey& key, WorkOrder& order) 
   std::vector<Entry> rest;
   rest.reserve(n);
   std::vector<uint8_t> threshold(w, ' ');
-  uint8_t buf[8];
   for (uint32_t pos = 0; pos < n; ++pos) {
-    const uint8_t* k = keys.Key(pos, buf);
+    const uint8_t* k = keys.Key(pos);
     // The threshold never rises above blanks, so a key that starts above blank is above it.
     if (k[0] <= ' ' && std::memcmp(k, threshold.data(), w) <= 0) {
       sorted.push_back(pos);
       std::memcpy(threshold.data(), k, w);
     } else {
-      rest.push_back({0, pos});
+      rest.push_back({keys.Chunk(pos, 0), pos});
     }
   }
 
   // Step 2: the others by key.
-  std::vector<Entry> scratch(rest.size());
-  SortRange(rest.data(), scratch.data(), rest.size(), 0, keys);
-  scratch = {};
+  {
+    std::vector<Entry> scratch(rest.size());
+    SortRange(rest.data(), scratch.data(), rest.size(), 0, keys);
+  }
 
   // Step 3: keys of all FEh aside.
   const std::vector<uint8_t> high(w, records::kDeletedByte);
+  constexpr uint64_t kHighTop = uint64_t{records::kDeletedByte} << 56;
   std::vector<uint32_t> aside;
   for (const Entry& e : rest) {
-    const uint8_t* k = keys.Key(e.pos, buf);
-    if (k[0] == records::kDeletedByte && std::memcmp(k, high.data(), w) == 0) {
-      aside.push_back(e.pos);
-    } else {
-      sorted.push_back(e.pos);
-    }
+    const bool allFeh = (e.chunk & (uint64_t{0xFF} << 56)) == kHighTop &&
+                        std::memcmp(keys.Key(e.pos), high.data(), w) == 0;
+    (allFeh ? aside : sorted).push_back(e.pos);
   }
 
   for (uint32_t pos : aside) order.leftOut.push_back(order.shown[pos]);

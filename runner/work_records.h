@@ -14,27 +14,41 @@ namespace runner {
 
 class WorkRecords : public records::RecordSink {
  public:
-  void Reserve(size_t count) { bytes_.reserve(count * records::kDataRecordLength); }
-  size_t Size() const { return bytes_.size() / records::kDataRecordLength; }
-  bool Empty() const { return bytes_.empty(); }
-  void Clear() { bytes_.clear(); }
+  WorkRecords() = default;
+  WorkRecords(WorkRecords&& other) noexcept;
+  WorkRecords& operator=(WorkRecords&& other) noexcept;
+  WorkRecords(const WorkRecords&) = delete;
+  WorkRecords& operator=(const WorkRecords&) = delete;
+  ~WorkRecords() override;
+
+  // Room for count records without moving the buffer again; false when there is no memory.
+  bool Reserve(size_t count);
+  size_t Size() const { return size_; }
+  bool Empty() const { return size_ == 0; }
+  void Clear() { size_ = 0; }
 
   // Record i (0..Size()-1); the view is valid until the next Append.
   records::RecordView operator[](size_t i) const {
-    return records::RecordView(bytes_.data() + i * records::kDataRecordLength,
-                               records::kDataRecordLength);
+    return records::RecordView(data_ + i * records::kDataRecordLength, records::kDataRecordLength);
   }
   records::DataRecord Get(size_t i) const;
   void Set(size_t i, records::RecordView rec);
-  void Append(records::RecordView rec) { bytes_.insert(bytes_.end(), rec.begin(), rec.end()); }
+  // False when there is no memory for it.
+  bool Append(records::RecordView rec);
 
-  bool Put(int, records::RecordView rec) override {
-    Append(rec);
-    return true;
-  }
+  bool Put(int, records::RecordView rec) override { return Append(rec); }
 
  private:
-  std::vector<uint8_t> bytes_;
+  // A work file of a large data file is hundreds of megabytes: the buffer is mapped memory that
+  // may use large pages and grows without copying where the system allows.
+  uint8_t* data_ = nullptr;
+  size_t size_ = 0;      // records held
+  size_t capacity_ = 0;  // records that fit
 };
+
+// Hands every record of the order that is not deleted to the sink, in order (the records that go
+// back into a data file at the end of an item). False when the sink refused one.
+bool PutRecords(const WorkRecords& work, const std::vector<uint32_t>& order,
+                records::RecordSink& sink);
 
 }  // namespace runner

@@ -10,11 +10,7 @@ bool WriteBack(records::DataFile& file, const Selection& selection, const WorkRe
     records::DataFileReader reader(file);
     if (!SplitRecords(reader, selection, nullptr, &*replacement).ok) return false;
   }
-  for (uint32_t i : order) {
-    if (i >= work.Size()) continue;
-    if (!records::IsDeleted(work[i]) && !replacement->Append(work[i])) return false;
-  }
-  return replacement->Commit() && file.Reopen();
+  return PutRecords(work, order, *replacement) && replacement->Commit() && file.Reopen();
 }
 
 }  // namespace runner
