@@ -12,10 +12,11 @@
 namespace records {
 namespace {
 
-// 1024 records a read: few system calls, and the block stays in the processor's cache while
-// its records are looked at.
-constexpr size_t kBlockRecords = 1024;
-constexpr size_t kBlockBytes = kBlockRecords * kDataRecordLength;
+// About a megabyte a read: a few hundred system calls for a file of a million records, and the
+// block still stays in the processor's cache while its records are looked at.
+constexpr size_t kBlockBytes = 4096 * kDataRecordLength;
+// Writes go out a quarter of that at a time, which the measurements found faster.
+constexpr size_t kWriteBytes = 1024 * kDataRecordLength;
 
 bool ReadFully(int fd, uint8_t* buf, size_t len, off_t at, size_t* got) {
   size_t done = 0;
@@ -194,8 +195,8 @@ bool DataFileReader::Fill() {
   used_ = 0;
   held_ = 0;
   if (fd_ < 0 || offset_ >= size_) return false;
-  if (block_.empty()) block_.resize(kBlockBytes);
   const size_t want = static_cast<size_t>(std::min<long long>(kBlockBytes, size_ - offset_));
+  if (block_.size() < want) block_.resize(want);
   size_t got = 0;
   if (!ReadFully(fd_, block_.data(), want, static_cast<off_t>(offset_), &got)) {
     failed_ = true;
@@ -224,7 +225,7 @@ std::optional<RecordView> DataFileReader::Next() {
 }
 
 DataFileWriter::DataFileWriter(int fd, std::string name) : fd_(fd), name_(std::move(name)) {
-  buffer_.reserve(kBlockBytes);
+  buffer_.reserve(kWriteBytes);
 }
 
 std::optional<DataFileWriter> DataFileWriter::Create(const std::string& name) {
@@ -252,9 +253,11 @@ bool DataFileWriter::FlushBuffer() {
 
 bool DataFileWriter::Append(RecordView rec) {
   if (failed_ || fd_ < 0) return false;
-  buffer_.insert(buffer_.end(), rec.begin(), rec.end());
+  const size_t at = buffer_.size();
+  buffer_.resize(at + kDataRecordLength);
+  std::memcpy(buffer_.data() + at, rec.data(), kDataRecordLength);
   ++written_;
-  return buffer_.size() < kBlockBytes || FlushBuffer();
+  return buffer_.size() < kWriteBytes || FlushBuffer();
 }
 
 bool DataFileWriter::Finish(bool sync) {

@@ -32,8 +32,13 @@ class Keys {
     const bool date = key.date && width_ == kDateLength;
     bytes_.resize(order.size() * width_ + 8);  // room to read a whole chunk past the last key
     uint8_t* out = bytes_.data();
-    for (uint32_t index : order) {
-      const uint8_t* field = records[index].data() + key.span.start;
+    // The order is at random after an earlier sort: ask for the coming records early.
+    constexpr size_t kAhead = 16;
+    for (size_t k = 0; k < order.size(); ++k) {
+      if (k + kAhead < order.size()) {
+        __builtin_prefetch(records[order[k + kAhead]].data() + key.span.start);
+      }
+      const uint8_t* field = records[order[k]].data() + key.span.start;
       if (date) {
         for (size_t i = 0; i < kDateOrder.size(); ++i) out[i] = field[kDateOrder[i]];
       } else {
