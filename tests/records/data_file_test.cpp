@@ -115,7 +115,7 @@ TEST_F(DataFileTest, RewritingAShortLastRecordWritesItWhole) {
 }
 
 TEST_F(DataFileTest, TheReaderGoesThroughEveryRecordAcrossItsBlocks) {
-  const int n = 2500;  // more than two blocks
+  const int n = 9000;  // a reader's block holds about a megabyte: these are a little over two
   WriteBytes("D1000", Contents(1, n));
   auto file = DataFile::Open("D1000");
   ASSERT_TRUE(file.has_value());
@@ -226,6 +226,23 @@ TEST_F(DataFileTest, AReplacementThatCannotBeWrittenLeavesTheFileAsItWas) {
   EXPECT_FALSE(committed);
   EXPECT_EQ(ReadBytes("D1000"), Contents(1, 3));
   EXPECT_FALSE(Exists("D1000.NEW"));
+}
+
+TEST_F(DataFileTest, AWriterEmptiesItsFileAndWritesRecordsInOrder) {
+  WriteBytes("WK2", Contents(1, 5));
+  {
+    auto writer = DataFileWriter::Create("WK2");
+    ASSERT_TRUE(writer.has_value());
+    for (int k = 7; k <= 9; ++k) ASSERT_TRUE(writer->Append(Numbered(k)));
+    EXPECT_EQ(writer->Written(), 3);
+    EXPECT_TRUE(writer->Finish());
+  }
+  EXPECT_EQ(ReadBytes("WK2"), Contents(7, 9));
+  auto dropped = DataFileWriter::Create("WK0");
+  ASSERT_TRUE(dropped.has_value());
+  dropped->Append(Numbered(1));
+  dropped->Discard();
+  EXPECT_FALSE(Exists("WK0"));
 }
 
 TEST_F(DataFileTest, AReplacementKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
