@@ -15,8 +15,7 @@ namespace {
 // About a megabyte a read: a few hundred system calls for a file of a million records, and the
 // block still stays in the processor's cache while its records are looked at.
 constexpr size_t kBlockBytes = 4096 * kDataRecordLength;
-// Writes go out a quarter of that at a time, which the measurements found faster.
-constexpr size_t kWriteBytes = 1024 * kDataRecordLength;
+constexpr size_t kWriteBytes = kBlockBytes;
 
 bool ReadFully(int fd, uint8_t* buf, size_t len, off_t at, size_t* got) {
   size_t done = 0;
@@ -240,9 +239,16 @@ DataFileWriter::DataFileWriter(DataFileWriter&& other) noexcept
       name_(std::move(other.name_)),
       buffer_(std::move(other.buffer_)),
       written_(other.written_),
-      failed_(other.failed_) {}
+      failed_(other.failed_),
+      expected_(other.expected_) {}
 
 DataFileWriter::~DataFileWriter() { Finish(); }
+
+void DataFileWriter::Expect(size_t count) {
+  if (fd_ < 0 || failed_ || count == 0) return;
+  // Only where the file system can do it at once; nothing is emulated by writing.
+  if (fallocate(fd_, 0, 0, static_cast<off_t>(count * kDataRecordLength)) == 0) expected_ = true;
+}
 
 bool DataFileWriter::FlushBuffer() {
   if (failed_ || fd_ < 0) return false;
@@ -263,6 +269,9 @@ bool DataFileWriter::Append(RecordView rec) {
 bool DataFileWriter::Finish(bool sync) {
   if (fd_ < 0) return false;
   bool ok = FlushBuffer();
+  if (ok && expected_) {
+    ok = ftruncate(fd_, static_cast<off_t>(written_) * kDataRecordLength) == 0;
+  }
   if (ok && sync) ok = fsync(fd_) == 0;
   if (close(std::exchange(fd_, -1)) != 0) ok = false;
   return ok;

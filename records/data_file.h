@@ -110,6 +110,10 @@ class DataFileWriter : public RecordSink {
   DataFileWriter& operator=(const DataFileWriter&) = delete;
   ~DataFileWriter() override;  // writes what is buffered
 
+  // About count records are coming: their room on disk is taken at once, which writes a large
+  // file faster. What is not used is given back by Finish().
+  void Expect(size_t count);
+
   bool Append(RecordView rec);
   bool Put(int, RecordView rec) override { return Append(rec); }
   int Written() const { return written_; }
@@ -129,6 +133,7 @@ class DataFileWriter : public RecordSink {
   std::vector<uint8_t> buffer_;
   int written_ = 0;
   bool failed_ = false;
+  bool expected_ = false;  // room was taken beyond what is written
 };
 
 // A new version of a whole file, streamed record by record into a scratch file in the same
@@ -145,6 +150,7 @@ class ContentsReplacement : public RecordSink {
   ~ContentsReplacement() override;
 
   // Appends a record to the new contents.
+  void Expect(size_t count) { scratch_.Expect(count); }
   bool Append(RecordView rec) { return scratch_.Append(rec); }
   bool Put(int, RecordView rec) override { return Append(rec); }
   int Written() const { return scratch_.Written(); }

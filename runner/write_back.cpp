@@ -6,6 +6,7 @@ bool WriteBack(records::DataFile& file, const Selection& selection, const WorkRe
                const std::vector<uint32_t>& order) {
   auto replacement = records::ContentsReplacement::Begin(file.Name());
   if (!replacement) return false;
+  replacement->Expect(work.Size() + (selection.wholeFile ? 0 : static_cast<size_t>(file.Count())));
   if (!selection.wholeFile) {
     records::DataFileReader reader(file);
     if (!SplitRecords(reader, selection, nullptr, &*replacement).ok) return false;

@@ -72,6 +72,9 @@ bool Select(const runner::Selection& selection) {
   auto wk1 = records::DataFileWriter::Create("WK1");
   auto wk2 = records::DataFileWriter::Create("WK2");
   if (!file || !wk1 || !wk2) return false;
+  // Either part may take the whole file.
+  wk1->Expect(static_cast<size_t>(file->Count()));
+  wk2->Expect(static_cast<size_t>(file->Count()));
   DataFileReader reader(*file);
   const runner::SplitCounts counts = runner::SplitRecords(reader, selection, &*wk1, &*wk2);
   return counts.ok && wk1->Finish() && wk2->Finish();
@@ -99,6 +102,7 @@ bool Sort(const records::DataFileDefinition& def, int minor, int major) {
   runner::SortWork(work, runner::SortKeyOf(def, major), order);
   auto out = records::DataFileWriter::Create("SORTED");
   if (!out) return false;
+  out->Expect(work.Size());
   return runner::PutRecords(work, order.AllRecords(), *out) && out->Finish();
 }
 

@@ -233,6 +233,7 @@ TEST_F(DataFileTest, AWriterEmptiesItsFileAndWritesRecordsInOrder) {
   {
     auto writer = DataFileWriter::Create("WK2");
     ASSERT_TRUE(writer.has_value());
+    writer->Expect(100);  // room for more than comes: the file still ends at the last record
     for (int k = 7; k <= 9; ++k) ASSERT_TRUE(writer->Append(Numbered(k)));
     EXPECT_EQ(writer->Written(), 3);
     EXPECT_TRUE(writer->Finish());
