@@ -13,6 +13,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -29,6 +30,17 @@ constexpr uint8_t kDeletedByte = 0xFE;
 using DataRecord = std::array<uint8_t, kDataRecordLength>;
 // A record read in place, for example inside a block of a file being read.
 using RecordView = std::span<const uint8_t, kDataRecordLength>;
+
+// Records side by side in memory (a work file, an image of a data file), read only; record i
+// counts from 0.
+struct RecordArray {
+  const uint8_t* data = nullptr;
+  size_t count = 0;
+  size_t Size() const { return count; }
+  RecordView operator[](size_t i) const {
+    return RecordView(data + i * kDataRecordLength, kDataRecordLength);
+  }
+};
 
 // Where a field lies in the record text: positions start..end. A field of width 0 has
 // end = start - 1; "no field" (a field number outside 1..100) is 0, 0.

@@ -72,4 +72,16 @@ SplitCounts SplitRecords(records::DataFileReader& reader, const Selection& selec
   return counts;
 }
 
+std::vector<uint32_t> SelectedIndices(const records::RecordArray& records,
+                                      const Selection& selection) {
+  std::vector<uint32_t> selected;
+  for (size_t i = 0; i < records.Size(); ++i) {
+    const records::RecordView rec = records[i];
+    if (!records::IsDeleted(rec) && IsSelected(selection, rec)) {
+      selected.push_back(static_cast<uint32_t>(i));
+    }
+  }
+  return selected;
+}
+
 }  // namespace runner

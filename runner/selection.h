@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -83,5 +84,10 @@ struct SplitCounts {
 // null (that part is only counted).
 SplitCounts SplitRecords(records::DataFileReader& reader, const Selection& selection,
                          records::RecordSink* selected, records::RecordSink* others);
+
+// The same split over records in memory (an image of the data file): the indices of the
+// selected records, in order; deleted records are in neither part.
+std::vector<uint32_t> SelectedIndices(const records::RecordArray& records,
+                                      const Selection& selection);
 
 }  // namespace runner

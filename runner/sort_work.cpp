@@ -17,17 +17,20 @@ constexpr std::array<int, 8> kDateOrder = {6, 7, 2, 0, 1, 5, 3, 4};
 // Below this many records a range is sorted by comparisons instead of radix passes.
 constexpr size_t kRadixFrom = 512;
 
-struct Entry {
+// Twelve bytes without padding: the radix passes move a third less memory.
+struct __attribute__((packed)) Entry {
   uint64_t chunk;  // eight key bytes, the first the most significant
   uint32_t pos;    // position in the present order
 };
+static_assert(sizeof(Entry) == 12);
 
 // The keys of the records in their present order, side by side, taken in one pass over the
 // records so that the sort itself reads only this compact copy. A date key is stored in its
 // year-first order.
 class Keys {
  public:
-  Keys(const WorkRecords& records, const std::vector<uint32_t>& order, const SortKey& key)
+  Keys(const records::RecordArray& records, const std::vector<uint32_t>& order,
+       const SortKey& key)
       : width_(static_cast<size_t>(key.span.Width())) {
     const bool date = key.date && width_ == kDateLength;
     bytes_.resize(order.size() * width_ + 8);  // room to read a whole chunk past the last key
@@ -133,7 +136,7 @@ std::vector<uint32_t> WorkOrder::AllRecords() const {
   return all;
 }
 
-void SortWork(const WorkRecords& records, const SortKey& key, WorkOrder& order) {
+void SortWork(const records::RecordArray& records, const SortKey& key, WorkOrder& order) {
   const size_t n = order.shown.size();
   const size_t w = static_cast<size_t>(key.span.Width());
   if (n == 0 || w == 0) return;
@@ -173,9 +176,8 @@ void SortWork(const WorkRecords& records, const SortKey& key, WorkOrder& order) 
   }
 
   for (uint32_t pos : aside) order.leftOut.push_back(order.shown[pos]);
-  std::vector<uint32_t> shown(sorted.size());
-  for (size_t i = 0; i < sorted.size(); ++i) shown[i] = order.shown[sorted[i]];
-  order.shown = std::move(shown);
+  for (uint32_t& pos : sorted) pos = order.shown[pos];
+  order.shown.swap(sorted);
 }
 
 }  // namespace runner

@@ -20,7 +20,6 @@
 
 #include "records/data_file_definition.h"
 #include "records/data_record.h"
-#include "runner/work_records.h"
 
 namespace runner {
 
@@ -43,8 +42,8 @@ struct WorkOrder {
   std::vector<uint32_t> AllRecords() const;
 };
 
-// Reorders order.shown by the key; records whose key is all FEh move from it to the end of
-// order.leftOut.
-void SortWork(const WorkRecords& records, const SortKey& key, WorkOrder& order);
+// Reorders order.shown, indices into the records, by the key; records whose key is all FEh move
+// from it to the end of order.leftOut.
+void SortWork(const records::RecordArray& records, const SortKey& key, WorkOrder& order);
 
 }  // namespace runner

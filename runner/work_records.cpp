@@ -14,10 +14,6 @@ constexpr size_t kRecord = records::kDataRecordLength;
 void* MapPages(size_t bytes) {
   void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (p == MAP_FAILED) return nullptr;
-#ifdef MADV_HUGEPAGE
-  // Large pages spare the hundreds of thousands of page faults of filling a big work file.
-  madvise(p, bytes, MADV_HUGEPAGE);
-#endif
   return p;
 }
 
@@ -51,10 +47,6 @@ bool WorkRecords::Reserve(size_t count) {
     p = mremap(data_, capacity_ * kRecord, bytes, MREMAP_MAYMOVE);
     if (p == MAP_FAILED) {
       p = nullptr;
-    } else {
-#ifdef MADV_HUGEPAGE
-      madvise(p, bytes, MADV_HUGEPAGE);
-#endif
     }
   }
 #endif
@@ -88,7 +80,7 @@ void WorkRecords::Set(size_t i, records::RecordView rec) {
   std::memcpy(data_ + i * kRecord, rec.data(), kRecord);
 }
 
-bool PutRecords(const WorkRecords& work, const std::vector<uint32_t>& order,
+bool PutRecords(const records::RecordArray& work, const std::vector<uint32_t>& order,
                 records::RecordSink& sink) {
   // A sorted order visits the records at random: ask for the next ones early.
   constexpr size_t kAhead = 16;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "records/data_file.h"
+#include "records/data_file_image.h"
 #include "runner/selection.h"
 #include "runner/work_records.h"
 
@@ -22,6 +23,12 @@ namespace runner {
 // The file is reopened on the new contents. False when they could not be written: the file then
 // holds its old contents.
 bool WriteBack(records::DataFile& file, const Selection& selection, const WorkRecords& work,
+               const std::vector<uint32_t>& order);
+
+// The same for an item that worked on an image of the data file: the records of the image that
+// are not in the order (the ones not taken) keep their old order, then the order's records
+// follow. A record missing from the order is therefore never lost: it stays in the first part.
+bool WriteBack(records::DataFile& file, const records::DataFileImage& image,
                const std::vector<uint32_t>& order);
 
 }  // namespace runner

@@ -10,8 +10,8 @@
 //                key field equals a text (the
 //                last record's)
 //   sort         two SortWork calls (minor,     beside  LC_ALL=C sort -s -k MAJOR -k MINOR FILE
-//                major) over the file read into
-//                memory, written out in order
+//                major) over an image of the
+//                file, written out in order
 // Each time is the best of R runs (3 by default) after one read that brings the file into the
 // page cache. The sorted outputs of both sides are compared byte for byte.
 #include <stdlib.h>
@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "records/data_file.h"
+#include "records/data_file_image.h"
 #include "runner/selection.h"
 #include "runner/sort_work.h"
 #include "runner/work_records.h"
@@ -93,17 +94,16 @@ int Lookup(records::FieldSpan key, const std::string& text) {
 bool Sort(const records::DataFileDefinition& def, int minor, int major) {
   auto file = DataFile::Open(kFile);
   if (!file) return false;
-  runner::WorkRecords work;
-  work.Reserve(static_cast<size_t>(file->Count()));
-  DataFileReader reader(*file);
-  if (!runner::SplitRecords(reader, runner::WholeFile(), &work, nullptr).ok) return false;
-  runner::WorkOrder order = runner::WorkOrder::Identity(work.Size());
-  runner::SortWork(work, runner::SortKeyOf(def, minor), order);
-  runner::SortWork(work, runner::SortKeyOf(def, major), order);
+  auto image = records::DataFileImage::Of(*file);
+  if (!image) return false;
+  runner::WorkOrder order;
+  order.shown = runner::SelectedIndices(*image, runner::WholeFile());
+  runner::SortWork(*image, runner::SortKeyOf(def, minor), order);
+  runner::SortWork(*image, runner::SortKeyOf(def, major), order);
   auto out = records::DataFileWriter::Create("SORTED");
   if (!out) return false;
-  out->Expect(work.Size());
-  return runner::PutRecords(work, order.AllRecords(), *out) && out->Finish();
+  out->Expect(image->Size());
+  return runner::PutRecords(*image, order.AllRecords(), *out) && out->Finish();
 }
 
 // sort's key option for field n: the line's character 1 is the record's length byte, so

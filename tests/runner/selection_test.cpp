@@ -165,6 +165,18 @@ TEST_F(SplitTest, EveryRecordThatIsNotDeletedGoesToOnePart) {
   EXPECT_EQ(counted.others, 0);
 }
 
+TEST(Selection, SelectedIndicesSplitRecordsInMemoryTheSameWay) {
+  DataRecord gone = Row("AXLE   15");
+  MarkDeleted(gone);
+  WorkRecords records;
+  for (const DataRecord& r : {Row("BOLT   15"), Row("NUT     3"), gone, Row("AXLE   12")}) {
+    records.Append(r);
+  }
+  const Selection selection{false, {MakeCriterion(Stock(), 2, " 10", " 20")}};
+  EXPECT_EQ(SelectedIndices(records, selection), (std::vector<uint32_t>{0, 3}));
+  EXPECT_EQ(SelectedIndices(records, WholeFile()), (std::vector<uint32_t>{0, 1, 3}));
+}
+
 TEST_F(SplitTest, ASinkThatCannotKeepARecordStopsThePass) {
   struct Refusing : RecordSink {
     int taken = 0;

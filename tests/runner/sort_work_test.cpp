@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "records/data_record.h"
+#include "runner/work_records.h"
 
 using namespace records;
 using namespace runner;

@@ -88,6 +88,30 @@ TEST_F(WriteBackTest, ASortKeepsRecordsWhoseKeyIsAllFehAfterTheOthers) {
             FileOf({"A1     3", "A0     4", "B1   \xFE\xFE\xFE", "C1   \xFE\xFE\xFE"}));
 }
 
+TEST_F(WriteBackTest, FromAnImageTheRecordsNotInTheOrderKeepTheirPlaceFirst) {
+  DataRecord gone = Row("GONE   1");
+  MarkDeleted(gone);
+  Bytes start = FileOf({"A1     5", "B1    50", "C1     7"});
+  start.insert(start.end(), gone.begin(), gone.end());
+  const Bytes rest = FileOf({"D1    60", "E1     2"});
+  start.insert(start.end(), rest.begin(), rest.end());
+  WriteBytes("D1000", start);
+
+  auto file = DataFile::Open("D1000");
+  auto image = DataFileImage::Of(*file);
+  ASSERT_TRUE(image.has_value());
+  const Selection selection{false, {MakeCriterion(Parts(), 2, "  1", "  9")}};
+  std::vector<uint32_t> taken = SelectedIndices(*image, selection);
+  ASSERT_EQ(taken, (std::vector<uint32_t>{0, 2, 5}));
+  DataRecord changed = image->Get(0);
+  PutFieldText(changed, {6, 8}, "  8");
+  image->Set(0, changed);
+  // The order lost record 2 (C1) on the way: it goes back among the records not taken.
+  ASSERT_TRUE(WriteBack(*file, *image, {5, 0}));
+  EXPECT_EQ(ReadBytes("D1000"),
+            FileOf({"B1    50", "C1     7", "D1    60", "E1     2", "A1     8"}));
+}
+
 TEST_F(WriteBackTest, KilledAtAnyMomentTheDataFileHoldsEveryRecord) {
   // A line-screen update of part of a large file: the records taken out are changed and put
   // back. Whenever the runner dies, the file holds all 30000 records, old or new.
@@ -117,6 +141,18 @@ TEST_F(WriteBackTest, KilledAtAnyMomentTheDataFileHoldsEveryRecord) {
     SCOPED_TRACE(round);
     WriteBytes("D1000", before);
     const pid_t child = fork();
+    if (child == 0 && round % 2 == 1) {
+      // The same update on an image of the file.
+      auto file = DataFile::Open("D1000");
+      auto image = DataFileImage::Of(*file);
+      const std::vector<uint32_t> taken = SelectedIndices(*image, selection);
+      for (uint32_t i : taken) {
+        DataRecord rec = image->Get(i);
+        PutFieldText(rec, {6, 8}, "999");
+        image->Set(i, rec);
+      }
+      _exit(WriteBack(*file, *image, taken) ? 0 : 1);
+    }
     if (child == 0) {
       auto file = DataFile::Open("D1000");
       WorkRecords work;
