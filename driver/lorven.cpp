@@ -1,19 +1,22 @@
-// The driver that chains the four programs. LVMENU leaves one empty marker file naming the next
-// task and ends; the driver starts the program for it and then LVMENU again with a PAR1 that
-// says where the menu resumes. It finds the programs beside itself and is started by the user
-// in the data directory.
+// The driver that chains the programs (the table is kit/chain.h). LVMENU leaves one empty marker
+// file naming the next task and ends; the driver removes the marker, starts the program for it
+// and then LVMENU again with a PAR1 that says where the menu resumes. It finds the programs
+// beside itself and is started by the user in the data directory.
 //
-//   marker  program          LVMENU resumes with PAR1
-//   DP      LVRUN            6 (main menu, no notice)
-//   DD      LVDEF 4          1
-//   DR      LVDEF 1          2
-//   DS      LVDEF 2          3
-//   DG      LVDEF 3          4
-//   DW      LVPROG           5
-//   DE      (leave the system)
-//   none    (leave: the help file was missing)
+// It holds the lock of the data directory for the whole run and hands it down to its programs.
+// It keeps the terminal's settings as they were at its start and puts them back (cursor shown)
+// whenever a program ends by a signal, kill -9 included. Ctrl-C, Ctrl-\, termination and
+// hang-up end the program that runs (the first two reach it from the terminal, the driver
+// passes the others on) and then the system; the driver waits for the program first.
+//
+// It stops with a message, and a status other than 0, when a program fails in a way that
+// would make going on pointless: LVMENU left no marker, a marker cannot be removed, a program
+// was killed, the help file can be neither found nor copied. A designer that ends in failure
+// has shown why; the user comes back to the menu.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,127 +24,277 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "kit/chain.h"
+#include "kit/directory_lock.h"
+#include "records/bytes.h"
+#include "records/record_file.h"
+
 namespace {
 
-// Exit status of a program whose key script ran out; the chain stops with it.
-constexpr int kScriptEndedStatus = 99;
+constexpr const char* kHelpFileName = "HELP.LES";
+constexpr const char* kHelpScratchName = "HELP.LES.NEW";
+constexpr int kPassedOn[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
 
-struct Task {
-  const char* marker;
-  const char* program;
-  const char* parameter;  // nullptr: none
-  const char* resumeWith;
-};
+volatile sig_atomic_t gChild = 0;       // the program that runs now, 0 between programs
+volatile sig_atomic_t gStopSignal = 0;  // a signal that ends the system
 
-constexpr Task kTasks[] = {
-    {"DP", "LVRUN", nullptr, "6"},  {"DD", "LVDEF", "4", "1"}, {"DR", "LVDEF", "1", "2"},
-    {"DS", "LVDEF", "2", "3"},      {"DG", "LVDEF", "3", "4"}, {"DW", "LVPROG", nullptr, "5"},
-};
+termios gTerminal{};
+bool gHaveTerminal = false;
+
+void OnStopSignal(int sig) {
+  gStopSignal = sig;
+  if (gChild > 0) kill(static_cast<pid_t>(gChild), sig);
+}
+
+void InstallHandlers() {
+  for (int sig : kPassedOn) {
+    struct sigaction old {};
+    sigaction(sig, nullptr, &old);
+    if (old.sa_handler == SIG_IGN) continue;  // ignored where we were started (nohup): kept
+    struct sigaction sa {};
+    sa.sa_handler = OnStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(sig, &sa, nullptr);
+  }
+}
+
+void BlockPassedOn(sigset_t& previous) {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : kPassedOn) sigaddset(&set, sig);
+  sigprocmask(SIG_BLOCK, &set, &previous);
+}
+
+void Write(const char* bytes) {
+  if (isatty(STDOUT_FILENO)) {
+    [[maybe_unused]] const ssize_t n = write(STDOUT_FILENO, bytes, strlen(bytes));
+  }
+}
+
+// The terminal as the driver found it, cursor shown and attributes reset: what a program that
+// died could not give back.
+void RestoreTerminal() {
+  if (gHaveTerminal) tcsetattr(STDIN_FILENO, TCSADRAIN, &gTerminal);
+  Write("\x1b[0m\x1b[?25h");
+}
+
+// The last screen (the closing message) stays; the prompt and status lines are wiped so that
+// the shell's prompt, or the driver's message, does not stand among their old text.
+void LeaveTerminalTidy() { Write("\x1b[24;1H\x1b[J"); }
+
+// After a failure the prompt line keeps the program's last message; only the status line under
+// it makes way for the driver's.
+void LeaveTerminalAfterFailure() { Write("\x1b[25;1H\x1b[J"); }
 
 bool Exists(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0;
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0;
 }
 
 std::string ProgramDirectory(const char* argv0) {
   char buf[PATH_MAX];
-  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
   std::string self = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string(argv0);
   const size_t slash = self.rfind('/');
   return slash == std::string::npos ? "." : self.substr(0, slash);
 }
 
-// Copies the delivered help file into the data directory; through a scratch file so that a
-// half-copied HELP.LES never stands there.
-bool CopyFile(const std::string& from, const std::string& to) {
-  FILE* in = std::fopen(from.c_str(), "rb");
-  if (!in) return false;
-  const std::string scratch = to + ".NEW";
-  FILE* out = std::fopen(scratch.c_str(), "wb");
-  if (!out) {
-    std::fclose(in);
+// The whole file; nothing (errno set) when it cannot be read.
+std::optional<records::Bytes> ReadWholeFile(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  records::Bytes bytes;
+  uint8_t buf[8192];
+  for (;;) {
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int e = errno;
+      close(fd);
+      errno = e;
+      return std::nullopt;
+    }
+    bytes.insert(bytes.end(), buf, buf + n);
+  }
+  close(fd);
+  return bytes;
+}
+
+// Puts the delivered help file into the data directory, whole or not at all.
+bool CopyHelpFile(const std::string& from) {
+  const std::optional<records::Bytes> help = ReadWholeFile(from);
+  if (!help) {
+    std::fprintf(stderr, "lorven: %s cannot be read: %s.\n", from.c_str(), std::strerror(errno));
     return false;
   }
-  char buf[8192];
-  size_t n;
-  bool ok = true;
-  while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) {
-    if (std::fwrite(buf, 1, n, out) != n) ok = false;
-  }
-  std::fclose(in);
-  if (std::fflush(out) != 0 || ::fsync(fileno(out)) != 0) ok = false;
-  if (std::fclose(out) != 0) ok = false;
-  if (!ok || std::rename(scratch.c_str(), to.c_str()) != 0) {
-    std::remove(scratch.c_str());
+  errno = 0;
+  if (!records::WriteFileAtomically(kHelpFileName, kHelpScratchName, *help)) {
+    std::fprintf(stderr, "lorven: %s cannot be written in this directory%s%s.\n", kHelpFileName,
+                 errno ? ": " : "", errno ? std::strerror(errno) : "");
     return false;
   }
   return true;
 }
 
-// Runs a program to its end and returns its exit status (128 + signal when killed).
-int Run(const std::string& path, const char* parameter) {
-  const pid_t pid = ::fork();
-  if (pid < 0) return 127;
-  if (pid == 0) {
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(path.c_str()));
-    if (parameter) argv.push_back(const_cast<char*>(parameter));
-    argv.push_back(nullptr);
-    ::execv(path.c_str(), argv.data());
-    std::fprintf(stderr, "lorven: cannot start %s: %s\n", path.c_str(), std::strerror(errno));
-    ::_exit(127);
-  }
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+// False (errno set) when the marker is there and stays.
+bool RemoveMarker(const char* name) { return unlink(name) == 0 || errno == ENOENT; }
+
+void MarkerStays(const char* name) {
+  std::fprintf(stderr, "lorven: the marker file %s cannot be removed: %s; the system stops.\n",
+               name, std::strerror(errno));
 }
 
-// The last screen (the closing message) stays; only the prompt and status lines under the
-// cursor are wiped, so that the shell's prompt does not stand among their old text.
-void LeaveTerminalTidy() {
-  if (::isatty(STDOUT_FILENO)) {
-    const char erase[] = "\r\x1b[J";
-    if (::write(STDOUT_FILENO, erase, sizeof erase - 1) < 0) return;
+// No marker of an earlier run may be taken for this run's.
+bool RemoveAllMarkers() {
+  std::vector<const char*> names = {kit::kLeaveMarker};
+  for (const kit::ChainTask& task : kit::kChainTasks) names.push_back(task.marker);
+  for (const char* name : names) {
+    if (!RemoveMarker(name)) {
+      MarkerStays(name);
+      return false;
+    }
+  }
+  return true;
+}
+
+struct Ending {
+  int status = 0;  // exit status, or 128 + signal
+  int signal = 0;  // the signal that ended the program, 0 when it exited
+};
+
+// Runs a program to its end. It starts as it would from the shell: default signal actions, no
+// signal blocked.
+Ending Run(const std::string& path, int16_t parameter) {
+  const std::string argument = std::to_string(parameter);
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(path.c_str()));
+  if (parameter != kit::kNoParameter) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+
+  sigset_t previous;
+  BlockPassedOn(previous);
+  if (gStopSignal) {
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    return {128 + gStopSignal, gStopSignal};
+  }
+  const pid_t pid = fork();
+  if (pid == 0) {
+    for (int sig : kPassedOn) {
+      struct sigaction old {};
+      sigaction(sig, nullptr, &old);
+      if (old.sa_handler != SIG_IGN) std::signal(sig, SIG_DFL);
+    }
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    execv(path.c_str(), argv.data());
+    std::fprintf(stderr, "lorven: cannot start %s: %s\n", path.c_str(), std::strerror(errno));
+    _exit(127);
+  }
+  if (pid > 0) gChild = pid;
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  if (pid < 0) {
+    std::fprintf(stderr, "lorven: cannot start %s: %s\n", path.c_str(), std::strerror(errno));
+    return {127, 0};
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  gChild = 0;
+  if (WIFSIGNALED(status)) {
+    RestoreTerminal();
+    return {128 + WTERMSIG(status), WTERMSIG(status)};
+  }
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : kit::kStatusFailed, 0};
+}
+
+// The end of the system after a program ended by a signal or the script ran out; nothing when
+// the chain goes on.
+std::optional<int> StopsTheSystem(const Ending& ending, const char* program) {
+  if (ending.status == kit::kStatusScriptEnded) return ending.status;
+  if (ending.signal == 0 && !gStopSignal) return std::nullopt;
+  LeaveTerminalTidy();
+  const int sig = ending.signal ? ending.signal : gStopSignal;
+  // Ctrl-C, Ctrl-\, termination and hang-up are the user's (or the system's) own wish.
+  bool asked = false;
+  for (int s : kPassedOn) asked = asked || s == sig;
+  if (!asked) {
+    std::fprintf(stderr, "lorven: %s was ended by signal %d (%s); the system stops.\n", program,
+                 sig, strsignal(sig));
+  }
+  return 128 + sig;
+}
+
+int Drive(char** argv) {
+  gHaveTerminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &gTerminal) == 0;
+
+  kit::DirectoryLock lock = kit::DirectoryLock::Take();
+  if (lock.outcome() == kit::DirectoryLock::Outcome::kInUse) {
+    std::fprintf(stderr, "%s\n", kit::DirectoryInUseMessage("lorven").c_str());
+    return kit::kStatusInUse;
+  }
+  lock.HandDown();
+  InstallHandlers();
+
+  const std::string dir = ProgramDirectory(argv[0]);
+  // Without it LVMENU would only say "HELP FILE MISSING", over the reason.
+  if (!Exists(kHelpFileName) && !CopyHelpFile(dir + "/" + kHelpFileName)) {
+    std::fprintf(stderr, "lorven: the system needs %s in this directory; it stops.\n",
+                 kHelpFileName);
+    return kit::kStatusFailed;
+  }
+  if (!RemoveAllMarkers()) return kit::kStatusFailed;
+
+  int16_t resume = kit::kMenuFirstStart;
+  for (;;) {
+    const Ending menu = Run(dir + "/" + kit::kMenuProgram, resume);
+    if (const std::optional<int> stop = StopsTheSystem(menu, kit::kMenuProgram)) return *stop;
+    if (Exists(kit::kLeaveMarker)) {
+      LeaveTerminalTidy();
+      return menu.status;
+    }
+    const kit::ChainTask* task = nullptr;
+    for (const kit::ChainTask& t : kit::kChainTasks) {
+      if (Exists(t.marker)) {
+        task = &t;
+        break;
+      }
+    }
+    if (!task) {
+      LeaveTerminalAfterFailure();
+      std::fprintf(stderr,
+                   "lorven: LVMENU ended on the failure shown above, without choosing a task; "
+                   "the system stops.\n");
+      return menu.status != kit::kStatusDone ? menu.status : kit::kStatusFailed;
+    }
+    // Taken before the program starts: a marker acts once, whatever becomes of its program.
+    if (!RemoveMarker(task->marker)) {
+      const int e = errno;
+      LeaveTerminalAfterFailure();
+      errno = e;
+      MarkerStays(task->marker);
+      return kit::kStatusFailed;
+    }
+    const Ending program = Run(dir + "/" + task->program, task->parameter);
+    if (const std::optional<int> stop = StopsTheSystem(program, task->program)) return *stop;
+    resume = task->resumeWith;
   }
 }
 
 }  // namespace
 
 int main(int, char** argv) {
-  // The programs restore the terminal themselves on Ctrl-C; the driver just waits for them.
-  std::signal(SIGINT, SIG_IGN);
-  std::signal(SIGQUIT, SIG_IGN);
-
-  const std::string dir = ProgramDirectory(argv[0]);
-  if (!Exists("HELP.LES") && !CopyFile(dir + "/HELP.LES", "HELP.LES")) {
-    std::fprintf(stderr, "lorven: no HELP.LES here and none could be copied from %s\n",
-                 dir.c_str());
-  }
-  ::unlink("DE");
-
-  const char* resume = "0";
-  for (;;) {
-    const int menuStatus = Run(dir + "/LVMENU", resume);
-    if (menuStatus == kScriptEndedStatus || menuStatus >= 128) return menuStatus;
-    if (Exists("DE")) {
-      LeaveTerminalTidy();
-      return 0;
-    }
-    const Task* task = nullptr;
-    for (const Task& t : kTasks) {
-      if (Exists(t.marker)) {
-        task = &t;
-        break;
-      }
-    }
-    if (!task) return menuStatus;
-    const int status = Run(dir + "/" + task->program, task->parameter);
-    if (status == kScriptEndedStatus || status >= 128) return status;
-    resume = task->resumeWith;
+  // Nothing is thrown but out of memory; even that must leave the terminal as it was.
+  try {
+    return Drive(argv);
+  } catch (const std::exception& e) {
+    RestoreTerminal();
+    std::fprintf(stderr, "lorven: %s; the system stops.\n", e.what());
+    return kit::kStatusFailed;
   }
 }

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <ctime>
 
-#include "kit/settings.h"
+#include "kit/environment.h"
 
 namespace kit {
 
@@ -23,7 +23,7 @@ ClockReading ReadClock() {
   r.hundredths =
       static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000 / 10);
 
-  const ConsoleSettings& s = Settings();
+  const ConsoleEnvironment& s = Environment();
   if (s.fixedDate) {
     r.year = s.fixedDate->year;
     r.month = s.fixedDate->month;

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "kit/environment.h"
 #include "kit/scripted_backend.h"
-#include "kit/settings.h"
 #include "kit/terminal_backend.h"
 
 namespace kit {
@@ -26,7 +26,7 @@ void StartConsole(const std::string& programName) {
   if (gStarted) return;
   gStarted = true;
   gProgram = programName;
-  const ConsoleSettings& s = Settings();
+  const ConsoleEnvironment& s = Environment();
   SetMonochrome(s.monochrome);
   if (s.scripted) {
     gBackend = MakeStdinScriptedBackend(s.dumpFile, programName);
@@ -37,12 +37,14 @@ void StartConsole(const std::string& programName) {
       std::fprintf(stderr,
                    "%s needs a terminal (or LORVEN_BACKEND=script with keys on standard input).\n",
                    programName.c_str());
-      std::exit(2);
+      std::exit(kStatusUsage);
     }
     SetMonochrome(mono);
   }
   std::atexit(EndAtExit);
 }
+
+bool ConsoleStarted() { return gStarted; }
 
 void EndConsole() {
   if (!gStarted || gEnded || !gBackend) return;
@@ -51,7 +53,7 @@ void EndConsole() {
 }
 
 Backend& ActiveBackend() {
-  if (!gBackend) gBackend = MakeStdinScriptedBackend(Settings().dumpFile, gProgram);
+  if (!gBackend) gBackend = MakeStdinScriptedBackend(Environment().dumpFile, gProgram);
   return *gBackend;
 }
 

@@ -6,14 +6,18 @@
 #include <string>
 
 #include "kit/backend.h"
+#include "kit/chain.h"
 
 namespace kit {
 
 // Exit status of a program whose key script ran out.
-constexpr int kScriptEndedStatus = 99;
+constexpr int kScriptEndedStatus = kStatusScriptEnded;
 
 // Starts the console for the named program. Safe to call once per process.
 void StartConsole(const std::string& programName);
+
+// True once StartConsole has run.
+bool ConsoleStarted();
 
 // Ends the console (also run at exit). The last screen stays visible.
 void EndConsole();

@@ -3,8 +3,8 @@
 #include "kit/backend.h"
 #include "kit/clock.h"
 #include "kit/console.h"
+#include "kit/environment.h"
 #include "kit/screen.h"
-#include "kit/settings.h"
 
 namespace kit {
 
@@ -42,9 +42,9 @@ void DrawRing(int top, int bottom, int left, int right, uint8_t ring) {
 }
 
 int FrameDelay() {
-  const int configured = Settings().frameDelayMs;
+  const int configured = Environment().frameDelayMs;
   if (configured >= 0) return configured;
-  return Settings().scripted ? 0 : 12;
+  return Environment().scripted ? 0 : 12;
 }
 
 }  // namespace

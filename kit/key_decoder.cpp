@@ -163,7 +163,11 @@ void KeyDecoder::ContinueEscape(uint8_t byte) {
     } else if (byte == kEsc) {
       Emit(kEscape);  // Esc pressed twice; the second may still start a sequence
     } else {
-      pending_.clear();  // Alt with a key: no such key in the system
+      // Esc and a key typed at once (typed ahead, pasted, a slow line): the system has no Alt
+      // chords, so they are the two keys.
+      pending_.clear();
+      Emit(kEscape);
+      Start(byte);
     }
     return;
   }
@@ -184,14 +188,27 @@ void KeyDecoder::ContinueEscape(uint8_t byte) {
   } else if (IsParameter(byte) || (csi && IsIntermediate(byte))) {
     if (pending_.size() < kMaxSequence - 1) pending_.push_back(static_cast<char>(byte));
   } else {
-    // A control or a character where the sequence should go on: the sequence is broken.
+    // A control or a character where the sequence should go on: the sequence is broken. Esc
+    // and "[" or "O" alone were keys typed.
+    if (pending_.size() == 2) EmitTyped();
     pending_.clear();
     Start(byte);
   }
 }
 
+void KeyDecoder::EmitTyped() {
+  Emit(kEscape);
+  Emit(static_cast<uint8_t>(pending_[1]));
+}
+
 void KeyDecoder::FinishSequence() {
-  if (const Sequence* s = Lookup(pending_)) Emit(s->code, s->extended);
+  if (const Sequence* s = Lookup(pending_)) {
+    Emit(s->code, s->extended);
+  } else if (pending_.size() == 3 && pending_[1] == 'O') {
+    // No terminal sends an SS3 key we do not know: Esc, "O" and a key were typed.
+    EmitTyped();
+    Emit(static_cast<uint8_t>(pending_[2]));
+  }
   pending_.clear();
 }
 
@@ -212,7 +229,11 @@ void KeyDecoder::ContinueUtf8(uint8_t byte) {
 }
 
 void KeyDecoder::Flush() {
-  if (pending_ == "\x1b") Emit(kEscape);
+  if (pending_ == "\x1b") {
+    Emit(kEscape);
+  } else if (pending_.size() == 2 && static_cast<uint8_t>(pending_[0]) == kEsc) {
+    EmitTyped();  // Esc and "[" or "O", and nothing after them
+  }
   pending_.clear();
 }
 

@@ -5,8 +5,9 @@
 // Linux console) are in one table in key_decoder.cpp. A sequence is complete when its final
 // byte arrives; until then the decoder holds the bytes back. The caller gives up waiting after
 // a short time with Flush(): a lone ESC is then the Esc key. Modifiers (ESC[1;5A) are ignored,
-// the plain key is delivered; a sequence not in the table is dropped whole, so that no part of
-// it ever arrives as typed characters.
+// the plain key is delivered; a CSI sequence not in the table is dropped whole, so that no part
+// of it ever arrives as typed characters. The system has no Alt chords: ESC followed at once by
+// a key that starts no sequence is the Esc key and that key.
 #pragma once
 
 #include <cstdint>
@@ -30,8 +31,8 @@ class KeyDecoder {
   void Feed(std::string_view bytes);
   void Feed(uint8_t byte);
 
-  // Stops waiting for the rest of what is held back: a lone ESC becomes the Esc key, anything
-  // else held is dropped.
+  // Stops waiting for the rest of what is held back: a lone ESC becomes the Esc key, ESC with
+  // "[" or "O" alone those two keys, anything else held is dropped.
   void Flush();
 
   Hold Holding() const;
@@ -48,6 +49,7 @@ class KeyDecoder {
   void ContinueEscape(uint8_t byte);
   void ContinueUtf8(uint8_t byte);
   void FinishSequence();
+  void EmitTyped();  // the Esc and the second byte of pending_, as keys
   void Emit(uint8_t code, bool extended = false);
 
   std::string pending_;  // an escape sequence or a UTF-8 character, still incomplete

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "kit/chain.h"
+
 namespace kit {
 
 std::optional<int16_t> ParseParameter(const std::string& text) {
@@ -51,7 +53,7 @@ int16_t ReadPar1(int argc, char** argv) {
     }
     std::fprintf(stderr, "PAR1 must be a whole number from -32767 to 32767, not \"%s\".\n",
                  text.c_str());
-    std::exit(2);
+    std::exit(kStatusUsage);
   }
   return *value;
 }

@@ -24,8 +24,8 @@
 #include <utility>
 #include <vector>
 
+#include "kit/environment.h"
 #include "kit/key_decoder.h"
-#include "kit/settings.h"
 #include "kit/terminal_renderer.h"
 
 namespace kit {
@@ -37,6 +37,10 @@ using Clock = std::chrono::steady_clock;
 // once for the user; a sequence already begun is surely coming, so it may take longer.
 constexpr int kEscapeWaitMs = 15;
 constexpr int kSequenceWaitMs = 100;
+
+// The most common terminal has 24 rows: it shows rows 0 to 23 and leaves out the status line,
+// which only the Linux console can light anyway.
+constexpr int kMinimumRows = kRows - 1;
 
 // What the signal handlers touch: plain data, set up before the handlers are installed.
 struct TerminalState {
@@ -314,7 +318,7 @@ class TerminalBackend final : public Backend {
   }
 
   bool TooSmall() const {
-    return renderer_.look().rows < kRows || renderer_.look().columns < kColumns;
+    return renderer_.look().rows < kMinimumRows || renderer_.look().columns < kColumns;
   }
 
   void Release() {
@@ -368,7 +372,8 @@ class TerminalBackend final : public Backend {
     const int rows = renderer_.look().rows;
     const int cols = renderer_.look().columns;
     const std::string text =
-        "Lorven needs a terminal of at least 80 x 25 characters; this one is " +
+        "Lorven needs a terminal of at least 80 x " + std::to_string(kMinimumRows) +
+        " characters; this one is " +
         std::to_string(cols) + " x " + std::to_string(rows) + ". Please make it larger.";
     const std::vector<std::string> lines = Wrap(text, std::max(cols - 2, 1));
     std::string out = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
@@ -453,7 +458,7 @@ std::unique_ptr<Backend> MakeTerminalBackend(bool& monochrome) {
   if (tcgetattr(STDIN_FILENO, &g.saved) != 0) return nullptr;
 
   const int colours = TerminalColours();
-  monochrome = monochrome || Settings().monochrome || colours < 8;
+  monochrome = monochrome || Environment().monochrome || colours < 8;
   TerminalLook look;
   std::tie(look.rows, look.columns) = TerminalSize();
   look.monochrome = monochrome;

@@ -5,8 +5,9 @@
 // While a program runs the terminal is in raw mode (no echo, keys one at a time, Ctrl-C still a
 // signal) with the cursor hidden. It is given back on every way out: Finish, exit, and the
 // signals INT, TERM, HUP and QUIT (restored, then the signal's own action). Ctrl-Z gives it back
-// before the stop and takes it again, with a full repaint, on continuing. A terminal smaller
-// than 80 x 25 gets a message and the program waits until it is made large enough.
+// before the stop and takes it again, with a full repaint, on continuing. A terminal of 80 x 24
+// shows rows 0 to 23 (all but the status line); a smaller one gets a message and the program
+// waits until it is made large enough.
 #pragma once
 
 #include <memory>

@@ -1,5 +1,7 @@
 #include "kit/terminal_renderer.h"
 
+#include <algorithm>
+
 #include "kit/cp437.h"
 
 namespace kit {
@@ -169,7 +171,7 @@ std::string TerminalRenderer::Render(const ScreenBuffer& cells) {
 
 std::string TerminalRenderer::Leave(int row, int col) {
   if (row < 0) row = 0;
-  if (row >= kRows) row = kRows - 1;
+  if (row >= std::min(kRows, look_.rows)) row = std::min(kRows, look_.rows) - 1;
   if (col < 0) col = 0;
   if (col >= kColumns) col = kColumns - 1;
   std::string out = CursorTo(row, col) + "\x1b[0m\x1b[?25h";

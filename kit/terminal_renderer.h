@@ -5,7 +5,9 @@
 // The bytes are plain ECMA-48: CUP and the relative cursor moves, SGR, EL and ED, and the DEC
 // cursor visibility; every terminal in use understands them. Characters go out as UTF-8 through
 // the code page 437 table, so no byte of a cell can act as a control. The screen sits at the top
-// left of a larger terminal; the rest of it is erased on a full frame. The whole terminal is
+// left of a larger terminal; the rest of it is erased on a full frame. A terminal of 24 rows
+// shows rows 0 to 23: the status line, whose labels only the Linux console can light, is left
+// out. The whole terminal is
 // never cleared, so one program's screen follows the last one's without a flash of the shell.
 #pragma once
 
@@ -16,7 +18,9 @@
 namespace kit {
 
 struct TerminalLook {
-  int rows = kRows;  // size of the terminal, at least 25 x 80 when frames are rendered
+  // Size of the terminal, at least 24 x 80 when frames are rendered: on 24 rows the status
+  // line (row 24) is left out.
+  int rows = kRows;
   int columns = kColumns;
   bool monochrome = false;
   bool sixteenColours = true;  // bright foregrounds as their own colours, else as bold

@@ -1,36 +1,53 @@
 // LVMENU: the entrance to the system and the place the user comes back to between tasks.
-#include "kit/console.h"
-#include "kit/frame.h"
-#include "kit/help_viewer.h"
-#include "kit/program_parameter.h"
+#include <string>
+
+#include "kit/chain.h"
+#include "kit/messages.h"
 #include "menu/main_menu.h"
 #include "menu/markers.h"
 #include "menu/menu_state.h"
 #include "records/settings.h"
+#include "start/program_start.h"
 
-int main(int argc, char** argv) {
-  const int16_t par1 = kit::ReadPar1(argc, argv);
-  kit::StartConsole("LVMENU");
+namespace {
 
-  // Without help the system does not start: no marker, SLORVEN untouched.
-  if (!kit::OpenHelpFile()) return 0;
-
+int RunMenu(start::Started& started) {
   menu::MenuState state;
-  state.settings = records::LoadSettings().record;
-  kit::FrameScreen(menu::CompanyName(state), 0x1F);
+  state.settings = started.settings;
   state.mainBar = 8;
   menu::DeleteTaskMarkers();
 
+  const int16_t par1 = started.par1;
   const bool programming = par1 >= 1 && par1 <= 5;
   if (programming) {
     state.mainBar = 10;
     state.programmingBar = 2 * par1 + 5;
-  } else if (par1 == 0) {
+  } else if (par1 == kit::kMenuFirstStart) {
     menu::OpeningNotice();
   }
   const std::string marker = menu::RunMenus(state, programming);
 
-  records::SaveSettings(state.settings);
-  menu::CreateMarker(marker);
-  return 0;
+  // A settings file that cannot be written is told, and the chosen task still runs; without
+  // its marker nothing can, so that ends the run.
+  int status = kit::kStatusDone;
+  if (!records::SaveSettings(state.settings)) {
+    kit::ShowError(start::kSettingsUnwritable);
+    status = kit::kStatusFailed;
+  }
+  if (!menu::CreateMarker(marker)) {
+    kit::ShowError(menu::MarkerUnwritableMessage(marker));
+    status = kit::kStatusFailed;
+  }
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  start::Program program;
+  program.name = kit::kMenuProgram;
+  program.takesParameter = true;
+  program.usesHelp = true;
+  program.settings = start::SettingsUse::kLoadAndCreate;
+  return start::RunProgram(program, argc, argv, RunMenu);
 }

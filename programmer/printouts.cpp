@@ -11,7 +11,7 @@
 #include "kit/messages.h"
 #include "kit/printer.h"
 #include "kit/screen.h"
-#include "kit/settings.h"
+#include "kit/environment.h"
 #include "programmer/definitions_printout.h"
 #include "programmer/designer.h"
 #include "programmer/listing_screen.h"
@@ -20,10 +20,10 @@
 namespace programmer {
 namespace {
 
-kit::PrinterTarget Target() { return {kit::Settings().printerFile, kit::Settings().spooler}; }
+kit::PrinterTarget Target() { return {kit::Environment().printerFile, kit::Environment().spooler}; }
 
 std::string PrinterName() {
-  return kit::Settings().spooler.empty() ? kit::Settings().printerFile : "PRINTER";
+  return kit::Environment().spooler.empty() ? kit::Environment().printerFile : "PRINTER";
 }
 
 // Sends the lines to the printer as one job; false (after telling the user) when it fails.

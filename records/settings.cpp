@@ -60,7 +60,10 @@ LoadedSettings LoadSettings() {
   out.record = DefaultSettings();
   if (FileExists(kSettingsFileName)) {
     auto first = ReadFirstRecord();
-    if (!first) return out;  // there but unreadable: keep it as it is
+    if (!first) {  // there but unreadable: keep it as it is
+      out.unreadable = true;
+      return out;
+    }
     out.record = SettingsFromFile(*first);
   }
   out.saved = SaveSettings(out.record);

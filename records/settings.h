@@ -74,16 +74,18 @@ SettingsRecord SettingsFromFile(ByteView file);
 
 struct LoadedSettings {
   SettingsRecord record;
-  bool saved = false;  // SLORVEN now holds exactly this record
+  bool saved = false;       // SLORVEN now holds exactly this record
+  bool unreadable = false;  // SLORVEN exists but cannot be read: it was left alone
 };
 
 // LVMENU's load: reads SLORVEN in the current directory (the defaults when it is missing or
 // empty) and writes the record back as the file's only record. When SLORVEN exists but cannot be
-// read it is left alone. On any failure the record is still usable and saved is false; nothing is
-// retried.
+// read it is left alone and unreadable is set: the caller must not save over it. On any failure
+// the record is still usable and saved is false; nothing is retried.
 LoadedSettings LoadSettings();
 
-// The other programs' read: the first record of SLORVEN, nothing when it cannot be opened. An
+// The other programs' read: the first record of SLORVEN, nothing when it cannot be opened (tell a
+// missing file from an unreadable one with FileExists). An
 // empty or short file reads as SettingsFromFile takes it (an empty one gives the defaults).
 std::optional<SettingsRecord> ReadSettings();
 

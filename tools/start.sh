@@ -1,10 +1,33 @@
 #!/usr/bin/env bash
-# Sets up and starts the system in a data directory (default ~/lorven-data): the directory where
-# all the system's files live.
+# Sets up and builds the system, installs the commands lorven and LORVEN, and starts the system
+# in a data directory (default ~/lorven-data): the directory where all the system's files live.
+#   tools/start.sh [data-directory]
+# The commands go into ~/.local/bin, or the folder named by LORVEN_COMMANDS.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-"$here/tools/setup.sh" >/dev/null
+"$here/tools/setup.sh" --system
+
+commands="${LORVEN_COMMANDS:-$HOME/.local/bin}"
+mkdir -p "$commands"
+for name in lorven LORVEN; do ln -sfn "$here/build/bin/lorven" "$commands/$name"; done
+on_path=no
+case ":$PATH:" in *":$commands:"*) on_path=yes ;; esac
+
+path_hint() {
+  echo "$commands is not on your PATH yet, so the shell cannot find LORVEN. For this terminal:"
+  echo "    export PATH=\"$commands:\$PATH\""
+  echo "and to keep it, add that line to ~/.bashrc. Until then type $commands/LORVEN."
+}
+
+echo "Installed the commands lorven and LORVEN in $commands."
+[ "$on_path" = yes ] || path_hint
+
 data="${1:-$HOME/lorven-data}"
 mkdir -p "$data"
 cd "$data"
-exec "$here/build/bin/lorven"
+echo "Starting Lorven in $data"
+status=0
+"$here/build/bin/lorven" || status=$?
+# The system's screen covered what was said before it started.
+[ "$on_path" = yes ] || path_hint
+exit "$status"

@@ -1,6 +1,9 @@
 // The driver lorven chaining the programs through the marker files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "kit/chain.h"
 #include "kit/console.h"
 #include "tests/support/e2e.h"
 
@@ -35,6 +38,73 @@ TEST(Driver, StopsWhenTheScriptRunsOut) {
   const auto r = testsupport::RunScripted(dir.path(), "lorven", {}, "x");
   EXPECT_EQ(r.status, kit::kScriptEndedStatus);
   EXPECT_EQ(r.last().label, "script ended");
+}
+
+// A marker left from an earlier run, and a help file that cannot be opened: LVMENU fails at once
+// and leaves no marker. The old marker must not start the designer, and the failure must not
+// start LVMENU again: the system stops, with a word.
+TEST(Driver, AStaleMarkerAndNoHelpStopTheSystemInsteadOfLooping) {
+  testsupport::TempDir dir;
+  dir.write("DD", "");
+  std::filesystem::create_directory(dir.file("HELP.LES"));  // there, but no help file
+  const auto r = testsupport::RunScripted(dir.path(), "lorven", {}, "xxxxxxxxxxxx");
+  EXPECT_EQ(r.status, kit::kStatusFailed) << r.stderrText;
+  EXPECT_EQ(CountDumps(r, "LVMENU", "end"), 1);
+  EXPECT_EQ(CountDumps(r, "LVDEF", "end"), 0);
+  EXPECT_TRUE(r.last().contains("HELP FILE MISSING"));
+  EXPECT_NE(r.stderrText.find("the system stops"), std::string::npos) << r.stderrText;
+  EXPECT_FALSE(dir.exists("DD"));
+}
+
+// The data file designer starts and the key script runs out there: its marker is already gone,
+// so nothing can start it a second time.
+TEST(Driver, AMarkerIsTakenBeforeItsProgramStarts) {
+  testsupport::TempDir dir;
+  const auto r = testsupport::RunScripted(dir.path(), "lorven", {}, "xBA");
+  EXPECT_EQ(r.status, kit::kStatusScriptEnded);
+  EXPECT_EQ(r.last().program, "LVDEF");
+  for (const char* m : {"DP", "DD", "DR", "DS", "DG", "DW", "DE"}) EXPECT_FALSE(dir.exists(m)) << m;
+}
+
+// LVMENU could not leave its marker (a read-only directory, a full disk): the user was told on
+// the screen, and the driver stops with a message and a status other than 0.
+TEST(Driver, NoMarkerAfterAFailureStopsTheSystemWithAMessage) {
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> env;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"marker cannot be made", testsupport::FaultEnvironment("readonly", "DD"),
+       "MARKER DD CANNOT BE CREATED"},
+      {"settings cannot be written", testsupport::FaultEnvironment("readonly", "SLORVEN.NEW"),
+       "SLORVEN CANNOT BE WRITTEN"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempDir dir;
+    const auto r = testsupport::RunScripted(dir.path(), "lorven", {}, "xBAxxx", c.env);
+    EXPECT_EQ(r.status, kit::kStatusFailed) << r.stderrText;
+    EXPECT_TRUE(r.last().contains(c.told));
+    EXPECT_EQ(CountDumps(r, "LVDEF", "end"), 0);
+    EXPECT_NE(r.stderrText.find("lorven: LVMENU ended on the failure shown above"),
+              std::string::npos)
+        << r.stderrText;
+  }
+}
+
+// In a read-only directory the help file cannot be copied: that is what the user is told, and
+// no program paints "HELP FILE MISSING" over it.
+TEST(Driver, AHelpFileThatCannotBeCopiedIsTheReasonGiven) {
+  testsupport::TempDir dir;
+  const auto r = testsupport::RunScripted(dir.path(), "lorven", {}, "x<Esc>",
+                                          testsupport::FaultEnvironment("readonly"));
+  EXPECT_EQ(r.status, kit::kStatusFailed);
+  EXPECT_TRUE(r.screens.empty());
+  EXPECT_NE(r.stderrText.find("HELP.LES cannot be written in this directory: Read-only file system"),
+            std::string::npos)
+      << r.stderrText;
+  EXPECT_FALSE(dir.exists("HELP.LES"));
 }
 
 }  // namespace

@@ -1,28 +1,44 @@
-// The system in a real terminal: tmux at 80 x 25 runs the driver, and real key presses walk from
-// the opening notice through the menus to the closing message.
+// The system in a real terminal: tmux runs the driver, real key presses walk from the opening
+// notice through the menus to the closing message, a 24-row terminal shows all but the status
+// line, and every way of ending the system leaves the terminal as the shell had it.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/support/e2e.h"
 
 namespace {
 
-std::string Capture(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-  pclose(pipe);
-  return out;
+// The process of this name running in dir (from /proc), 0 when there is none or more than one.
+pid_t ProcessIn(const std::string& dir, const std::string& name) {
+  pid_t found = 0;
+  int count = 0;
+  std::error_code ec;
+  const std::filesystem::path want = std::filesystem::canonical(dir, ec);
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+    const std::string pid = entry.path().filename();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream in(entry.path() / "comm");
+    std::string comm;
+    std::getline(in, comm);
+    if (comm != name || std::filesystem::read_symlink(entry.path() / "cwd", ec) != want) continue;
+    found = std::stoi(pid);
+    ++count;
+  }
+  return count == 1 ? found : 0;
 }
+
+bool Alive(pid_t pid) { return kill(pid, 0) == 0; }
 
 class Terminal : public ::testing::Test {
  protected:
@@ -34,7 +50,7 @@ class Terminal : public ::testing::Test {
     if (!socket_.empty()) system(("tmux -L " + socket_ + " kill-server 2>/dev/null").c_str());
   }
   std::string Tmux(const std::string& args) {
-    return Capture("tmux -L " + socket_ + " " + args + " 2>&1");
+    return testsupport::CaptureShell("tmux -L " + socket_ + " " + args + " 2>&1");
   }
   std::string Screen() { return Tmux("capture-pane -p -t lorven"); }
   // Waits until the pane shows the text (the programs start and paint asynchronously).
@@ -46,6 +62,18 @@ class Terminal : public ::testing::Test {
     return false;
   }
   void Keys(const std::string& keys) { Tmux("send-keys -t lorven " + keys); }
+  // Starts the driver in the data directory in a new session of this size; afterwards the
+  // shell says how the driver ended and whether the terminal's settings are as before.
+  void StartDriver(int columns, int rows) {
+    const std::string command =
+        "cd " + dir.path() + " && S=$(stty -g) && LORVEN_DATE=1987-03-05 LORVEN_FRAME_DELAY=0 " +
+        "TERM=xterm-256color " + testsupport::ProgramPath("lorven") +
+        "; echo DRIVER-ENDED $?; if [ \"$(stty -g)\" = \"$S\" ]; then echo TTY-SANE; else echo " +
+        "TTY-CHANGED; fi; sleep 30";
+    Tmux("new-session -d -s lorven -x " + std::to_string(columns) + " -y " +
+         std::to_string(rows) + " '" + command + "'");
+  }
+  bool CursorShown() { return Tmux("display -p -t lorven '#{cursor_flag}'").rfind("1", 0) == 0; }
 
   std::string socket_;
   testsupport::TempDir dir;
@@ -84,11 +112,82 @@ TEST_F(Terminal, TooSmallATerminalWaitsUntilItIsLargeEnough) {
   const std::string command = "cd " + dir.path() + " && LORVEN_FRAME_DELAY=0 TERM=xterm-256color " +
                               testsupport::ProgramPath("lorven") + "; sleep 30";
   Tmux("new-session -d -s lorven -x 70 -y 20 \"" + command + "\"");
-  ASSERT_TRUE(WaitFor("at least 80 x 25")) << Screen();
+  ASSERT_TRUE(WaitFor("at least 80 x 24")) << Screen();
   EXPECT_EQ(Screen().find("TOVA SOFTWARE"), std::string::npos);
   Tmux("resize-window -t lorven -x 80 -y 25");
   ASSERT_TRUE(WaitFor("Press any key to continue")) << Screen();
   EXPECT_NE(Screen().find("TOVA SOFTWARE"), std::string::npos);
+}
+
+TEST_F(Terminal, TwentyFourRowsShowEverythingButTheStatusLine) {
+  StartDriver(80, 24);
+  ASSERT_TRUE(WaitFor("Press any key to continue")) << Screen();
+  Keys("Enter");
+  ASSERT_TRUE(WaitFor("A. APPLICATIONS")) << Screen();
+  std::vector<std::string> rows;
+  std::istringstream lines(Screen());
+  for (std::string line; std::getline(lines, line);) rows.push_back(line);
+  ASSERT_EQ(rows.size(), 24u);
+  EXPECT_NE(rows[0].find("TOVA SOFTWARE"), std::string::npos) << rows[0];
+  EXPECT_NE(rows[8].find("A. APPLICATIONS"), std::string::npos) << rows[8];
+  EXPECT_NE(rows[22].find("March  5,1987"), std::string::npos) << rows[22];
+  EXPECT_NE(rows[23].find("[ESC]ape to quit"), std::string::npos) << rows[23];
+  Keys("Escape");
+  ASSERT_TRUE(WaitFor("TTY-SANE")) << Screen();
+  EXPECT_NE(Screen().find("To come back to Lorven : LORVEN [ENTER]"), std::string::npos);
+}
+
+// Under the driver the programs take Ctrl-C and Ctrl-\ as they do when run directly; the driver
+// passes termination and hang-up on to its program and waits for it; a program killed outright
+// leaves the terminal to the driver. Every way, the system ends with the terminal as the shell
+// had it, the cursor shown, no program left running and no marker to act on.
+TEST_F(Terminal, EveryWayOutLeavesTheTerminalSane) {
+  struct Case {
+    const char* what;
+    std::function<void(pid_t driver, pid_t program)> act;
+    const char* status;
+  };
+  const Case cases[] = {
+      {"Ctrl-C", [this](pid_t, pid_t) { Keys("C-c"); }, "DRIVER-ENDED 130"},
+      {"Ctrl-\\", [this](pid_t, pid_t) { Keys("'C-\\'"); }, "DRIVER-ENDED 131"},
+      {"kill -9 of the program", [](pid_t, pid_t p) { kill(p, SIGKILL); },
+       "DRIVER-ENDED 137"},
+      {"termination of the driver", [](pid_t d, pid_t) { kill(d, SIGTERM); },
+       "DRIVER-ENDED 143"},
+      {"hang-up of the driver", [](pid_t d, pid_t) { kill(d, SIGHUP); },
+       "DRIVER-ENDED 129"},
+  };
+  const std::string base = socket_;
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A server of its own for each case: a new session on a server still going down fails.
+    Tmux("kill-server");
+    socket_ = base + "-" + std::to_string(++round);
+    for (const char* m : {"DP", "DD", "DR", "DS", "DG", "DW", "DE"}) dir.remove(m);
+    StartDriver(80, 25);
+    ASSERT_TRUE(WaitFor("Press any key to continue")) << Screen();
+    Keys("Enter");
+    ASSERT_TRUE(WaitFor("A. APPLICATIONS")) << Screen();
+    const pid_t driver = ProcessIn(dir.path(), "lorven");
+    const pid_t program = ProcessIn(dir.path(), "LVMENU");
+    ASSERT_GT(driver, 0);
+    ASSERT_GT(program, 0);
+
+    c.act(driver, program);
+    if (!WaitFor("TTY-")) {
+      ADD_FAILURE() << "the system did not end\n" << Screen();
+      continue;
+    }
+    const std::string screen = Screen();
+    EXPECT_NE(screen.find(c.status), std::string::npos) << screen;
+    EXPECT_NE(screen.find("TTY-SANE"), std::string::npos) << screen;
+    EXPECT_TRUE(CursorShown());
+    EXPECT_FALSE(Alive(program)) << "the program outlived the driver";
+    for (const char* m : {"DP", "DD", "DR", "DS", "DG", "DW", "DE"}) {
+      EXPECT_FALSE(dir.exists(m)) << m;
+    }
+  }
 }
 
 }  // namespace

@@ -375,4 +375,24 @@ TEST(TerminalRenderer, LeaveHandsTheTerminalBack) {
   EXPECT_EQ(term.At(23, 0).ch, U' ') << "the last screen stays";
 }
 
+// The most common terminal: rows 0 to 23 are shown, the status line is left out, and neither
+// painting the last cell nor leaving scrolls the screen.
+TEST(TerminalRenderer, TwentyFourRowsShowAllButTheStatusLine) {
+  TerminalRenderer r({kRows - 1, kColumns, false, true});
+  FakeTerminal term(kRows - 1, kColumns);
+  ScreenBuffer s = Filled('#', 0x1F);
+  for (int col = 0; col < kColumns; ++col) s[24 * kColumns + col] = Cell{'S', 0x5F};
+  term.Apply(r.Render(s));
+  EXPECT_EQ(term.printed(), (kRows - 1) * kColumns);
+  EXPECT_EQ(term.At(23, 79).ch, U'#');
+  s[23 * kColumns + 79].ch = '+';
+  s[24 * kColumns + 3].ch = 'T';
+  term.Apply(r.Render(s));
+  EXPECT_EQ(term.printed(), 1);
+  EXPECT_EQ(term.At(23, 79).ch, U'+');
+  term.Apply(r.Leave(24, 0));
+  EXPECT_EQ(term.row(), 23) << "the cursor stays on the terminal";
+  EXPECT_TRUE(term.cursorVisible());
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -133,6 +134,19 @@ std::string ProgramPath(const std::string& name) {
 
 std::string HelpFilePath() { return ProgramPath("HELP.LES"); }
 
+std::string FaultShimPath() {
+  const char* shim = std::getenv("LORVEN_FAULT_SHIM");
+  return shim && *shim ? shim : ProgramPath("../tests/lvfaults.so");
+}
+
+std::map<std::string, std::string> FaultEnvironment(const std::string& fault,
+                                                    const std::string& files, int skip) {
+  return {{"LD_PRELOAD", FaultShimPath()},
+          {"LORVEN_FAULT", fault},
+          {"LORVEN_FAULT_FILES", files},
+          {"LORVEN_FAULT_SKIP", std::to_string(skip)}};
+}
+
 namespace {
 
 RunResult Run(const std::string& dir, const std::string& program,
@@ -209,6 +223,18 @@ RunResult RunScripted(const std::string& dir, const std::string& program,
 RunResult RunScriptedKilled(const std::string& dir, const std::string& program,
                             const std::string& script, int killAfterMicros) {
   return Run(dir, program, {}, script, {}, 30, killAfterMicros);
+}
+
+std::string CaptureShell(const std::string& command, int* status) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+  const int raw = pclose(pipe);
+  if (status) *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return out;
 }
 
 int16_t Int16At(const std::string& bytes, size_t offset) {

@@ -58,6 +58,15 @@ std::string ProgramPath(const std::string& name);
 // The delivered help file of the build.
 std::string HelpFilePath();
 
+// The fault injector (tests/fault_shim; LORVEN_FAULT_SHIM names another) and the environment
+// that loads it into a program:
+// fault "readonly", "full" or "unreadable", on the files named (all when none), after `skip`
+// faults let through.
+std::string FaultShimPath();
+std::map<std::string, std::string> FaultEnvironment(const std::string& fault,
+                                                    const std::string& files = "",
+                                                    int skip = 0);
+
 // Runs a program in dir with the scripted back end, the script on standard input, the date
 // fixed at 1987-03-05 and the time at 09:05:07 unless env says otherwise. Never waits longer
 // than timeoutSeconds.
@@ -69,6 +78,10 @@ RunResult RunScripted(const std::string& dir, const std::string& program,
 // RunScripted, the program killed (SIGKILL) after the given time.
 RunResult RunScriptedKilled(const std::string& dir, const std::string& program,
                             const std::string& script, int killAfterMicros);
+
+// Runs a shell command and returns what it wrote on its standard output; its exit status goes
+// to *status when one is given.
+std::string CaptureShell(const std::string& command, int* status = nullptr);
 
 // A little-endian 16-bit integer at a byte offset of a byte string.
 int16_t Int16At(const std::string& bytes, size_t offset);

@@ -1,4 +1,4 @@
-#include "kit/settings.h"
+#include "kit/environment.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,8 +34,8 @@ std::optional<ClockReading> ParseTime(const char* text) {
 
 }  // namespace
 
-ConsoleSettings ParseSettings(const char* (*lookup)(const char*)) {
-  ConsoleSettings s;
+ConsoleEnvironment ParseEnvironment(const char* (*lookup)(const char*)) {
+  ConsoleEnvironment s;
   auto get = [&](const char* name) -> const char* {
     const char* v = lookup(name);
     return v && *v ? v : nullptr;
@@ -51,10 +51,10 @@ ConsoleSettings ParseSettings(const char* (*lookup)(const char*)) {
   return s;
 }
 
-const ConsoleSettings& Settings() {
-  static const ConsoleSettings settings =
-      ParseSettings([](const char* name) -> const char* { return std::getenv(name); });
-  return settings;
+const ConsoleEnvironment& Environment() {
+  static const ConsoleEnvironment environment =
+      ParseEnvironment([](const char* name) -> const char* { return std::getenv(name); });
+  return environment;
 }
 
 }  // namespace kit

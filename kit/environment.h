@@ -1,5 +1,6 @@
-// Settings of the console, taken from the environment once at start. None of them is stored in
-// the system's files.
+// The console's environment: variables read once at start, which choose the back end, fix the
+// clock for tests and name where printed output goes. None of them is stored in the system's
+// files (SLORVEN's settings record is another thing: records/settings.h).
 //
 //   LORVEN_BACKEND      "terminal" (default) or "script"
 //   LORVEN_MONO         "1": monochrome display
@@ -10,6 +11,8 @@
 //                       (default 12 on a terminal, 0 in a script)
 //   LORVEN_PRINTER      file that printed output is appended to (default PRN)
 //   LORVEN_SPOOLER      command that receives printed output instead, started without a shell
+//   LORVEN_LOCK_FD      set by the driver for its programs: the directory lock it holds
+//                       (directory_lock.h)
 #pragma once
 
 #include <optional>
@@ -19,7 +22,7 @@
 
 namespace kit {
 
-struct ConsoleSettings {
+struct ConsoleEnvironment {
   bool scripted = false;
   bool monochrome = false;
   std::optional<ClockReading> fixedDate;  // year, month, day
@@ -30,10 +33,10 @@ struct ConsoleSettings {
   std::string spooler;
 };
 
-// The settings of this process (read from the environment on first use).
-const ConsoleSettings& Settings();
+// The environment of this process (read on first use).
+const ConsoleEnvironment& Environment();
 
-// Parses the settings from a lookup function; exposed for tests.
-ConsoleSettings ParseSettings(const char* (*lookup)(const char*));
+// Parses the variables through a lookup function; exposed for tests.
+ConsoleEnvironment ParseEnvironment(const char* (*lookup)(const char*));
 
 }  // namespace kit

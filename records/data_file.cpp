@@ -1,0 +1,322 @@
+#include "records/data_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+namespace records {
+namespace {
+
+// About a megabyte a read: a few hundred system calls for a file of a million records, and the
+// block still stays in the processor's cache while its records are looked at.
+constexpr size_t kBlockBytes = 4096 * kDataRecordLength;
+constexpr size_t kWriteBytes = kBlockBytes;
+
+bool ReadFully(int fd, uint8_t* buf, size_t len, off_t at, size_t* got) {
+  size_t done = 0;
+  while (done < len) {
+    const ssize_t r = pread(fd, buf + done, len - done, at + static_cast<off_t>(done));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (r == 0) break;
+    done += static_cast<size_t>(r);
+  }
+  *got = done;
+  return true;
+}
+
+bool WriteFully(int fd, const uint8_t* buf, size_t len, off_t at) {
+  size_t done = 0;
+  while (done < len) {
+    const ssize_t w = pwrite(fd, buf + done, len - done, at + static_cast<off_t>(done));
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (w == 0) return false;
+    done += static_cast<size_t>(w);
+  }
+  return true;
+}
+
+bool AppendFully(int fd, const uint8_t* buf, size_t len) {
+  size_t done = 0;
+  while (done < len) {
+    const ssize_t w = write(fd, buf + done, len - done);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (w == 0) return false;
+    done += static_cast<size_t>(w);
+  }
+  return true;
+}
+
+int RecordsIn(long long size) {
+  if (size <= 0) return 0;
+  const long long n = (size + kDataRecordLength - 1) / kDataRecordLength;
+  return n > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(n);
+}
+
+std::string DirectoryOf(const std::string& name) {
+  const size_t slash = name.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return name.substr(0, slash);
+}
+
+int OpenFile(const std::string& name, bool create) {
+  if (name.empty()) return -1;
+  int fd = open(name.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  }
+  if (fd < 0 && errno == ENOENT && create) {
+    fd = open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  }
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+long long SizeOf(int fd) {
+  struct stat st {};
+  if (fd < 0 || fstat(fd, &st) != 0) return -1;
+  return static_cast<long long>(st.st_size);
+}
+
+}  // namespace
+
+std::optional<DataFile> DataFile::Open(const std::string& name) {
+  const int fd = OpenFile(name, true);
+  if (fd < 0) return std::nullopt;
+  return DataFile(fd, name);
+}
+
+std::optional<DataFile> DataFile::OpenExisting(const std::string& name) {
+  const int fd = OpenFile(name, false);
+  if (fd < 0) return std::nullopt;
+  return DataFile(fd, name);
+}
+
+DataFile::DataFile(DataFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), name_(std::move(other.name_)) {}
+
+DataFile& DataFile::operator=(DataFile&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = std::exchange(other.fd_, -1);
+    name_ = std::move(other.name_);
+  }
+  return *this;
+}
+
+DataFile::~DataFile() { Close(); }
+
+void DataFile::Close() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+}
+
+bool DataFile::Reopen() {
+  const int fd = OpenFile(name_, false);
+  if (fd < 0) return false;
+  Close();
+  fd_ = fd;
+  return true;
+}
+
+long long DataFile::Size() const { return std::max(SizeOf(fd_), 0LL); }
+
+int DataFile::Count() const { return RecordsIn(Size()); }
+
+std::optional<DataRecord> DataFile::Read(int n) const {
+  if (fd_ < 0 || n < 1 || n > Count()) return std::nullopt;
+  DataRecord rec;
+  size_t got = 0;
+  const off_t at = static_cast<off_t>(n - 1) * kDataRecordLength;
+  if (!ReadFully(fd_, rec.data(), rec.size(), at, &got) || got == 0) return std::nullopt;
+  std::fill(rec.begin() + static_cast<long>(got), rec.end(), ' ');
+  return rec;
+}
+
+bool DataFile::Write(int n, RecordView rec) {
+  const long long size = SizeOf(fd_);
+  if (size < 0) return false;
+  const int count = RecordsIn(size);
+  if (n < 1 || n > count + 1) return false;
+  const long long at = static_cast<long long>(n - 1) * kDataRecordLength;
+
+  // Appending after a short last record first completes that record with blanks.
+  const long long writeAt = std::min(at, size);
+  std::vector<uint8_t> out(static_cast<size_t>(at - writeAt), ' ');
+  out.insert(out.end(), rec.begin(), rec.end());
+
+  // What the write covers of the file now, to put back when the write fails.
+  const long long oldEnd = std::min(writeAt + static_cast<long long>(out.size()), size);
+  std::vector<uint8_t> old(static_cast<size_t>(std::max(oldEnd - writeAt, 0LL)));
+  size_t got = 0;
+  if (!ReadFully(fd_, old.data(), old.size(), static_cast<off_t>(writeAt), &got) ||
+      got != old.size()) {
+    return false;
+  }
+
+  if (WriteFully(fd_, out.data(), out.size(), static_cast<off_t>(writeAt)) &&
+      fdatasync(fd_) == 0) {
+    return true;
+  }
+  WriteFully(fd_, old.data(), old.size(), static_cast<off_t>(writeAt));
+  if (ftruncate(fd_, static_cast<off_t>(size)) == 0) fdatasync(fd_);
+  return false;
+}
+
+DataFileReader::DataFileReader(const DataFile& file)
+    : fd_(file.Descriptor()), size_(file.Size()) {
+#ifdef POSIX_FADV_SEQUENTIAL
+  if (fd_ >= 0) posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+#endif
+}
+
+bool DataFileReader::Fill() {
+  offset_ += static_cast<long long>(held_);
+  used_ = 0;
+  held_ = 0;
+  if (fd_ < 0 || offset_ >= size_) return false;
+  const size_t want = static_cast<size_t>(std::min<long long>(kBlockBytes, size_ - offset_));
+  if (block_.size() < want) block_.resize(want);
+  size_t got = 0;
+  if (!ReadFully(fd_, block_.data(), want, static_cast<off_t>(offset_), &got)) {
+    failed_ = true;
+    return false;
+  }
+  held_ = got;
+  // A file cut short under the reader ends where it now ends.
+  if (got < want) size_ = offset_ + static_cast<long long>(got);
+  return got > 0;
+}
+
+std::optional<RecordView> DataFileReader::Next() {
+  if (used_ >= held_ && !Fill()) return std::nullopt;
+  const size_t left = held_ - used_;
+  ++number_;
+  if (left >= kDataRecordLength) {
+    const uint8_t* at = block_.data() + used_;
+    used_ += kDataRecordLength;
+    return RecordView(at, kDataRecordLength);
+  }
+  // The short last record of the file.
+  std::memcpy(tail_.data(), block_.data() + used_, left);
+  std::fill(tail_.begin() + static_cast<long>(left), tail_.end(), ' ');
+  used_ = held_;
+  return RecordView(tail_);
+}
+
+DataFileWriter::DataFileWriter(int fd, std::string name) : fd_(fd), name_(std::move(name)) {
+  buffer_.reserve(kWriteBytes);
+}
+
+std::optional<DataFileWriter> DataFileWriter::Create(const std::string& name) {
+  if (name.empty()) return std::nullopt;
+  const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return std::nullopt;
+  return DataFileWriter(fd, name);
+}
+
+DataFileWriter::DataFileWriter(DataFileWriter&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      name_(std::move(other.name_)),
+      buffer_(std::move(other.buffer_)),
+      written_(other.written_),
+      failed_(other.failed_),
+      expected_(other.expected_) {}
+
+DataFileWriter::~DataFileWriter() { Finish(); }
+
+void DataFileWriter::Expect(size_t count) {
+  if (fd_ < 0 || failed_ || count == 0) return;
+  // Only where the file system can do it at once; nothing is emulated by writing.
+  if (fallocate(fd_, 0, 0, static_cast<off_t>(count * kDataRecordLength)) == 0) expected_ = true;
+}
+
+bool DataFileWriter::FlushBuffer() {
+  if (failed_ || fd_ < 0) return false;
+  if (!buffer_.empty() && !AppendFully(fd_, buffer_.data(), buffer_.size())) failed_ = true;
+  buffer_.clear();
+  return !failed_;
+}
+
+bool DataFileWriter::Append(RecordView rec) {
+  if (failed_ || fd_ < 0) return false;
+  const size_t at = buffer_.size();
+  buffer_.resize(at + kDataRecordLength);
+  std::memcpy(buffer_.data() + at, rec.data(), kDataRecordLength);
+  ++written_;
+  return buffer_.size() < kWriteBytes || FlushBuffer();
+}
+
+bool DataFileWriter::Finish(bool sync) {
+  if (fd_ < 0) return false;
+  bool ok = FlushBuffer();
+  if (ok && expected_) {
+    ok = ftruncate(fd_, static_cast<off_t>(written_) * kDataRecordLength) == 0;
+  }
+  if (ok && sync) ok = fsync(fd_) == 0;
+  if (close(std::exchange(fd_, -1)) != 0) ok = false;
+  return ok;
+}
+
+void DataFileWriter::Discard() {
+  if (fd_ >= 0) close(std::exchange(fd_, -1));
+  buffer_.clear();
+  unlink(name_.c_str());
+}
+
+std::optional<ContentsReplacement> ContentsReplacement::Begin(const std::string& name) {
+  if (name.empty()) return std::nullopt;
+  auto scratch = DataFileWriter::Create(ScratchName(name));
+  if (!scratch) return std::nullopt;
+  return ContentsReplacement(std::move(*scratch), name);
+}
+
+ContentsReplacement::ContentsReplacement(ContentsReplacement&& other) noexcept
+    : scratch_(std::move(other.scratch_)),
+      name_(std::move(other.name_)),
+      done_(std::exchange(other.done_, true)) {}
+
+ContentsReplacement::~ContentsReplacement() {
+  if (!done_) scratch_.Discard();
+}
+
+bool ContentsReplacement::Commit() {
+  if (done_) return false;
+  done_ = true;
+  const std::string scratch = ScratchName(name_);
+  // The new file keeps the permissions of the one it replaces.
+  struct stat old {};
+  if (stat(name_.c_str(), &old) == 0) chmod(scratch.c_str(), old.st_mode & 07777);
+  if (!scratch_.Finish(true) || rename(scratch.c_str(), name_.c_str()) != 0) {
+    unlink(scratch.c_str());
+    return false;
+  }
+  // The rename itself reaches the disk only with the directory.
+  const int dir = open(DirectoryOf(name_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+  return true;
+}
+
+}  // namespace records

@@ -1,0 +1,174 @@
+// A user's data file "D" + number: 240-byte records numbered from 1, no header (the record is
+// described in data_record.h). The same layout serves the runner's scratch files.
+//
+// A file whose length is not a multiple of 240 has a short last record. It counts as a record
+// and reads completed with blanks; rewriting or appending writes those blanks to disk, and a
+// whole-file replace writes it whole, so its bytes are never lost.
+//
+// Safety: a failed in-place write or append leaves the file exactly as it was (the old bytes
+// are written back, an append is cut back), and each write is flushed to disk before it counts
+// as done. A new version of the whole file is written through ContentsReplacement: records are
+// streamed to a scratch file beside the data file, which is flushed and renamed over it, so the
+// old or the new contents are on disk, complete, at every instant.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "records/data_record.h"
+
+namespace records {
+
+class DataFile {
+ public:
+  // Opens the file for reading and writing (reading only when writing is not allowed); a
+  // missing file is created empty first. Nothing when it can be neither opened nor created.
+  static std::optional<DataFile> Open(const std::string& name);
+  // Opens an existing file only; nothing when it is missing.
+  static std::optional<DataFile> OpenExisting(const std::string& name);
+
+  DataFile(DataFile&& other) noexcept;
+  DataFile& operator=(DataFile&& other) noexcept;
+  DataFile(const DataFile&) = delete;
+  DataFile& operator=(const DataFile&) = delete;
+  ~DataFile();
+
+  const std::string& Name() const { return name_; }
+  int Descriptor() const { return fd_; }
+
+  // Records in the file, deleted ones and a short last record included.
+  int Count() const;
+  // Bytes in the file.
+  long long Size() const;
+
+  // Record n (1..Count()); nothing for any other n or when the read fails.
+  std::optional<DataRecord> Read(int n) const;
+
+  // Writes record n in place; n = Count() + 1 appends. Every other record stays as it is. The
+  // write is flushed to disk before it returns true; on false the file is as it was.
+  bool Write(int n, RecordView rec);
+
+  // Opens the file again by its name: after its contents were replaced, this object still reads
+  // the old contents until it is reopened.
+  bool Reopen();
+
+ private:
+  DataFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+  void Close();
+
+  int fd_ = -1;
+  std::string name_;
+};
+
+// Sequential reading from record 1 to the end, a large block at a time, so a pass over a big
+// file takes a few hundred reads, not one per record. The records are taken as the file is when
+// the reader is made; a record that the reader hands out stays valid until the next call.
+class DataFileReader {
+ public:
+  explicit DataFileReader(const DataFile& file);
+
+  // The next record, or nothing at the end or after a failed read (Failed() tells them apart).
+  std::optional<RecordView> Next();
+  // Number of the record that Next() gave last (0 before the first).
+  int Number() const { return number_; }
+  bool Failed() const { return failed_; }
+
+ private:
+  bool Fill();
+
+  int fd_;
+  long long size_;     // bytes to read, fixed when the reader is made
+  long long offset_ = 0;  // file offset of the block in the buffer
+  std::vector<uint8_t> block_;
+  size_t used_ = 0;    // bytes of the block handed out
+  size_t held_ = 0;    // bytes in the block
+  DataRecord tail_{};  // the short last record, completed with blanks
+  int number_ = 0;
+  bool failed_ = false;
+};
+
+// Takes records one at a time; the passes of the runner write into one of these, whether it
+// keeps records in memory, writes them to a file or only counts them.
+class RecordSink {
+ public:
+  virtual ~RecordSink() = default;
+  // Record `number` of the file being read (0 when it does not come from a numbered file).
+  // False when the record cannot be kept: the pass stops and reports the failure.
+  virtual bool Put(int number, RecordView rec) = 0;
+};
+
+// Writes a file of records from its start, sequentially and buffered: the scratch files WK0 and
+// WK2, and the new contents of a replacement. Create() empties the file.
+class DataFileWriter : public RecordSink {
+ public:
+  static std::optional<DataFileWriter> Create(const std::string& name);
+
+  DataFileWriter(DataFileWriter&& other) noexcept;
+  DataFileWriter& operator=(DataFileWriter&&) = delete;
+  DataFileWriter(const DataFileWriter&) = delete;
+  DataFileWriter& operator=(const DataFileWriter&) = delete;
+  ~DataFileWriter() override;  // writes what is buffered
+
+  // About count records are coming: their room on disk is taken at once, which writes a large
+  // file faster. What is not used is given back by Finish().
+  void Expect(size_t count);
+
+  bool Append(RecordView rec);
+  bool Put(int, RecordView rec) override { return Append(rec); }
+  int Written() const { return written_; }
+  const std::string& Name() const { return name_; }
+
+  // Writes what is buffered; with sync, flushes the file to disk as well. Then closes it.
+  bool Finish(bool sync = false);
+  // Closes the file and removes it.
+  void Discard();
+
+ private:
+  DataFileWriter(int fd, std::string name);
+  bool FlushBuffer();
+
+  int fd_ = -1;
+  std::string name_;
+  std::vector<uint8_t> buffer_;
+  int written_ = 0;
+  bool failed_ = false;
+  bool expected_ = false;  // room was taken beyond what is written
+};
+
+// A new version of a whole file, streamed record by record into a scratch file in the same
+// directory (name + ".NEW"). Nothing changes for the file until Commit() succeeds; a replacement
+// dropped without Commit() (or whose Commit() failed) removes its scratch file.
+class ContentsReplacement : public RecordSink {
+ public:
+  static std::optional<ContentsReplacement> Begin(const std::string& name);
+
+  ContentsReplacement(ContentsReplacement&& other) noexcept;
+  ContentsReplacement& operator=(ContentsReplacement&&) = delete;
+  ContentsReplacement(const ContentsReplacement&) = delete;
+  ContentsReplacement& operator=(const ContentsReplacement&) = delete;
+  ~ContentsReplacement() override;
+
+  // Appends a record to the new contents.
+  void Expect(size_t count) { scratch_.Expect(count); }
+  bool Append(RecordView rec) { return scratch_.Append(rec); }
+  bool Put(int, RecordView rec) override { return Append(rec); }
+  int Written() const { return scratch_.Written(); }
+
+  // Writes what is buffered, flushes the scratch file to disk, renames it over the file and
+  // flushes the directory. The file keeps its permissions.
+  bool Commit();
+
+  static std::string ScratchName(const std::string& name) { return name + ".NEW"; }
+
+ private:
+  ContentsReplacement(DataFileWriter scratch, std::string name)
+      : scratch_(std::move(scratch)), name_(std::move(name)) {}
+
+  DataFileWriter scratch_;
+  std::string name_;
+  bool done_ = false;
+};
+
+}  // namespace records

@@ -1,0 +1,66 @@
+#include "records/data_file_image.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <utility>
+
+namespace records {
+
+std::optional<DataFileImage> DataFileImage::Of(const DataFile& file) {
+  const long long size = file.Size();
+  const auto count = static_cast<size_t>(file.Count());
+  if (file.Descriptor() < 0 || size < 0) return std::nullopt;
+  if (count == 0) return DataFileImage(nullptr, 0, 0);
+  const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const size_t bytes = count * kDataRecordLength;
+  const size_t fileBytes = static_cast<size_t>(size);
+  const size_t filePages = (fileBytes + page - 1) / page * page;
+  // Address space for whole records; a short last record may reach past the file's last page,
+  // so the file's pages are laid over plain memory of that size.
+  const size_t mapped = std::max(filePages, (bytes + page - 1) / page * page);
+  void* area = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (area == MAP_FAILED) return std::nullopt;
+  void* image = mmap(area, fileBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED,
+                     file.Descriptor(), 0);
+  if (image == MAP_FAILED) {
+    munmap(area, mapped);
+    return std::nullopt;
+  }
+  auto* data = static_cast<uint8_t*>(area);
+  // The short last record reads completed with blanks, as the file's readers give it.
+  if (bytes > fileBytes) std::memset(data + fileBytes, ' ', bytes - fileBytes);
+  return DataFileImage(data, mapped, count);
+}
+
+DataFileImage::DataFileImage(DataFileImage&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)),
+      mapped_(std::exchange(other.mapped_, 0)),
+      count_(std::exchange(other.count_, 0)) {}
+
+DataFileImage& DataFileImage::operator=(DataFileImage&& other) noexcept {
+  if (this != &other) {
+    if (data_ != nullptr) munmap(data_, mapped_);
+    data_ = std::exchange(other.data_, nullptr);
+    mapped_ = std::exchange(other.mapped_, 0);
+    count_ = std::exchange(other.count_, 0);
+  }
+  return *this;
+}
+
+DataFileImage::~DataFileImage() {
+  if (data_ != nullptr) munmap(data_, mapped_);
+}
+
+DataRecord DataFileImage::Get(size_t i) const {
+  DataRecord rec;
+  std::memcpy(rec.data(), data_ + i * kDataRecordLength, kDataRecordLength);
+  return rec;
+}
+
+void DataFileImage::Set(size_t i, RecordView rec) {
+  std::memcpy(data_ + i * kDataRecordLength, rec.data(), kDataRecordLength);
+}
+
+}  // namespace records

@@ -1,0 +1,97 @@
+// A record of a user's data file, 240 bytes:
+//
+//   byte      0  length byte of the record text (238 in every record the runner makes)
+//   bytes 1..238  the record text, positions 1..238: the fields side by side, as fixed-width text
+//   byte    239  not used (a new record holds a blank there)
+//
+// Byte k of the record is position k, so a field's start and end index the bytes directly. A
+// record is deleted when position 1 holds FEh; deleting one fills all 238 positions with FEh.
+//
+// The fields lie in definition order from position 1, each as wide as FieldWidth of its
+// definition slot. Texts compare byte by byte (a shorter text that is a prefix of a longer one is
+// the smaller), so right-aligned numbers of one field compare in numeric order.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "records/data_file_definition.h"
+
+namespace records {
+
+constexpr int kDataRecordLength = 240;
+constexpr int kDataTextLength = 238;  // positions 1..238
+constexpr uint8_t kDeletedByte = 0xFE;
+
+using DataRecord = std::array<uint8_t, kDataRecordLength>;
+// A record read in place, for example inside a block of a file being read.
+using RecordView = std::span<const uint8_t, kDataRecordLength>;
+
+// Records side by side in memory (a work file, an image of a data file), read only; record i
+// counts from 0.
+struct RecordArray {
+  const uint8_t* data = nullptr;
+  size_t count = 0;
+  size_t Size() const { return count; }
+  RecordView operator[](size_t i) const {
+    return RecordView(data + i * kDataRecordLength, kDataRecordLength);
+  }
+};
+
+// Where a field lies in the record text: positions start..end. A field of width 0 has
+// end = start - 1; "no field" (a field number outside 1..100) is 0, 0.
+struct FieldSpan {
+  int start = 0;
+  int end = 0;
+  int Width() const { return start >= 1 && end >= start ? end - start + 1 : 0; }
+  bool operator==(const FieldSpan&) const = default;
+};
+
+// The start and end of field n of the definition, in one call. Positions beyond 238 (a damaged
+// definition wider than the record) are cut off, so a span never leaves the record text.
+FieldSpan FieldBounds(const DataFileDefinition& def, int n);
+
+// Every field's span at once, for passes over many records.
+struct FieldLayout {
+  std::array<FieldSpan, kMaxFields + 1> spans{};  // spans[n] for n = 1..100; spans[0] is 0, 0
+  FieldSpan operator()(int n) const {
+    return n >= 1 && n <= kMaxFields ? spans[static_cast<size_t>(n)] : FieldSpan{};
+  }
+};
+FieldLayout LayoutOf(const DataFileDefinition& def);
+
+// Length byte 238, every position a blank.
+DataRecord NewRecord();
+
+// The field's positions as text; empty for no field. The view points into the record.
+std::string_view FieldView(RecordView rec, FieldSpan span);
+inline std::string FieldText(RecordView rec, FieldSpan span) {
+  return std::string(FieldView(rec, span));
+}
+
+// Character k of the text goes to position start + k - 1. Only the field's positions are
+// written: a longer text is cut at the field's end, and a shorter one leaves the positions after
+// it as they were (the editors always hand over the whole width).
+void PutFieldText(DataRecord& rec, FieldSpan span, std::string_view text);
+
+void MarkDeleted(DataRecord& rec);  // positions 1..238 := FEh
+inline bool IsDeleted(RecordView rec) { return rec[1] == kDeletedByte; }
+
+// Byte-by-byte comparison of two texts: negative, 0 or positive.
+int CompareTexts(std::string_view a, std::string_view b);
+
+// A numeric field read as a number (formulas): a decimal real with leading blanks allowed,
+// an optional sign, digits with an optional point and decimals, an optional exponent. A text that
+// is anything else (blank, empty, trailing characters) gives 0.
+double NumberOfText(std::string_view text);
+
+// A numeric field read as a fixed-point value (totals, compress, charts): the text with every
+// "." taken out, read as a 32-bit integer (leading blanks and a sign allowed). Anything else,
+// and a number beyond 32 bits, gives 0.
+int32_t FixedOfText(std::string_view text);
+
+}  // namespace records

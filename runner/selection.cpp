@@ -1,0 +1,87 @@
+#include "runner/selection.h"
+
+#include <utility>
+
+namespace runner {
+namespace {
+
+std::string Cut(std::string text) {
+  if (text.size() > static_cast<size_t>(kCriterionTextLength)) text.resize(kCriterionTextLength);
+  return text;
+}
+
+}  // namespace
+
+Criterion MakeCriterion(const records::DataFileDefinition& def, int field, std::string from,
+                        std::string to) {
+  return {field, records::FieldBounds(def, field), Cut(std::move(from)), Cut(std::move(to))};
+}
+
+bool IsSelected(const Selection& selection, records::RecordView rec) {
+  if (selection.wholeFile) return true;
+  for (const Criterion& c : selection.criteria) {
+    const std::string_view text = records::FieldView(rec, c.span);
+    if (records::CompareTexts(c.from, text) > 0 || records::CompareTexts(text, c.to) > 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::optional<Selection> AskSelection(const records::DataFileDefinition& def, int count,
+                                      const std::array<int, kMaxCriteria>& fields,
+                                      const AskRange& ask) {
+  Selection selection;
+  for (int r = 1; r <= count && r <= kMaxCriteria; ++r) {
+    const int field = fields[static_cast<size_t>(r - 1)];
+    if (field <= 0) break;
+    selection.wholeFile = false;
+    RangeAnswer answer = ask(r, field);
+    if (answer.end == RangeEnd::kAbandoned) return std::nullopt;
+    if (answer.end == RangeEnd::kWholeFileAtFrom) {
+      selection.wholeFile = true;
+      break;
+    }
+    selection.criteria.push_back(
+        MakeCriterion(def, field, std::move(answer.from), std::move(answer.to)));
+    if (answer.end == RangeEnd::kWholeFileAtTo) {
+      selection.wholeFile = true;
+      break;
+    }
+  }
+  return selection;
+}
+
+SplitCounts SplitRecords(records::DataFileReader& reader, const Selection& selection,
+                         records::RecordSink* selected, records::RecordSink* others) {
+  SplitCounts counts;
+  while (auto rec = reader.Next()) {
+    if (records::IsDeleted(*rec)) {
+      ++counts.deleted;
+      continue;
+    }
+    const bool in = IsSelected(selection, *rec);
+    records::RecordSink* sink = in ? selected : others;
+    if (sink != nullptr && !sink->Put(reader.Number(), *rec)) {
+      counts.ok = false;
+      return counts;
+    }
+    ++(in ? counts.selected : counts.others);
+  }
+  if (reader.Failed()) counts.ok = false;
+  return counts;
+}
+
+std::vector<uint32_t> SelectedIndices(const records::RecordArray& records,
+                                      const Selection& selection) {
+  std::vector<uint32_t> selected;
+  for (size_t i = 0; i < records.Size(); ++i) {
+    const records::RecordView rec = records[i];
+    if (!records::IsDeleted(rec) && IsSelected(selection, rec)) {
+      selected.push_back(static_cast<uint32_t>(i));
+    }
+  }
+  return selected;
+}
+
+}  // namespace runner

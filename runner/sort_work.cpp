@@ -1,0 +1,183 @@
+#include "runner/sort_work.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <numeric>
+#include <utility>
+
+#include "runner/field_forms.h"
+
+namespace runner {
+namespace {
+
+// The date "MM-DD-YY" read year, month, day: characters 7, 8, 3, 1, 2, 6, 4, 5.
+constexpr std::array<int, 8> kDateOrder = {6, 7, 2, 0, 1, 5, 3, 4};
+
+// Below this many records a range is sorted by comparisons instead of radix passes.
+constexpr size_t kRadixFrom = 512;
+
+// Twelve bytes without padding: the radix passes move a third less memory.
+struct __attribute__((packed)) Entry {
+  uint64_t chunk;  // eight key bytes, the first the most significant
+  uint32_t pos;    // position in the present order
+};
+static_assert(sizeof(Entry) == 12);
+
+// The keys of the records in their present order, side by side, taken in one pass over the
+// records so that the sort itself reads only this compact copy. A date key is stored in its
+// year-first order.
+class Keys {
+ public:
+  Keys(const records::RecordArray& records, const std::vector<uint32_t>& order,
+       const SortKey& key)
+      : width_(static_cast<size_t>(key.span.Width())) {
+    const bool date = key.date && width_ == kDateLength;
+    bytes_.resize(order.size() * width_ + 8);  // room to read a whole chunk past the last key
+    uint8_t* out = bytes_.data();
+    // The order is at random after an earlier sort: ask for the coming records early.
+    constexpr size_t kAhead = 16;
+    for (size_t k = 0; k < order.size(); ++k) {
+      if (k + kAhead < order.size()) {
+        __builtin_prefetch(records[order[k + kAhead]].data() + key.span.start);
+      }
+      const uint8_t* field = records[order[k]].data() + key.span.start;
+      if (date) {
+        for (size_t i = 0; i < kDateOrder.size(); ++i) out[i] = field[kDateOrder[i]];
+      } else {
+        std::memcpy(out, field, width_);
+      }
+      out += width_;
+    }
+  }
+
+  size_t Width() const { return width_; }
+  const uint8_t* Key(uint32_t pos) const { return bytes_.data() + pos * width_; }
+
+  // Key bytes offset .. offset + 7 as one number; past the key's end the bytes count as 0,
+  // the same for every key.
+  uint64_t Chunk(uint32_t pos, size_t offset) const {
+    uint64_t v;
+    std::memcpy(&v, Key(pos) + offset, 8);
+    v = __builtin_bswap64(v);
+    const size_t n = width_ - offset;
+    return n >= 8 ? v : v & ~(~uint64_t{0} >> (8 * n));
+  }
+
+ private:
+  size_t width_;
+  std::vector<uint8_t> bytes_;
+};
+
+// Stable LSD radix sort of the entries by chunk, a byte at a time; bytes that are the same in
+// every entry (the leading blanks of a numeric field, say) cost no pass.
+void RadixSort(Entry* entries, Entry* scratch, size_t n) {
+  std::vector<std::array<uint32_t, 256>> counts(8);
+  for (auto& c : counts) c.fill(0);
+  for (size_t i = 0; i < n; ++i) {
+    const uint64_t v = entries[i].chunk;
+    for (int b = 0; b < 8; ++b) ++counts[static_cast<size_t>(b)][(v >> (8 * b)) & 0xFF];
+  }
+  Entry* from = entries;
+  Entry* to = scratch;
+  for (int b = 0; b < 8; ++b) {
+    auto& c = counts[static_cast<size_t>(b)];
+    const int shift = 8 * b;
+    if (c[(from[0].chunk >> shift) & 0xFF] == n) continue;
+    uint32_t at = 0;
+    for (uint32_t& slot : c) at += std::exchange(slot, at);
+    for (size_t i = 0; i < n; ++i) to[c[(from[i].chunk >> shift) & 0xFF]++] = from[i];
+    std::swap(from, to);
+  }
+  if (from != entries) std::memcpy(entries, from, n * sizeof(Entry));
+}
+
+// Sorts the entries, whose chunks hold key bytes offset .. offset + 7, stably by their key
+// bytes from offset on; runs that tie on eight bytes are sorted further by the next eight.
+void SortRange(Entry* entries, Entry* scratch, size_t n, size_t offset, const Keys& keys) {
+  if (n >= kRadixFrom) {
+    RadixSort(entries, scratch, n);
+  } else {
+    std::stable_sort(entries, entries + n,
+                     [](const Entry& a, const Entry& b) { return a.chunk < b.chunk; });
+  }
+  if (offset + 8 >= keys.Width()) return;
+  for (size_t i = 0; i < n;) {
+    size_t j = i + 1;
+    while (j < n && entries[j].chunk == entries[i].chunk) ++j;
+    if (j - i > 1) {
+      for (size_t k = i; k < j; ++k) entries[k].chunk = keys.Chunk(entries[k].pos, offset + 8);
+      SortRange(entries + i, scratch + i, j - i, offset + 8, keys);
+    }
+    i = j;
+  }
+}
+
+}  // namespace
+
+SortKey SortKeyOf(const records::DataFileDefinition& def, int field) {
+  SortKey key;
+  key.span = records::FieldBounds(def, field);
+  key.date = field >= 1 && field <= records::kMaxFields && def.field(field).kind == kDateKind &&
+             key.span.Width() == kDateLength;
+  return key;
+}
+
+WorkOrder WorkOrder::Identity(size_t count) {
+  WorkOrder order;
+  order.shown.resize(count);
+  std::iota(order.shown.begin(), order.shown.end(), 0u);
+  return order;
+}
+
+std::vector<uint32_t> WorkOrder::AllRecords() const {
+  std::vector<uint32_t> all = shown;
+  all.insert(all.end(), leftOut.begin(), leftOut.end());
+  return all;
+}
+
+void SortWork(const records::RecordArray& records, const SortKey& key, WorkOrder& order) {
+  const size_t n = order.shown.size();
+  const size_t w = static_cast<size_t>(key.span.Width());
+  if (n == 0 || w == 0) return;
+  const Keys keys(records, order.shown, key);
+
+  // Step 1: the sweep of keys at or below the threshold.
+  std::vector<uint32_t> sorted;
+  sorted.reserve(n);
+  std::vector<Entry> rest;
+  rest.reserve(n);
+  std::vector<uint8_t> threshold(w, ' ');
+  for (uint32_t pos = 0; pos < n; ++pos) {
+    const uint8_t* k = keys.Key(pos);
+    // The threshold never rises above blanks, so a key that starts above blank is above it.
+    if (k[0] <= ' ' && std::memcmp(k, threshold.data(), w) <= 0) {
+      sorted.push_back(pos);
+      std::memcpy(threshold.data(), k, w);
+    } else {
+      rest.push_back({keys.Chunk(pos, 0), pos});
+    }
+  }
+
+  // Step 2: the others by key.
+  {
+    std::vector<Entry> scratch(rest.size());
+    SortRange(rest.data(), scratch.data(), rest.size(), 0, keys);
+  }
+
+  // Step 3: keys of all FEh aside.
+  const std::vector<uint8_t> high(w, records::kDeletedByte);
+  constexpr uint64_t kHighTop = uint64_t{records::kDeletedByte} << 56;
+  std::vector<uint32_t> aside;
+  for (const Entry& e : rest) {
+    const bool allFeh = (e.chunk & (uint64_t{0xFF} << 56)) == kHighTop &&
+                        std::memcmp(keys.Key(e.pos), high.data(), w) == 0;
+    (allFeh ? aside : sorted).push_back(e.pos);
+  }
+
+  for (uint32_t pos : aside) order.leftOut.push_back(order.shown[pos]);
+  for (uint32_t& pos : sorted) pos = order.shown[pos];
+  order.shown.swap(sorted);
+}
+
+}  // namespace runner
