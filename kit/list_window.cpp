@@ -34,7 +34,10 @@ void ListWindow::PutBarOn(int entry, int count) {
 }
 
 void ListWindow::Clamp(int count) {
-  first_ = std::max(1, std::min(first_, count - options_.rows + 1));
+  if (!options_.partialLastPage || first_ > count) {
+    first_ = std::min(first_, count - options_.rows + 1);
+  }
+  first_ = std::max(1, first_);
   slot_ = std::max(0, std::min({slot_, count - first_, options_.rows - 1}));
 }
 

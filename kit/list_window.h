@@ -37,6 +37,9 @@ struct ListOptions {
   // of the definition list editor): Down on the last entry of a full window then leaves the bar
   // on the entry before it.
   bool limitBarBeforeClamp = false;
+  // The top entry may stand on any entry of the list, so that a page key can show a short last
+  // page; only a top entry beyond the end goes back to the last full window.
+  bool partialLastPage = false;
 
   // The page keys; a key without a jump is not one of this list's keys.
   std::optional<ListJump> home;

@@ -1,22 +1,39 @@
-// LVPROG, the program designer, is not built yet: it starts as every program does and ends at
-// once; the driver takes the user back to the programming menu.
+// LVPROG: the program designer. It takes no arguments.
+#include <optional>
 #include <string>
 
 #include "kit/chain.h"
-#include "kit/console.h"
-#include "kit/screen.h"
+#include "kit/messages.h"
+#include "programmer/definition_files.h"
+#include "programmer/designer.h"
+#include "programmer/program_store.h"
+#include "records/program_changes.h"
 #include "start/program_start.h"
 
 int main(int argc, char** argv) {
   start::Program program;
   program.name = "LVPROG";
   program.usesHelp = true;
-  return start::RunProgram(program, argc, argv, [](start::Started&) {
-    // Long enough to be read on a terminal; a script does not wait.
-    const std::string text = "LVPROG IS NOT BUILT YET";
-    kit::WriteLine(23, 38 - static_cast<int>(text.size()) / 2, 0x1F, text);
-    kit::Present();
-    kit::ActiveBackend().Pause(1500);
-    return kit::kStatusFailed;
+  return start::RunProgram(program, argc, argv, [](start::Started& started) {
+    // A save or delete cut short by a kill is finished before anything is read.
+    if (!records::RecoverProgramChange()) {
+      kit::ShowError(std::string(records::kJournalName) + " CANNOT BE APPLIED  ");
+      return kit::kStatusFailed;
+    }
+    // Without FLORVEN there is nothing to build programs from: end without a word.
+    std::optional<programmer::DefinitionFiles> definitions = programmer::DefinitionFiles::Open();
+    if (!definitions) {
+      if (!records::FileExists("FLORVEN")) return kit::kStatusDone;
+      kit::ShowError("DEFINITION FILES CANNOT BE OPENED  ");
+      return kit::kStatusFailed;
+    }
+    std::optional<programmer::ProgramStore> store = programmer::ProgramStore::Open();
+    if (!store) {
+      kit::ShowError("PLORVEN CANNOT BE OPENED  ");
+      return kit::kStatusFailed;
+    }
+    programmer::Designer designer(started.settings, std::move(*definitions), std::move(*store));
+    designer.Run();
+    return kit::kStatusDone;
   });
 }

@@ -14,14 +14,6 @@ int16_t PositionIn(std::vector<int>& list, int record) {
 
 void AddOnce(std::vector<int>& list, int record) { PositionIn(list, record); }
 
-// The record number of the first entry with exactly this name; 0 when there is none.
-int FindName(const std::vector<LString<20>>& table, const LString<20>& name) {
-  for (size_t i = 0; i < table.size(); ++i) {
-    if (SameText(table[i], name)) return static_cast<int>(i) + 1;
-  }
-  return 0;
-}
-
 // The record number of the block at a 1-based position; nothing when there is no such block.
 std::optional<int16_t> RecordAt(const std::vector<int>& blocks, int position) {
   if (position < 1 || position > static_cast<int>(blocks.size())) return std::nullopt;
@@ -64,6 +56,13 @@ std::optional<LoadRefusal> FindBlocks(const std::vector<Block>& blocks, Definiti
 }
 
 }  // namespace
+
+int FindName(const std::vector<LString<20>>& table, const LString<20>& name) {
+  for (size_t i = 0; i < table.size(); ++i) {
+    if (SameText(table[i], name)) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
 
 SavePlan PlanSave(std::span<const ProgramItem> editorItems) {
   SavePlan plan;

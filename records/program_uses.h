@@ -54,6 +54,10 @@ struct NameTables {
   std::vector<LString<20>> files, screens, reports, charts;
 };
 
+// The record number of the first entry of a name table with exactly this name (length,
+// characters, case); 0 when there is none.
+int FindName(const std::vector<LString<20>>& table, const LString<20>& name);
+
 // The data file named by record n of QLORVEN, RLORVEN or GLORVEN as it is now; nothing when the
 // record cannot be read.
 struct DataFilesNamed {

@@ -37,6 +37,7 @@ ListOptions MainMenu() { return kit::MenuList(8, 3, 2); }
 ListOptions Picker() {
   ListOptions o = kit::ScrollingList(9, 13, 13);
   o.scrollAtEnds = false;
+  o.partialLastPage = true;
   return o;
 }
 
@@ -105,6 +106,12 @@ TEST(ListWindow, MovementKeys) {
       {"a picker's bar stops on the top row", Picker(), 30, {5, 0}, kUp, true, {5, 0}},
       {"a picker's bar stops on the bottom row", Picker(), 30, {1, 12}, kDown, true, {1, 12}},
       {"a picker's bar stops on its last entry", Picker(), 5, {1, 4}, kDown, true, {1, 4}},
+      {"a picker's PgDn lists 14..26 of 30", Picker(), 30, {1, 3}, kPgDn, true, {14, 0}},
+      {"and then the short last page 27..30", Picker(), 30, {14, 0}, kPgDn, true, {27, 0}},
+      {"past the end it shows the last full page", Picker(), 30, {27, 2}, kPgDn, true, {18, 0}},
+      {"its End lists 18..30", Picker(), 30, {1, 5}, kEnd, true, {18, 0}},
+      {"on a short last page the bar stops on its last entry", Picker(), 30, {27, 3}, kDown,
+       true, {27, 3}},
       {"a PgUp that goes forward", Reversed(), 40, {1, 4}, kPgUp, true, {22, 0}},
       {"an End that goes back", Reversed(), 40, {22, 0}, kEnd, true, {1, 0}},
       {"a PgDn from the end of the list", Reversed(), 40, {1, 0}, kPgDn, true, {20, 0}},

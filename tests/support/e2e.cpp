@@ -147,9 +147,12 @@ std::map<std::string, std::string> FaultEnvironment(const std::string& fault,
           {"LORVEN_FAULT_SKIP", std::to_string(skip)}};
 }
 
-RunResult RunScripted(const std::string& dir, const std::string& program,
-                      const std::vector<std::string>& args, const std::string& script,
-                      const std::map<std::string, std::string>& env, int timeoutSeconds) {
+namespace {
+
+RunResult Run(const std::string& dir, const std::string& program,
+              const std::vector<std::string>& args, const std::string& script,
+              const std::map<std::string, std::string>& env, int timeoutSeconds,
+              int killAfterMicros) {
   RunResult result;
   std::string dumpFile = dir + "/.screens";
   ::unlink(dumpFile.c_str());
@@ -184,6 +187,10 @@ RunResult RunScripted(const std::string& dir, const std::string& program,
     _exit(127);
   }
   int status = 0;
+  if (killAfterMicros >= 0) {
+    usleep(static_cast<useconds_t>(killAfterMicros));
+    kill(pid, SIGKILL);
+  }
   for (int waited = 0;; waited += 10) {
     pid_t done = waitpid(pid, &status, WNOHANG);
     if (done == pid) break;
@@ -203,6 +210,19 @@ RunResult RunScripted(const std::string& dir, const std::string& program,
   if (fd >= 0) { result.screens = ParseDumps(Slurp(fd)); close(fd); }
   for (const auto& f : {scriptFile, outFile, errFile, dumpFile}) ::unlink(f.c_str());
   return result;
+}
+
+}  // namespace
+
+RunResult RunScripted(const std::string& dir, const std::string& program,
+                      const std::vector<std::string>& args, const std::string& script,
+                      const std::map<std::string, std::string>& env, int timeoutSeconds) {
+  return Run(dir, program, args, script, env, timeoutSeconds, -1);
+}
+
+RunResult RunScriptedKilled(const std::string& dir, const std::string& program,
+                            const std::string& script, int killAfterMicros) {
+  return Run(dir, program, {}, script, {}, 30, killAfterMicros);
 }
 
 std::string CaptureShell(const std::string& command, int* status) {

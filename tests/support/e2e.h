@@ -75,6 +75,10 @@ RunResult RunScripted(const std::string& dir, const std::string& program,
                       const std::map<std::string, std::string>& env = {},
                       int timeoutSeconds = 30);
 
+// RunScripted, the program killed (SIGKILL) after the given time.
+RunResult RunScriptedKilled(const std::string& dir, const std::string& program,
+                            const std::string& script, int killAfterMicros);
+
 // Runs a shell command and returns what it wrote on its standard output; its exit status goes
 // to *status when one is given.
 std::string CaptureShell(const std::string& command, int* status = nullptr);
