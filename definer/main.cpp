@@ -71,5 +71,6 @@ int main(int argc, char** argv) {
   program.takesParameter = true;
   program.usesHelp = true;
   program.checkParameter = CheckDesigner;
+  program.finishesProgramChanges = true;
   return start::RunProgram(program, argc, argv, RunDesigner);
 }

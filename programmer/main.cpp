@@ -7,19 +7,15 @@
 #include "programmer/definition_files.h"
 #include "programmer/designer.h"
 #include "programmer/program_store.h"
-#include "records/program_changes.h"
+#include "records/record_file.h"
 #include "start/program_start.h"
 
 int main(int argc, char** argv) {
   start::Program program;
   program.name = "LVPROG";
   program.usesHelp = true;
+  program.finishesProgramChanges = true;
   return start::RunProgram(program, argc, argv, [](start::Started& started) {
-    // A save or delete cut short by a kill is finished before anything is read.
-    if (!records::RecoverProgramChange()) {
-      kit::ShowError(std::string(records::kJournalName) + " CANNOT BE APPLIED  ");
-      return kit::kStatusFailed;
-    }
     // Without FLORVEN there is nothing to build programs from: end without a word.
     std::optional<programmer::DefinitionFiles> definitions = programmer::DefinitionFiles::Open();
     if (!definitions) {

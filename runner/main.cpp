@@ -10,6 +10,7 @@
 int main(int argc, char** argv) {
   start::Program program;
   program.name = "LVRUN";
+  program.finishesProgramChanges = true;
   return start::RunProgram(program, argc, argv, [](start::Started&) {
     // Long enough to be read on a terminal; a script does not wait.
     const std::string text = "LVRUN IS NOT BUILT YET";

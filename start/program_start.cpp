@@ -14,7 +14,9 @@
 #include "kit/messages.h"
 #include "kit/program_parameter.h"
 #include "kit/terminal_backend.h"
+#include "kit/attributes.h"
 #include "kit/help_viewer.h"
+#include "records/program_changes.h"
 #include "records/record_file.h"
 
 namespace start {
@@ -79,7 +81,13 @@ int Run(const Program& program, Started& started, const std::function<int(Starte
     }
     started.settings = loaded.record;
   }
-  kit::FrameScreen(started.settings.companyName.text(), 0x1F);
+  // A save or delete of a program cut short by a kill is finished before any program reads the
+  // programs, their files or the usage counts.
+  if (program.finishesProgramChanges && !records::RecoverProgramChange()) {
+    kit::ShowError(std::string(records::kJournalName) + " CANNOT BE APPLIED  ");
+    return kit::kStatusFailed;
+  }
+  kit::FrameScreen(started.settings.companyName.text(), kit::attr::kText);
   return body(started);
 }
 

@@ -12,7 +12,8 @@
 //   6. "HELP.LES", for the programs with help: missing, it is "HELP FILE MISSING" and the end;
 //   7. SLORVEN for LVMENU: read, created when missing and written back; one that exists but
 //      cannot be read, or cannot be written, is shown and the program ends without touching it;
-//   8. the frame, with the company name as its title;
+//   8. a change of the program designer that a kill cut short is finished (LVDEF, LVPROG, LVRUN);
+//      the frame, with the company name as its title;
 //   9. the program's body, whose result is the exit status.
 // No exception leaves a program: one that reaches the top ends the console (the terminal is
 // given back), is shown on the prompt line and on the standard error, and the program ends
@@ -39,6 +40,9 @@ struct Program {
   bool takesParameter = false;  // PAR1
   bool usesHelp = false;        // needs "HELP.LES"
   SettingsUse settings = SettingsUse::kReadOnly;
+  // Finishes a program designer's change that a kill cut short (records/program_changes.h):
+  // the programs that read the programs, their files or the usage counts.
+  bool finishesProgramChanges = false;
   // Refuses a PAR1 the program defines nothing for (a message on the standard error, before
   // anything is shown): the exit status, or nothing to go on.
   std::function<std::optional<int>(int16_t par1)> checkParameter;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "records/program_changes.h"
 #include "tests/e2e/program_designer_fixture.h"
 
 namespace {
@@ -246,6 +247,27 @@ TEST_F(ProgramDesignerTest, ALongListingOnTheScreenPagesAndTheListComesBack) {
   EXPECT_TRUE(Screen(r, "last").contains("QTY"));
   EXPECT_EQ(Screen(r, "list").at(3, 52, 4), "LONG");
   EXPECT_EQ(Screen(r, "list").at(1, 15, 19), "Program description");
+}
+
+// A change committed but cut short is finished by whichever program reads programs or counts next,
+// before it reads them: the definitions designer (which refuses deletions by the counts) and the
+// runner as well as the program designer.
+TEST_F(ProgramDesignerTest, AChangeCutShortIsFinishedByTheNextProgramThatReadsIt) {
+  for (const char* program : {"LVDEF", "LVRUN"}) {
+    SCOPED_TRACE(program);
+    records::ProgramChange change;
+    change.writeName = "SALES.DAT";
+    change.programFile = records::Bytes(256, ' ');
+    change.programsFile = records::Bytes(52, 0);
+    change.counts = {{"RLORVEN", 898, 896, 1, 1}};
+    const records::Bytes journal = records::EncodeJournal(change);
+    dir.write("RLORVEN", programtest::ReportRecord("MONTHLY", "CUSTOMERS"));
+    dir.write(records::kJournalName, std::string(journal.begin(), journal.end()));
+    testsupport::RunScripted(dir.path(), program, {"1"}, "<Esc>");
+    EXPECT_FALSE(dir.exists(records::kJournalName));
+    EXPECT_EQ(Uses("RLORVEN", 1), 1);
+    EXPECT_EQ(dir.read("SALES.DAT").size(), 256u);
+  }
 }
 
 // After a kill at any moment and the next start, every program's file is whole and each
