@@ -1,5 +1,7 @@
 #include "records/data_file.h"
 
+#include "records/file_io.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,34 +19,6 @@ namespace {
 constexpr size_t kBlockBytes = 4096 * kDataRecordLength;
 constexpr size_t kWriteBytes = kBlockBytes;
 
-bool ReadFully(int fd, uint8_t* buf, size_t len, off_t at, size_t* got) {
-  size_t done = 0;
-  while (done < len) {
-    const ssize_t r = pread(fd, buf + done, len - done, at + static_cast<off_t>(done));
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (r == 0) break;
-    done += static_cast<size_t>(r);
-  }
-  *got = done;
-  return true;
-}
-
-bool WriteFully(int fd, const uint8_t* buf, size_t len, off_t at) {
-  size_t done = 0;
-  while (done < len) {
-    const ssize_t w = pwrite(fd, buf + done, len - done, at + static_cast<off_t>(done));
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (w == 0) return false;
-    done += static_cast<size_t>(w);
-  }
-  return true;
-}
 
 bool AppendFully(int fd, const uint8_t* buf, size_t len) {
   size_t done = 0;

@@ -6,6 +6,9 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cstddef>
+#include <cstdint>
+
 namespace records {
 
 struct FileIo {
@@ -15,5 +18,10 @@ struct FileIo {
 
 // The calls in use, process-wide.
 FileIo& CurrentFileIo();
+
+// Reads len bytes at `at` (fewer at the end of the file: *got says how many) and writes len bytes
+// at `at`, through the calls in use, going on after interruptions. False on an error.
+bool ReadFully(int fd, uint8_t* buf, size_t len, off_t at, size_t* got);
+bool WriteFully(int fd, const uint8_t* buf, size_t len, off_t at);
 
 }  // namespace records
