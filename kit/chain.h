@@ -62,6 +62,19 @@ constexpr const ChainTask* ChainTaskForMarker(std::string_view marker) {
   return nullptr;
 }
 
+// The task that item k (1 "A. DATA FILES" .. 5 "E. PROGRAMS MAINTENANCE") of LVMENU's
+// programming menu hands over: the one after which LVMENU comes back on that item.
+constexpr const ChainTask* ProgrammingMenuTask(int item) {
+  for (const ChainTask& t : kChainTasks) {
+    if (t.resumeWith == item) return &t;
+  }
+  return nullptr;
+}
+
+// The task of "A. APPLICATIONS" in the main menu: the runner.
+inline constexpr const ChainTask& kApplicationsTask = kChainTasks[0];
+static_assert(std::string_view(kChainTasks[0].program) == "LVRUN");
+
 // Exit statuses of every program of the chain. A program killed by a signal ends, as the shell
 // says, with 128 + the signal's number.
 constexpr int kStatusDone = 0;         // ended as the user asked (or as the system defines)

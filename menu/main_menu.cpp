@@ -1,5 +1,6 @@
 #include "menu/main_menu.h"
 
+#include "kit/chain.h"
 #include "kit/attributes.h"
 #include "kit/boxes.h"
 #include "kit/frame.h"
@@ -60,14 +61,8 @@ void DrawProgrammingMenu() {
 std::string ProgrammingMenu(MenuState& state) {
   DrawProgrammingMenu();
   const char choice = RunBarMenu(BarMenu{7, 5, 26, 54, 28, 62}, state.programmingBar);
-  switch (choice) {
-    case 'A': return "DD";
-    case 'B': return "DR";
-    case 'C': return "DS";
-    case 'D': return "DG";
-    case 'E': return "DW";
-    default: return "";
-  }
+  if (choice < 'A' || choice > 'E') return "";
+  return kit::ProgrammingMenuTask(choice - 'A' + 1)->marker;
 }
 
 void ClosingMessage() {
@@ -95,12 +90,12 @@ std::string RunMenus(MenuState& state, bool startInProgramming) {
     const char choice = RunBarMenu(BarMenu{8, 3, 26, 54, 31, 61}, state.mainBar);
     if (choice == kit::kEscape) {
       ClosingMessage();
-      return "DE";
+      return kit::kLeaveMarker;
     }
     state.maintenanceBar = 9;
     state.programmingBar = 7;
     state.mainBar = 8 + 2 * (choice - 'A');
-    if (choice == 'A') return "DP";
+    if (choice == 'A') return kit::kApplicationsTask.marker;
     if (choice == 'B') {
       programming = true;
     } else {
