@@ -71,7 +71,7 @@ int Run(const Program& program, Started& started, const std::function<int(Starte
     kit::ShowError(kSettingsUnreadable);
     return kit::kStatusFailed;
   }
-  if (program.usesHelp && !kit::OpenHelpFile()) return kit::kStatusDone;
+  if (program.usesHelp && !kit::OpenHelpFile()) return kit::kStatusFailed;
   if (program.settings == SettingsUse::kLoadAndCreate) {
     const records::LoadedSettings loaded = records::LoadSettings();
     if (loaded.unreadable || !loaded.saved) {

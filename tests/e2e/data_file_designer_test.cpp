@@ -466,7 +466,7 @@ TEST(DataFileDesignerStart, DispatchAndStartFailures) {
       {"reports without data files", "1", true, true, 0, "DATA FILES NOT SET", true},
       {"charts without data files", "3", true, true, 0, "DATA FILES NOT SET", true},
       {"no settings", "4", false, true, 0, "", false},
-      {"no help", "4", true, false, 0, "HELP FILE MISSING", false},
+      {"no help", "4", true, false, 1, "HELP FILE MISSING", false},
       {"PAR1 0", "0", true, true, 2, "", false},
       {"PAR1 5", "5", true, true, 2, "", false},
       {"PAR1 -4", "-4", true, true, 2, "", false},

@@ -1,6 +1,8 @@
 // LVMENU end to end through the scripted back end: menus, markers, settings and help.
 #include <gtest/gtest.h>
 
+#include "kit/chain.h"
+
 #include <filesystem>
 #include <tuple>
 #include <vector>
@@ -140,7 +142,7 @@ TEST_F(Menu, WithoutTheHelpFileNothingIsTouched) {
   dir.remove("HELP.LES");
   dir.write("SLORVEN", "short");
   const auto r = Run("0", "<Dump:missing>x");
-  ASSERT_EQ(r.status, 0) << r.stderrText;
+  ASSERT_EQ(r.status, kit::kStatusFailed) << r.stderrText;
   EXPECT_NE(r.find("missing")->row(23).find("HELP FILE MISSING      Press any key to continue"),
             std::string::npos);
   EXPECT_TRUE(MarkersPresent().empty());
