@@ -109,15 +109,15 @@ std::string Padded(const std::string& text, size_t width) {
 }
 
 records::DataFileDefinition ClientsFile() {
-  return File("CLIENTS", {Slot("CLIENT", 'N', 4), Slot("NAME", 'A', 24), Slot("CITY", 'A', 14),
+  return File("CLIENTS", {Slot("CLIENT", 'N', 6), Slot("NAME", 'A', 24), Slot("CITY", 'A', 14),
                           Slot("PHONE", 'A', 14), Slot("SINCE", 'D', 8),
                           Slot("CREDIT LIMIT", 'N', 6, 2)});
 }
 
 records::DataFileDefinition InvoicesFile() {
-  return File("INVOICES", {Slot("INVOICE", 'N', 5), Slot("CLIENT", 'N', 4), Slot("DATE", 'D', 8),
+  return File("INVOICES", {Slot("INVOICE", 'N', 7), Slot("CLIENT", 'N', 6), Slot("DATE", 'D', 8),
                            Slot("ITEM", 'A', 16), Slot("QTY", 'N', 4), Slot("PRICE", 'N', 5, 2),
-                           Slot("AMOUNT", 'N', 7, 2), Slot("PAID", 'A', 1)});
+                           Slot("AMOUNT", 'N', 7, 2), Slot("PAID", 'A', 4)});
 }
 
 std::vector<records::ScreenDefinition> Screens() {
@@ -139,8 +139,9 @@ std::vector<records::ScreenDefinition> Screens() {
                      {{i::kInvoice, 1, 4}, {i::kClient, 9, 4}, {i::kDate, 16, 4},
                       {i::kItem, 26, 4}, {i::kQuantity, 43, 4}, {i::kPrice, 48, 4},
                       {i::kAmount, 57, 4}, {i::kPaid, 68, 4}}));
+  // The form computes the amount as it is entered; the list only shows it, under its heading
+  // (a computed field is never typed, and a line screen heads only the fields that are).
   AmountFormula(s[2]);
-  AmountFormula(s[3]);
   return s;
 }
 

@@ -1,11 +1,15 @@
 // The demo application: what a small trading business keeps in the system. Two data files,
 //
-//   CLIENTS   CLIENT N4, NAME A24, CITY A14, PHONE A14, SINCE D, CREDIT LIMIT N6.2
-//   INVOICES  INVOICE N5, CLIENT N4, DATE D, ITEM A16, QTY N4, PRICE N5.2, AMOUNT N7.2, PAID A1
+//   CLIENTS   CLIENT N6, NAME A24, CITY A14, PHONE A14, SINCE D, CREDIT LIMIT N6.2
+//   INVOICES  INVOICE N7, CLIENT N6, DATE D, ITEM A16, QTY N4, PRICE N5.2, AMOUNT N7.2, PAID A4
 //
-// a form screen and a line screen on each (AMOUNT is computed as QTY * PRICE), a LINE report of
-// the invoices selected by date and client, sorted by client and date, with totals, a FORM
-// report printing a card per client, a chart of the invoice amounts by date, and three programs:
+// (each field at least as wide as its name, since a LINE report heads a column with the name
+// cut to the field's width)
+//
+// a form screen and a line screen on each (the invoice form computes AMOUNT as QTY * PRICE), a
+// LINE report of the invoices selected by date and client, sorted by client and date, with
+// totals, a FORM report printing a card per client, a chart of the invoice amounts by date, and
+// three programs:
 //
 //   CLIENTS   the client form (update/add), then the client list (update)
 //   INVOICES  the invoice form (update/add), the invoices by date (inquiry), a review of them all

@@ -142,7 +142,7 @@ DemoRecords MakeDemoRecords(const records::DataFileDefinition& clientsDef,
       invoice.Number(kPrice, p.cents);
       invoice.Number(kAmount, static_cast<int64_t>(quantity) * p.cents);
       // Paid, unless it is recent (and even then mostly).
-      invoice.Text(kPaid, back >= 2 || random.Below(3) != 0 ? "Y" : "N");
+      invoice.Text(kPaid, back >= 2 || random.Below(3) != 0 ? "YES" : "NO");
       records::DataRecord rec = invoice.Record();
       // Now and then an invoice was entered wrongly and deleted on the screen.
       if (random.Below(150) == 0) records::MarkDeleted(rec);

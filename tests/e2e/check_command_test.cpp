@@ -85,10 +85,10 @@ TEST_F(CheckTest, FindsEachDamageAndTellsItInALine) {
        [](CheckTest& t) { t.Patch("PLORVEN", 52 + 42, std::string("\x08" "CLIENTS ", 9)); },
        "PLORVEN record 2 (CLIENTS): another program has the same name"},
       {"a number that is not one",
-       [](CheckTest& t) { t.Patch("D1001", (t.LiveInvoice(5) - 1) * 240 + 46, "    12x.50"); },
+       [](CheckTest& t) { t.Patch("D1001", (t.LiveInvoice(5) - 1) * 240 + 50, "    12x.50"); },
        "field AMOUNT: \"    12x.50\" is not a number as the field writes it"},
       {"a date that is not one",
-       [](CheckTest& t) { t.Patch("D1000", 240 + 57, "02-30-85"); },
+       [](CheckTest& t) { t.Patch("D1000", 240 + 59, "02-30-85"); },
        "D1000 (CLIENTS) record 2, field SINCE: \"02-30-85\" is not a real date MM-DD-YY"},
       {"a field of no kind", [](CheckTest& t) { t.PatchByte("FLORVEN", 1623 + 4, 'X'); },
        "FLORVEN record 1 (CLIENTS), field 4 (PHONE): kind 'X' is none of A, N, D"},
@@ -100,7 +100,7 @@ TEST_F(CheckTest, FindsEachDamageAndTellsItInALine) {
          t.PatchByte("FLORVEN", 1623 + 7, 'A');
          t.PatchByte("FLORVEN", 1723 + 7, 200);
        },
-       "FLORVEN record 1 (CLIENTS): its fields are 273 characters wide; a record holds 238"},
+       "FLORVEN record 1 (CLIENTS): its fields are 275 characters wide; a record holds 238"},
       {"a program change cut short", [](CheckTest& t) { t.write("LVPROG.JNL", "LVJ1"); },
        "LVPROG.JNL: a change of the program designer was cut short"},
   };

@@ -79,7 +79,7 @@ TEST_F(DemoTest, HoldsASmallBusinessWithItsProgramsAndRightCounts) {
       ++deleted;
       continue;
     }
-    const std::string date = demotest::Field(r, 10, 8);
+    const std::string date = demotest::Field(r, 14, 8);
     months.insert(date.substr(6, 2) + date.substr(0, 2));
   }
   EXPECT_GT(deleted, 0);

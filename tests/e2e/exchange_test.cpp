@@ -141,8 +141,8 @@ TEST_F(ExchangeTest, TheSqliteDatabaseHasTypedColumnsAndTheTotals) {
   for (const std::string& rec : demotest::Records(read(kInvoices))) {
     if (demotest::Deleted(rec)) continue;
     ++live;
-    quantity += records::FixedOfText(demotest::Field(rec, 34, 4));
-    cents += records::FixedOfText(demotest::Field(rec, 46, 10));
+    quantity += records::FixedOfText(demotest::Field(rec, 38, 4));
+    cents += records::FixedOfText(demotest::Field(rec, 50, 10));
   }
   EXPECT_EQ(query("SELECT count(*), sum(QTY), CAST(round(sum(AMOUNT) * 100) AS INTEGER) FROM INVOICES"),
             std::vector<std::string>{std::to_string(live) + "|" + std::to_string(quantity) + "|" +
@@ -213,11 +213,11 @@ TEST_F(ExchangeTest, ImportAppendsAfterEveryRecordAndTakesMappedColumns) {
   ASSERT_EQ(after.size(), before.size() + 2 * 240);
   EXPECT_TRUE(after.substr(0, before.size()) == before);  // deleted records and all
   const std::string first = after.substr(before.size(), 240);
-  EXPECT_EQ(first.substr(1, 56),
-            "200011004" "03-06-87" "Caf\x82 au lait    " "   3" "    2.50" "      7.50" " ");
-  EXPECT_EQ(first.substr(57), std::string(183, ' '));
+  EXPECT_EQ(first.substr(1, 63), "  20001" "  1004" "03-06-87" "Caf\x82 au lait    " "   3"
+                                "    2.50" "      7.50" "    ");
+  EXPECT_EQ(first.substr(64), std::string(176, ' '));
   EXPECT_EQ(static_cast<uint8_t>(first[0]), 238);
-  EXPECT_EQ(after.substr(before.size() + 240 + 10, 8), "        ");  // no date: blank
+  EXPECT_EQ(after.substr(before.size() + 240 + 14, 8), "        ");  // no date: blank
 
   // Without the mappings the same file is refused.
   const auto refused = Lorven({"import", "INVOICES", "new.csv"});
