@@ -28,8 +28,8 @@ std::optional<std::string> WriteDefinitions(records::SettingsRecord& settings,
     const records::DefinitionKind& kind;
     std::vector<records::Bytes> records;
   };
-  std::vector<Kind> kinds = {{records::kScreenKind, {}}, {records::kReportKind, {}},
-                             {records::kChartKind, {}}};
+  std::vector<Kind> kinds = {
+      {records::kScreenKind, {}}, {records::kReportKind, {}}, {records::kChartKind, {}}};
   for (const auto& s : Screens()) kinds[0].records.push_back(records::EncodeScreen(s));
   for (const auto& r : Reports()) kinds[1].records.push_back(records::EncodeReport(r));
   for (const auto& c : Charts()) kinds[2].records.push_back(records::EncodeChart(c));
@@ -49,7 +49,8 @@ std::optional<std::string> SavePrograms(const records::SettingsRecord& settings)
   if (!store || !definitions) return std::string("PLORVEN cannot be written");
   for (const Program& p : Programs()) {
     // A new program each: nothing was used before it.
-    if (auto message = store->Save(store->Count() + 1, p.record, p.items, {}, settings, *definitions)) {
+    if (auto message =
+            store->Save(store->Count() + 1, p.record, p.items, {}, settings, *definitions)) {
       return *message;
     }
   }

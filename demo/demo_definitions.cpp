@@ -18,14 +18,17 @@ records::FieldSlot Slot(const std::string& name, char kind, int size, int decima
   return f;
 }
 
-records::DataFileDefinition File(const std::string& name, const std::vector<records::FieldSlot>& fields) {
+records::DataFileDefinition File(const std::string& name,
+                                 const std::vector<records::FieldSlot>& fields) {
   records::DataFileDefinition def = records::NewDataFileDefinition();
   def.name = records::LString<20>::of(Padded(name, 20));
   for (size_t i = 0; i < fields.size(); ++i) def.fields[i] = fields[i];
   return def;
 }
 
-records::LString<20> Name20(const std::string& name) { return records::LString<20>::of(Padded(name, 20)); }
+records::LString<20> Name20(const std::string& name) {
+  return records::LString<20>::of(Padded(name, 20));
+}
 
 struct Place {
   int field, column, row;
@@ -109,9 +112,9 @@ std::string Padded(const std::string& text, size_t width) {
 }
 
 records::DataFileDefinition ClientsFile() {
-  return File("CLIENTS", {Slot("CLIENT", 'N', 6), Slot("NAME", 'A', 24), Slot("CITY", 'A', 14),
-                          Slot("PHONE", 'A', 14), Slot("SINCE", 'D', 8),
-                          Slot("CREDIT LIMIT", 'N', 6, 2)});
+  return File("CLIENTS",
+              {Slot("CLIENT", 'N', 6), Slot("NAME", 'A', 24), Slot("CITY", 'A', 14),
+               Slot("PHONE", 'A', 14), Slot("SINCE", 'D', 8), Slot("CREDIT LIMIT", 'N', 6, 2)});
 }
 
 records::DataFileDefinition InvoicesFile() {
@@ -126,19 +129,36 @@ std::vector<records::ScreenDefinition> Screens() {
   std::vector<records::ScreenDefinition> s;
   // Labels at column 10, the values 16 columns further on.
   s.push_back(Screen("CLIENT FORM", "CLIENTS", records::kScreenForm, c::kClient, c::kName,
-                     {{c::kClient, 10, 4}, {c::kName, 10, 6}, {c::kCity, 10, 8},
-                      {c::kPhone, 10, 10}, {c::kSince, 10, 12}, {c::kCreditLimit, 10, 14}}));
+                     {{c::kClient, 10, 4},
+                      {c::kName, 10, 6},
+                      {c::kCity, 10, 8},
+                      {c::kPhone, 10, 10},
+                      {c::kSince, 10, 12},
+                      {c::kCreditLimit, 10, 14}}));
   s.push_back(Screen("CLIENT LINES", "CLIENTS", records::kScreenLine, c::kName, c::kName,
-                     {{c::kClient, 1, 4}, {c::kName, 8, 4}, {c::kCity, 34, 4}, {c::kPhone, 49, 4},
+                     {{c::kClient, 1, 4},
+                      {c::kName, 8, 4},
+                      {c::kCity, 34, 4},
+                      {c::kPhone, 49, 4},
                       {c::kSince, 64, 4}}));
   s.push_back(Screen("INVOICE FORM", "INVOICES", records::kScreenForm, i::kInvoice, i::kItem,
-                     {{i::kInvoice, 10, 3}, {i::kClient, 10, 5}, {i::kDate, 10, 7},
-                      {i::kItem, 10, 9}, {i::kQuantity, 10, 11}, {i::kPrice, 10, 13},
-                      {i::kAmount, 10, 15}, {i::kPaid, 10, 17}}));
+                     {{i::kInvoice, 10, 3},
+                      {i::kClient, 10, 5},
+                      {i::kDate, 10, 7},
+                      {i::kItem, 10, 9},
+                      {i::kQuantity, 10, 11},
+                      {i::kPrice, 10, 13},
+                      {i::kAmount, 10, 15},
+                      {i::kPaid, 10, 17}}));
   s.push_back(Screen("INVOICE LINES", "INVOICES", records::kScreenLine, i::kDate, i::kItem,
-                     {{i::kInvoice, 1, 4}, {i::kClient, 9, 4}, {i::kDate, 16, 4},
-                      {i::kItem, 26, 4}, {i::kQuantity, 43, 4}, {i::kPrice, 48, 4},
-                      {i::kAmount, 57, 4}, {i::kPaid, 68, 4}}));
+                     {{i::kInvoice, 1, 4},
+                      {i::kClient, 9, 4},
+                      {i::kDate, 16, 4},
+                      {i::kItem, 26, 4},
+                      {i::kQuantity, 43, 4},
+                      {i::kPrice, 48, 4},
+                      {i::kAmount, 57, 4},
+                      {i::kPaid, 68, 4}}));
   // The form computes the amount as it is entered; the list only shows it, under its heading
   // (a computed field is never typed, and a line screen heads only the fields that are).
   AmountFormula(s[2]);
@@ -157,7 +177,7 @@ std::vector<records::ReportDefinition> Reports() {
     r.sortFields = {kDate, kClient};  // the second is the major order: by client, then date
     r.listingType = records::kListingLine;
     r.linesPerPage = 50;
-    const Place places[] = {{kInvoice, 1, 1}, {kClient, 9, 1}, {kDate, 16, 1}, {kItem, 26, 1},
+    const Place places[] = {{kInvoice, 1, 1},   {kClient, 9, 1}, {kDate, 16, 1},   {kItem, 26, 1},
                             {kQuantity, 44, 1}, {kPrice, 50, 1}, {kAmount, 60, 1}, {kPaid, 72, 1}};
     for (const Place& p : places) {
       r.columns[static_cast<size_t>(p.field - 1)] = static_cast<int16_t>(p.column);
@@ -177,8 +197,8 @@ std::vector<records::ReportDefinition> Reports() {
     r.sortFields = {kName, 0};
     r.listingType = records::kListingForm;
     // A blank line, then a line a field, each with its name.
-    const Place places[] = {{kName, 1, 1}, {kClient, 1, 2}, {kCity, 1, 3},
-                            {kPhone, 1, 4}, {kSince, 1, 5}, {kCreditLimit, 1, 6}};
+    const Place places[] = {{kName, 1, 1},  {kClient, 1, 2}, {kCity, 1, 3},
+                            {kPhone, 1, 4}, {kSince, 1, 5},  {kCreditLimit, 1, 6}};
     for (const Place& p : places) {
       r.columns[static_cast<size_t>(p.field - 1)] = static_cast<int16_t>(p.column);
       r.rows[static_cast<size_t>(p.field - 1)] = static_cast<int16_t>(p.row);

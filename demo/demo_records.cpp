@@ -14,21 +14,31 @@ namespace {
 // Code page 437, as the system keeps its texts: 81h u, 82h e, 84h a, 87h c, 8Ah e grave, 94h o,
 // A2h o acute, A4h n tilde.
 constexpr const char* kClientNames[] = {
-    "Anchor Marine Supply", "Bayside Bakery",        "Blue Heron Books",     "Caf\x82 Lumi\x8Are",
-    "Cedar & Stone Builders", "Copper Kettle Diner", "Dockside Fish Market", "Eastgate Pharmacy",
-    "Fern Hollow Nursery",  "Gull Point Hotel",      "Harborview Dental",    "Hillcrest School",
-    "Iron Gate Antiques",   "Juniper Florists",      "Keel & Rudder Yachts", "Lantern Theatre",
-    "Lighthouse Caf\x82",   "Maple Row Dairy",       "Mariner's Tavern",     "M\x81ller Import GmbH",
-    "Northwind Sailmakers", "Oak Ridge Veterinary",  "Old Mill Brewery",     "Pier 9 Seafood",
-    "Quarry Hill Stoneworks", "Riverbend Clinic",    "Saltmarsh Ceramics",   "Sandpiper Surf Shop",
-    "Seagrass Interiors",   "Tidewater Printing",    "Union Street Deli",    "Vista Optical",
-    "Wharf Street Tailors", "Willow Creek Farm",     "Windward Travel",      "Yardarm Chandlery",
-    "Zephyr Bicycles",      "Castillo Pe\xA4\x61 S.L.", "Nordic Design AB",  "Sj\x94strand Fisk",
+    "Anchor Marine Supply",   "Bayside Bakery",
+    "Blue Heron Books",       "Caf\x82 Lumi\x8Are",
+    "Cedar & Stone Builders", "Copper Kettle Diner",
+    "Dockside Fish Market",   "Eastgate Pharmacy",
+    "Fern Hollow Nursery",    "Gull Point Hotel",
+    "Harborview Dental",      "Hillcrest School",
+    "Iron Gate Antiques",     "Juniper Florists",
+    "Keel & Rudder Yachts",   "Lantern Theatre",
+    "Lighthouse Caf\x82",     "Maple Row Dairy",
+    "Mariner's Tavern",       "M\x81ller Import GmbH",
+    "Northwind Sailmakers",   "Oak Ridge Veterinary",
+    "Old Mill Brewery",       "Pier 9 Seafood",
+    "Quarry Hill Stoneworks", "Riverbend Clinic",
+    "Saltmarsh Ceramics",     "Sandpiper Surf Shop",
+    "Seagrass Interiors",     "Tidewater Printing",
+    "Union Street Deli",      "Vista Optical",
+    "Wharf Street Tailors",   "Willow Creek Farm",
+    "Windward Travel",        "Yardarm Chandlery",
+    "Zephyr Bicycles",        "Castillo Pe\xA4\x61 S.L.",
+    "Nordic Design AB",       "Sj\x94strand Fisk",
 };
 constexpr const char* kCities[] = {
-    "Portsmouth", "Salem",   "Newport",       "Bar Harbor", "Gloucester",
-    "Mystic",     "Z\x81rich", "K\x94ln",      "Malm\x94",   "C\xA2rdoba",
-    "Besan\x87on", "Bristol", "Halifax",       "Annapolis",  "Camden",
+    "Portsmouth",  "Salem",     "Newport", "Bar Harbor", "Gloucester",
+    "Mystic",      "Z\x81rich", "K\x94ln", "Malm\x94",   "C\xA2rdoba",
+    "Besan\x87on", "Bristol",   "Halifax", "Annapolis",  "Camden",
 };
 
 struct Product {
@@ -36,10 +46,10 @@ struct Product {
   int cents;
 };
 constexpr Product kProducts[] = {
-    {"Rope, 50 m", 4250},      {"Deck paint 5 l", 6890},  {"Brass hinges", 1275},
-    {"Canvas, per m", 1540},   {"Oak planks", 3200},      {"Lantern", 2499},
+    {"Rope, 50 m", 4250},       {"Deck paint 5 l", 6890}, {"Brass hinges", 1275},
+    {"Canvas, per m", 1540},    {"Oak planks", 3200},     {"Lantern", 2499},
     {"Coffee beans 1kg", 1850}, {"Flour 25 kg", 2975},    {"Glass jars x12", 1120},
-    {"Printer paper", 899},    {"Ceramic tiles", 4560},   {"Bicycle chain", 1999},
+    {"Printer paper", 899},     {"Ceramic tiles", 4560},  {"Bicycle chain", 1999},
     {"Sailcloth repair", 8500}, {"Varnish 1 l", 1725},    {"Fishing net", 12900},
     {"Work gloves", 650},
 };
@@ -59,7 +69,9 @@ class Random {
   uint64_t state_;
 };
 
-std::string StoredDate(int year, int month, int day) { return kit::MakeDate(month, day, year % 100); }
+std::string StoredDate(int year, int month, int day) {
+  return kit::MakeDate(month, day, year % 100);
+}
 
 struct Month {
   int year, month;
@@ -74,10 +86,12 @@ int DaysIn(const Month& m) { return kit::MonthLength(m.month, m.year % 100); }
 
 class Writer {
  public:
-  explicit Writer(const records::DataFileDefinition& def) : def_(def), layout_(records::LayoutOf(def)) {}
+  explicit Writer(const records::DataFileDefinition& def)
+      : def_(def), layout_(records::LayoutOf(def)) {}
   void Begin() { rec_ = records::NewRecord(); }
   void Text(int field, const std::string& text) {
-    records::PutFieldText(rec_, layout_(field), Padded(text, static_cast<size_t>(layout_(field).Width())));
+    records::PutFieldText(rec_, layout_(field),
+                          Padded(text, static_cast<size_t>(layout_(field).Width())));
   }
   void Number(int field, int64_t value) {
     const records::FieldSlot& f = def_.field(field);

@@ -18,9 +18,10 @@ namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
   if (argc != 2 || std::string(argv[1]).empty() || argv[1][0] == '-') {
-    std::fprintf(stderr, "usage: lorven-demo DIRECTORY\n"
-                         "  makes the demo application of Lorven in DIRECTORY, which must be new "
-                         "or empty\n");
+    std::fprintf(stderr,
+                 "usage: lorven-demo DIRECTORY\n"
+                 "  makes the demo application of Lorven in DIRECTORY, which must be new "
+                 "or empty\n");
     return kit::kStatusUsage;
   }
   std::error_code ec;

@@ -32,7 +32,8 @@ void CheckDataFile(const records::DataFileDefinition& def, Findings& out) {
   errno = 0;
   const auto file = records::DataFile::OpenExisting(name);
   if (!file) {
-    out.push_back(label + ": cannot be read" + (errno ? std::string(": ") + std::strerror(errno) : ""));
+    out.push_back(label + ": cannot be read" +
+                  (errno ? std::string(": ") + std::strerror(errno) : ""));
     return;
   }
   const std::vector<ExportField> fields = FieldsOf(def);
@@ -53,7 +54,8 @@ void CheckDataFile(const records::DataFileDefinition& def, Findings& out) {
   }
   if (reader.Failed()) out.push_back(label + ": cannot be read to its end");
   if (wrong > kExamplesPerFile) {
-    out.push_back(label + ": " + std::to_string(wrong) + " records in all do not fit the definition");
+    out.push_back(label + ": " + std::to_string(wrong) +
+                  " records in all do not fit the definition");
   }
 }
 
@@ -63,7 +65,8 @@ void CheckDataFiles(const DefinitionFiles& d, Findings& out) {
   std::set<int> seen;  // two definitions of one number are a finding of the dictionary
   for (const records::DataFileDefinition& def : d.files) {
     if (!seen.insert(def.fileNumber).second) continue;
-    if (def.fileNumber < records::kFirstFileNumber || def.fileNumber > records::kLastFileNumber) continue;
+    if (def.fileNumber < records::kFirstFileNumber || def.fileNumber > records::kLastFileNumber)
+      continue;
     CheckDataFile(def, out);
   }
 }

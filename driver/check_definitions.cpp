@@ -63,8 +63,8 @@ void CheckDictionary(const std::vector<records::DataFileDefinition>& files, Find
         out.push_back(label + ": the same name as record " + std::to_string(j + 1));
       }
       if (files[j].fileNumber == def.fileNumber) {
-        out.push_back(label + ": file number " + std::to_string(def.fileNumber) +
-                      ", as record " + std::to_string(j + 1) + "'s: both keep their records in " +
+        out.push_back(label + ": file number " + std::to_string(def.fileNumber) + ", as record " +
+                      std::to_string(j + 1) + "'s: both keep their records in " +
                       records::DataFileName(def));
       }
     }

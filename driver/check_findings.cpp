@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "driver/text_encoding.h"
+#include "kit/help_file.h"
 #include "records/chart_definition.h"
 #include "records/dictionary.h"
 #include "records/program_record.h"
@@ -33,7 +34,7 @@ constexpr SystemFile kSystemFiles[] = {
     {"RLORVEN", records::kReportLength},
     {"GLORVEN", records::kChartLength},
     {records::kProgramsFileName, records::kProgramRecordLength},
-    {"HELP.LES", 620},
+    {kit::kHelpFileName, kit::kHelpRecordLength},
 };
 
 }  // namespace

@@ -54,8 +54,8 @@ Programs ReadPrograms(Findings& findings) {
     }
     program.contents = reader.Finish();
     if (file.exists && file.readable && file.bytes.size() % records::kProgramLineLength != 0) {
-      findings.push_back(program.label + ": its program file " + program.fileName + " has " +
-                         std::to_string(file.bytes.size()) +
+      findings.push_back(program.label + ": its program file " + Utf8OfCp437(program.fileName) +
+                         " has " + std::to_string(file.bytes.size()) +
                          " bytes, not a whole number of 256-byte lines");
     }
     p.programs.push_back(std::move(program));
@@ -86,30 +86,26 @@ struct CountTable {
   std::vector<records::LString<20>> names;
 };
 
+CountTable TableOf(const records::DefinitionKind& kind, const std::vector<records::Bytes>& recs) {
+  CountTable t{kind.fileName, kind.recordLength, kind.usageCountOffset, {}, {}, {}};
+  for (const records::Bytes& b : recs) {
+    t.stored.push_back(records::RecordUsageCount(kind, b));
+    t.names.push_back(records::RecordName(kind, b));
+  }
+  return t;
+}
+
 std::vector<CountTable> Counts(const DefinitionFiles& d, const Programs& p,
                                const records::NameTables& tables) {
-  std::vector<CountTable> counts;
-  {
-    CountTable t{records::kDictionaryFileName, records::kDataFileDefinitionLength,
-                 records::OffsetOf<&records::DataFileDefinition::usageCount>(), {}, {}, {}};
-    for (const auto& def : d.files) {
-      t.stored.push_back(def.usageCount);
-      t.names.push_back(def.name);
-    }
-    counts.push_back(std::move(t));
+  CountTable files{records::kDictionaryFileName, records::kDataFileDefinitionLength,
+                   records::OffsetOf<&records::DataFileDefinition::usageCount>(), {}, {}, {}};
+  for (const auto& def : d.files) {
+    files.stored.push_back(def.usageCount);
+    files.names.push_back(def.name);
   }
-  const std::pair<const records::DefinitionKind*, const std::vector<records::Bytes>*> kinds[] = {
-      {&records::kScreenKind, &d.screens},
-      {&records::kReportKind, &d.reports},
-      {&records::kChartKind, &d.charts}};
-  for (const auto& [kind, recs] : kinds) {
-    CountTable t{kind->fileName, kind->recordLength, kind->usageCountOffset, {}, {}, {}};
-    for (const records::Bytes& b : *recs) {
-      t.stored.push_back(records::RecordUsageCount(*kind, b));
-      t.names.push_back(records::RecordName(*kind, b));
-    }
-    counts.push_back(std::move(t));
-  }
+  std::vector<CountTable> counts = {std::move(files), TableOf(records::kScreenKind, d.screens),
+                                    TableOf(records::kReportKind, d.reports),
+                                    TableOf(records::kChartKind, d.charts)};
   for (CountTable& t : counts) t.used.assign(t.stored.size(), 0);
   for (const Program& program : p.programs) {
     const records::UsedDefinitions used = records::ProgramUses(program.contents, tables);
@@ -125,9 +121,11 @@ std::string UsersText(int n) {
   return n == 1 ? "1 saved program uses" : std::to_string(n) + " saved programs use";
 }
 
-void CheckName(const Program& program, const std::vector<records::LString<8>>& others, Findings& out) {
+void CheckName(const Program& program, const std::vector<records::LString<8>>& others,
+               Findings& out) {
   switch (records::CheckProgramName(program.record.name, others)) {
-    case records::ProgramNameCheck::kFine: return;
+    case records::ProgramNameCheck::kFine:
+      return;
     case records::ProgramNameCheck::kNameUsed:
       out.push_back(program.label + ": another program has the same name");
       return;
@@ -142,6 +140,26 @@ void CheckName(const Program& program, const std::vector<records::LString<8>>& o
   }
 }
 
+void CheckMaintenanceItem(const records::ProgramContents& c, const records::ProgramItem& item,
+                          const std::string& at, Findings& out) {
+  const int files = static_cast<int>(c.files.size());
+  if (item.operation < records::kSortFile || item.operation > records::kCompressData) {
+    out.push_back(at + " is a maintenance item of operation " + std::to_string(item.operation) +
+                  " (there are 1..4)");
+  } else if (item.operation == records::kAddDataToEof &&
+             (item.secondFile < 1 || item.secondFile > files)) {
+    out.push_back(at + " adds data to file block " + std::to_string(item.secondFile) +
+                  ", which the file does not hold");
+  }
+  const int fields = records::FieldCount(c.files[static_cast<size_t>(item.fileIndex - 1)]);
+  for (const int f : {item.sortField1, item.sortField2}) {
+    if (f > fields) {
+      out.push_back(at + " names field " + std::to_string(f) + " of a file of " +
+                    std::to_string(fields) + " fields");
+    }
+  }
+}
+
 // What would keep the runner from running the program as its file stands.
 void CheckContents(const Program& program, Findings& out) {
   const records::ProgramContents& c = program.contents;
@@ -149,15 +167,23 @@ void CheckContents(const Program& program, Findings& out) {
   if (!c.header) out.push_back(label + ": there is no header line");
   if (c.overflow) out.push_back(label + ": more blocks or items than a program can hold");
   const int files = static_cast<int>(c.files.size());
-  const auto block = [&](const char* what, size_t k, int fileIndex, const records::LString<20>& name) {
+  const auto block = [&](const char* what, size_t k, int fileIndex,
+                         const records::LString<20>& name) {
     if (fileIndex < 1 || fileIndex > files) {
       out.push_back(label + ": " + what + " block " + std::to_string(k + 1) + " (" + Shown(name) +
-                    ") names file block " + std::to_string(fileIndex) + ", which the file does not hold");
+                    ") names file block " + std::to_string(fileIndex) +
+                    ", which the file does not hold");
     }
   };
-  for (size_t k = 0; k < c.screens.size(); ++k) block("screen", k, c.screens[k].fileIndex, c.screens[k].screen.name);
-  for (size_t k = 0; k < c.reports.size(); ++k) block("report", k, c.reports[k].fileIndex, c.reports[k].report.name);
-  for (size_t k = 0; k < c.charts.size(); ++k) block("chart", k, c.charts[k].fileIndex, c.charts[k].chart.name);
+  for (size_t k = 0; k < c.screens.size(); ++k) {
+    block("screen", k, c.screens[k].fileIndex, c.screens[k].screen.name);
+  }
+  for (size_t k = 0; k < c.reports.size(); ++k) {
+    block("report", k, c.reports[k].fileIndex, c.reports[k].report.name);
+  }
+  for (size_t k = 0; k < c.charts.size(); ++k) {
+    block("chart", k, c.charts[k].fileIndex, c.charts[k].chart.name);
+  }
 
   for (size_t k = 0; k < c.items.size(); ++k) {
     const records::ProgramItem& item = c.items[k];
@@ -167,38 +193,18 @@ void CheckContents(const Program& program, Findings& out) {
                     ", which the file does not hold");
       continue;
     }
-    int blocks = 0, valid = 4;
-    const char* what = "";
-    switch (item.kind) {
-      case records::kScreenItem: blocks = static_cast<int>(c.screens.size()), what = "screen"; break;
-      case records::kReportItem: blocks = static_cast<int>(c.reports.size()), what = "report"; break;
-      case records::kChartItem: blocks = static_cast<int>(c.charts.size()), what = "chart"; break;
-      default: valid = 0; break;
-    }
     if (item.kind == records::kMaintenanceItem) {
-      if (item.operation < records::kSortFile || item.operation > records::kCompressData) {
-        out.push_back(at + " is a maintenance item of operation " + std::to_string(item.operation) +
-                      " (there are 1..4)");
-      } else if (item.operation == records::kAddDataToEof &&
-                 (item.secondFile < 1 || item.secondFile > files)) {
-        out.push_back(at + " adds data to file block " + std::to_string(item.secondFile) +
-                      ", which the file does not hold");
-      }
-      const int fields = records::FieldCount(c.files[static_cast<size_t>(item.fileIndex - 1)]);
-      for (const int f : {item.sortField1, item.sortField2}) {
-        if (f > fields) {
-          out.push_back(at + " names field " + std::to_string(f) + " of a file of " +
-                        std::to_string(fields) + " fields");
-        }
-      }
+      CheckMaintenanceItem(c, item, at, out);
       continue;
     }
-    if (item.definition < 1 || item.definition > blocks) {
-      out.push_back(at + " is " + what + " " + std::to_string(item.definition) +
+    const char* const what[] = {"screen", "report", "chart"};
+    const size_t blocks[] = {c.screens.size(), c.reports.size(), c.charts.size()};
+    const size_t kind = static_cast<size_t>(item.kind - records::kScreenItem);
+    if (item.definition < 1 || static_cast<size_t>(item.definition) > blocks[kind]) {
+      out.push_back(at + " is " + what[kind] + " " + std::to_string(item.definition) +
                     ", which the file does not hold");
-      continue;
-    }
-    if (item.kind == records::kScreenItem && (item.operation < 0 || item.operation > valid)) {
+    } else if (item.kind == records::kScreenItem &&
+               (item.operation < records::kInquiry || item.operation > records::kFileReview)) {
       out.push_back(at + " is a screen item of transaction type " + std::to_string(item.operation) +
                     " (there are 0..4)");
     }
@@ -218,11 +224,16 @@ records::DataFilesNamed Named(const DefinitionFiles& d) {
 
 std::string RefusalText(const records::LoadRefusal& r) {
   switch (r.problem) {
-    case records::LoadProblem::kMissingFile: return "MISSING FILE : " + Shown(r.name);
-    case records::LoadProblem::kMissingScreen: return "MISSING SCREEN : " + Shown(r.name);
-    case records::LoadProblem::kMissingReport: return "MISSING REPORT : " + Shown(r.name);
-    case records::LoadProblem::kMissingChart: return "MISSING GRAPH : " + Shown(r.name);
-    case records::LoadProblem::kDamaged: return "PROGRAM FILE IS DAMAGED";
+    case records::LoadProblem::kMissingFile:
+      return "MISSING FILE : " + Shown(r.name);
+    case records::LoadProblem::kMissingScreen:
+      return "MISSING SCREEN : " + Shown(r.name);
+    case records::LoadProblem::kMissingReport:
+      return "MISSING REPORT : " + Shown(r.name);
+    case records::LoadProblem::kMissingChart:
+      return "MISSING GRAPH : " + Shown(r.name);
+    case records::LoadProblem::kDamaged:
+      return "PROGRAM FILE IS DAMAGED";
   }
   return {};
 }
@@ -255,7 +266,8 @@ void CheckPrograms(const DefinitionFiles& d, Findings& out) {
     const auto loaded = records::LoadProgram(program.contents, tables, Named(d));
     if (const auto* refusal = std::get_if<records::LoadRefusal>(&loaded);
         refusal && refusal->problem != records::LoadProblem::kDamaged) {
-      out.push_back(program.label + ": LVPROG cannot open it for editing (" + RefusalText(*refusal) +
+      out.push_back(program.label + ": LVPROG cannot open it for editing (" +
+                    RefusalText(*refusal) +
                     "): a definition it uses was renamed or deleted since it was saved");
     }
   }

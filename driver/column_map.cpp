@@ -33,8 +33,8 @@ ColumnMap MapColumns(const std::vector<std::string>& header, const std::vector<E
     if (!m.field.empty()) {
       field = FieldNamed(fields, m.field);
       if (field < 0) {
-        map.problems.push_back("--map " + m.column + "=" + m.field + ": the data file has no field " +
-                               Trimmed(m.field));
+        map.problems.push_back("--map " + m.column + "=" + m.field +
+                               ": the data file has no field " + Trimmed(m.field));
         continue;
       }
     }

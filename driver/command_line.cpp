@@ -85,7 +85,8 @@ std::variant<CommandLine, UsageError> Import(const Words& w) {
       return Unknown(o, "import");
     }
   }
-  if (w.positional.size() != 2) return UsageError{"import needs the name of a data file and a CSV file"};
+  if (w.positional.size() != 2)
+    return UsageError{"import needs the name of a data file and a CSV file"};
   c.name = w.positional[0];
   c.path = w.positional[1];
   return c;

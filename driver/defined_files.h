@@ -13,7 +13,7 @@ namespace driver {
 struct DefinedFile {
   int record = 0;  // in FLORVEN
   records::DataFileDefinition definition;
-  std::string name;  // without its trailing blanks, code page 437
+  std::string name;      // without its trailing blanks, code page 437
   std::string dataFile;  // "D" + number
 };
 

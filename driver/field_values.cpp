@@ -40,7 +40,9 @@ std::optional<Date> StoredDate(std::string_view t) {
   return d;
 }
 
-std::string Pad2(int v) { return {static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)}; }
+std::string Pad2(int v) {
+  return {static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
+}
 
 std::string IsoText(const Date& d) {
   return std::to_string(d.year) + "-" + Pad2(d.month) + "-" + Pad2(d.day);
@@ -92,8 +94,9 @@ ImportedText NumberText(const records::FieldSlot& slot, int width, std::string_v
   for (; i < t.size() && IsDigit(t[i]); ++i) {
     anyDigit = true;
     if (integerDigits > 0 || t[i] != '0') ++integerDigits;
-    if (integerDigits > 9) return Problem(Quoted(raw) + " is too wide for the field: at most " +
-                                          std::to_string(slot.size) + " digits before the point");
+    if (integerDigits > 9)
+      return Problem(Quoted(raw) + " is too wide for the field: at most " +
+                     std::to_string(slot.size) + " digits before the point");
     integer = integer * 10 + (t[i] - '0');
   }
   int64_t fraction = 0;
@@ -129,7 +132,8 @@ ImportedText DateText(std::string_view raw, DateForm form) {
   if (form == DateForm::kStored) {
     const auto d = StoredDate(t);
     if (d) return {std::string(t), {}};
-    if (t.size() == 8 && t[2] == '-' && t[5] == '-') return Problem(Quoted(raw) + " is not a real date");
+    if (t.size() == 8 && t[2] == '-' && t[5] == '-')
+      return Problem(Quoted(raw) + " is not a real date");
     return Problem(Quoted(raw) + " is not a date MM-DD-YY");
   }
   const bool shaped = t.size() == 10 && t[4] == '-' && t[7] == '-' && IsDigit(t[0]) &&

@@ -19,7 +19,8 @@ std::optional<Output> Output::Open(const std::string& path) {
     errno = EISDIR;
     return std::nullopt;
   }
-  auto file = records::FileReplacement::Start(path, records::ScratchNameBeside(path, base + ".NEW"));
+  auto file =
+      records::FileReplacement::Start(path, records::ScratchNameBeside(path, base + ".NEW"));
   if (!file) return std::nullopt;
   out.file_.emplace(std::move(*file));
   return out;
@@ -28,8 +29,8 @@ std::optional<Output> Output::Open(const std::string& path) {
 bool Output::Write(std::string_view bytes) {
   if (failed_) return false;
   if (file_) {
-    failed_ = !file_->Append(records::ByteView(reinterpret_cast<const uint8_t*>(bytes.data()),
-                                               bytes.size()));
+    failed_ = !file_->Append(
+        records::ByteView(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
   } else {
     failed_ = std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size();
   }

@@ -94,7 +94,9 @@ class Database {
     kept_ = true;
     // The rename reaches the disk with the directory.
     const size_t slash = name.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash);
+    const std::string dir = slash == std::string::npos ? "."
+                            : slash == 0               ? "/"
+                                                       : name.substr(0, slash);
     const int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
       fsync(dirFd);
@@ -110,8 +112,8 @@ class Database {
 };
 
 // One data file as one table. The message when it fails.
-std::optional<std::string> WriteTable(Database& db, const DefinedFile& file, const std::string& table,
-                                      DateForm dates) {
+std::optional<std::string> WriteTable(Database& db, const DefinedFile& file,
+                                      const std::string& table, DateForm dates) {
   const std::vector<ExportField> fields = FieldsOf(file.definition);
   Names columns;
   std::string create = "CREATE TABLE " + Quoted(table) + " (";
@@ -128,9 +130,12 @@ std::optional<std::string> WriteTable(Database& db, const DefinedFile& file, con
 
   errno = 0;
   const auto data = records::DataFile::OpenExisting(file.dataFile);
-  if (!data) return file.dataFile + " cannot be read" + (errno ? std::string(": ") + std::strerror(errno) : "");
+  if (!data)
+    return file.dataFile + " cannot be read" +
+           (errno ? std::string(": ") + std::strerror(errno) : "");
   sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db.Handle(), (insert + ")").c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+  if (sqlite3_prepare_v2(db.Handle(), (insert + ")").c_str(), -1, &statement, nullptr) !=
+      SQLITE_OK) {
     return db.Error();
   }
   std::optional<std::string> failure;
@@ -144,8 +149,12 @@ std::optional<std::string> WriteTable(Database& db, const DefinedFile& file, con
           ValueOfField(fields[i].slot, records::FieldView(*rec, fields[i].span), dates);
       const int at = static_cast<int>(i) + 1;
       switch (v.type) {
-        case FieldValue::Type::kNull: sqlite3_bind_null(statement, at); break;
-        case FieldValue::Type::kInteger: sqlite3_bind_int64(statement, at, v.fixed); break;
+        case FieldValue::Type::kNull:
+          sqlite3_bind_null(statement, at);
+          break;
+        case FieldValue::Type::kInteger:
+          sqlite3_bind_int64(statement, at, v.fixed);
+          break;
         case FieldValue::Type::kReal:
           sqlite3_bind_double(statement, at, std::strtod(v.text.c_str(), nullptr));
           break;
@@ -175,14 +184,16 @@ int ExportSqlite(const CommandLine& command) {
 
   const std::string& path = command.path;
   const size_t slash = path.rfind('/');
-  Database db(records::ScratchNameBeside(path, (slash == std::string::npos ? path : path.substr(slash + 1)) + ".NEW"));
+  Database db(records::ScratchNameBeside(
+      path, (slash == std::string::npos ? path : path.substr(slash + 1)) + ".NEW"));
   if (!db.Open()) return Fail(path + " cannot be written: " + db.Error());
   Names tables;
   for (const DefinedFile& file : files) {
     const std::string name = Utf8OfCp437(file.name);
     const std::string table = tables.Take(name.empty() ? file.dataFile : name);
     if (const auto failure = WriteTable(db, file, table, dates)) {
-      return Fail(table + " (" + file.dataFile + "): " + *failure + "; " + path + " was not written");
+      return Fail(table + " (" + file.dataFile + "): " + *failure + "; " + path +
+                  " was not written");
     }
   }
   if (!db.Finish(path)) return Fail(path + " cannot be written: " + db.Error());

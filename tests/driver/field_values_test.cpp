@@ -34,15 +34,15 @@ TEST(FieldValues, ExportedAsWhatTheyStandFor) {
       {Slot('N', 5, 2), "   -0.05", T::kReal, "-0.05", -5},
       {Slot('N', 4), "  42", T::kInteger, "42", 42},
       {Slot('N', 4), "    ", T::kNull, "", 0},
-      {Slot('N', 4), " 4 2", T::kText, "4 2", 0},      // not what the field writes: as it is
+      {Slot('N', 4), " 4 2", T::kText, "4 2", 0},  // not what the field writes: as it is
       {Slot('N', 5, 2), "   12.5 ", T::kText, "12.5", 0},
       {Slot('D', 8), "03-05-87", T::kText, "1987-03-05", 0},
       {Slot('D', 8), "02-29-00", T::kText, "2000-02-29", 0},  // 00 is a leap year, as 2000 is
       {Slot('D', 8), "12-31-68", T::kText, "2068-12-31", 0},
       {Slot('D', 8), "01-01-69", T::kText, "1969-01-01", 0},
-      {Slot('D', 8), "02-30-87", T::kText, "02-30-87", 0},   // no real date: as it is
+      {Slot('D', 8), "02-30-87", T::kText, "02-30-87", 0},  // no real date: as it is
       {Slot('D', 8), "        ", T::kNull, "", 0},
-      {Slot('A', 10), "  two     ", T::kText, "  two", 0},   // leading blanks are the user's
+      {Slot('A', 10), "  two     ", T::kText, "  two", 0},  // leading blanks are the user's
       {Slot('A', 3), "   ", T::kNull, "", 0},
   };
   for (const Case& c : cases) {

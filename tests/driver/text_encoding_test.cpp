@@ -23,9 +23,9 @@ TEST(TextEncoding, RefusesWhatNoFieldCanHold) {
     const char* problem;
   };
   const Case cases[] = {
-      {"\xC3", "not UTF-8"},                 // cut short
-      {"\xC0\xAF", "not UTF-8"},             // overlong
-      {"\xED\xA0\x80", "not UTF-8"},         // a surrogate
+      {"\xC3", "not UTF-8"},          // cut short
+      {"\xC0\xAF", "not UTF-8"},      // overlong
+      {"\xED\xA0\x80", "not UTF-8"},  // a surrogate
       {"\xFF", "not UTF-8"},
       {"tab\there", "a control character (U+0009)"},
       {"line\nend", "a control character (U+000A)"},

@@ -28,7 +28,8 @@ class CheckTest : public DemoDirectory {
     Patch(name, offset, std::string(1, static_cast<char>(value)));
   }
   void PatchInt16(const std::string& name, size_t offset, int value) {
-    Patch(name, offset, std::string{static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)});
+    Patch(name, offset,
+          std::string{static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)});
   }
   // An LSTRING(20) name as the designers store it, blank-padded.
   void PatchName(const std::string& name, size_t offset, std::string text) {
@@ -52,13 +53,17 @@ TEST_F(CheckTest, FindsEachDamageAndTellsItInALine) {
   const Case cases[] = {
       {"FLORVEN cut short",
        [](CheckTest& t) { t.write("FLORVEN", t.read("FLORVEN").substr(0, 2 * 1926 - 1)); },
-       "FLORVEN: 3851 bytes, not a whole number of 1926-byte records: the last record is cut short (1925 bytes)"},
+       "FLORVEN: 3851 bytes, not a whole number of 1926-byte records: the last record is cut short "
+       "(1925 bytes)"},
       {"a data file cut short",
        [](CheckTest& t) { t.write("D1001", t.read("D1001") + std::string(100, ' ')); },
        "not a whole number of 240-byte records: the last record is cut short (100 bytes)"},
-      {"a screen entered by a field the file lacks", [](CheckTest& t) { t.PatchByte("QLORVEN", 44, 12); },
-       "QLORVEN record 1 (CLIENT FORM): the field it is entered by is field 12, and CLIENTS has 6 fields"},
-      {"a report sorted by a field the file lacks", [](CheckTest& t) { t.PatchByte("RLORVEN", 71, 20); },
+      {"a screen entered by a field the file lacks",
+       [](CheckTest& t) { t.PatchByte("QLORVEN", 44, 12); },
+       "QLORVEN record 1 (CLIENT FORM): the field it is entered by is field 12, and CLIENTS has 6 "
+       "fields"},
+      {"a report sorted by a field the file lacks",
+       [](CheckTest& t) { t.PatchByte("RLORVEN", 71, 20); },
        "RLORVEN record 1 (INVOICE LIST): sort field 2 is field 20, and INVOICES has 8 fields"},
       {"a chart whose Y axis is a date", [](CheckTest& t) { t.PatchByte("GLORVEN", 87, 3); },
        "GLORVEN record 1 (AMOUNTS BY MONTH): its Y axis is field 3 (DATE), not a numeric field"},
@@ -80,23 +85,33 @@ TEST_F(CheckTest, FindsEachDamageAndTellsItInALine) {
        "PLORVEN record 2 (INVOICES), INVOICES.DAT: there is no header line"},
       {"a program LVPROG cannot open any more",
        [](CheckTest& t) { t.PatchName("QLORVEN", 0, "CLIENT ENTRY"); },
-       "PLORVEN record 1 (CLIENTS): LVPROG cannot open it for editing (MISSING SCREEN : CLIENT FORM)"},
+       "PLORVEN record 1 (CLIENTS): LVPROG cannot open it for editing (MISSING SCREEN : CLIENT "
+       "FORM)"},
       {"two programs of one name",
-       [](CheckTest& t) { t.Patch("PLORVEN", 52 + 42, std::string("\x08" "CLIENTS ", 9)); },
+       [](CheckTest& t) {
+         t.Patch("PLORVEN", 52 + 42,
+                 std::string("\x08"
+                             "CLIENTS ",
+                             9));
+       },
        "PLORVEN record 2 (CLIENTS): another program has the same name"},
       {"a number that is not one",
        [](CheckTest& t) { t.Patch("D1001", (t.LiveInvoice(5) - 1) * 240 + 50, "    12x.50"); },
        "field AMOUNT: \"    12x.50\" is not a number as the field writes it"},
-      {"a date that is not one",
-       [](CheckTest& t) { t.Patch("D1000", 240 + 59, "02-30-85"); },
+      {"a date that is not one", [](CheckTest& t) { t.Patch("D1000", 240 + 59, "02-30-85"); },
        "D1000 (CLIENTS) record 2, field SINCE: \"02-30-85\" is not a real date MM-DD-YY"},
       {"a field of no kind", [](CheckTest& t) { t.PatchByte("FLORVEN", 1623 + 4, 'X'); },
        "FLORVEN record 1 (CLIENTS), field 4 (PHONE): kind 'X' is none of A, N, D"},
-      {"two definitions of one file number", [](CheckTest& t) { t.PatchInt16("FLORVEN", 1926, 1000); },
-       "FLORVEN record 2 (INVOICES): file number 1000, as record 1's: both keep their records in D1000"},
+      {"two definitions of one file number",
+       [](CheckTest& t) { t.PatchInt16("FLORVEN", 1926, 1000); },
+       "FLORVEN record 2 (INVOICES): file number 1000, as record 1's: both keep their records in "
+       "D1000"},
       {"a definition wider than a record",
        [](CheckTest& t) {
-         t.Patch("FLORVEN", 8 + 16 * 7, std::string("\x05" "NOTES", 6));
+         t.Patch("FLORVEN", 8 + 16 * 7,
+                 std::string("\x05"
+                             "NOTES",
+                             6));
          t.PatchByte("FLORVEN", 1623 + 7, 'A');
          t.PatchByte("FLORVEN", 1723 + 7, 200);
        },
@@ -152,8 +167,9 @@ TEST_F(CheckTest, RepairFinishesAProgramChangeCutShort) {
 
   const auto r = Lorven({"check", "--repair"});
   EXPECT_EQ(r.status, 0) << r.stdoutText;
-  EXPECT_EQ(r.stdoutText,
-            "repaired: LVPROG.JNL: finished the change of the program designer that was cut short\n");
+  EXPECT_EQ(
+      r.stdoutText,
+      "repaired: LVPROG.JNL: finished the change of the program designer that was cut short\n");
   EXPECT_FALSE(exists("LVPROG.JNL"));
   EXPECT_TRUE(read("GLORVEN") == glorven);
 }

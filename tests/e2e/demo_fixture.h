@@ -61,7 +61,8 @@ class DemoDirectory : public ::testing::Test {
   void remove(const std::string& name) const { base.remove("demo/" + name); }
 
   // `lorven ARGS...` in the demo directory; the standard input holds `input`.
-  testsupport::RunResult Lorven(const std::vector<std::string>& args, const std::string& input = "") {
+  testsupport::RunResult Lorven(const std::vector<std::string>& args,
+                                const std::string& input = "") {
     return testsupport::RunScripted(path, "lorven", args, input);
   }
 

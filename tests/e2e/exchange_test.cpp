@@ -1,13 +1,12 @@
 // Data leaving the system and coming back: lorven export (CSV, SQLite) and lorven import, on the
 // demo application's clients and invoices.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <random>
@@ -52,7 +51,8 @@ TEST_F(ExchangeTest, ExportsUtf8CsvWithNumbersAsNumbersAndIsoDates) {
   ASSERT_EQ(clients.status, 0) << clients.stderrText;
   const std::string& csv = clients.stdoutText;
   EXPECT_EQ(csv.substr(0, csv.find('\n') + 1), "CLIENT,NAME,CITY,PHONE,SINCE,CREDIT LIMIT\r\n");
-  EXPECT_NE(csv.find("\r\n1004,Caf\xC3\xA9 Lumi\xC3\xA8re,"), std::string::npos);  // code page 437 to UTF-8
+  // Code page 437 leaves as UTF-8.
+  EXPECT_NE(csv.find("\r\n1004,Caf\xC3\xA9 Lumi\xC3\xA8re,"), std::string::npos);
   const auto invoices = Lorven({"export", "INVOICES"});
   ASSERT_EQ(invoices.status, 0);
   const std::string& lines = invoices.stdoutText;
@@ -93,8 +93,10 @@ TEST_F(ExchangeTest, ExportThenImportGivesTheLiveRecordsByteForByte) {
       const auto r = testsupport::RunScripted(copy, "lorven", args, "");
       ASSERT_EQ(r.status, 0) << r.stderrText;
     }
-    EXPECT_TRUE(base.read("copy/" + std::string(kClients)) == demotest::LiveRecords(read(kClients)));
-    EXPECT_TRUE(base.read("copy/" + std::string(kInvoices)) == demotest::LiveRecords(read(kInvoices)));
+    EXPECT_TRUE(base.read("copy/" + std::string(kClients)) ==
+                demotest::LiveRecords(read(kClients)));
+    EXPECT_TRUE(base.read("copy/" + std::string(kInvoices)) ==
+                demotest::LiveRecords(read(kInvoices)));
     const auto r = testsupport::RunScripted(copy, "lorven", {"import", "INVOICES", "-"},
                                             Lorven({"export", "INVOICES"}).stdoutText);
     EXPECT_EQ(r.stdoutText, std::to_string(demotest::LiveRecords(read(kInvoices)).size() / 240) +
@@ -110,7 +112,8 @@ TEST_F(ExchangeTest, TheSqliteDatabaseHasTypedColumnsAndTheTotals) {
   ASSERT_EQ(r.status, 0) << r.stderrText;
   EXPECT_FALSE(exists("lorven.db.NEW"));
   sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open_v2(file("lorven.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open_v2(file("lorven.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+            SQLITE_OK);
   const auto query = [&](const std::string& sql) {
     sqlite3_stmt* st = nullptr;
     std::vector<std::string> rows;
@@ -144,9 +147,10 @@ TEST_F(ExchangeTest, TheSqliteDatabaseHasTypedColumnsAndTheTotals) {
     quantity += records::FixedOfText(demotest::Field(rec, 38, 4));
     cents += records::FixedOfText(demotest::Field(rec, 50, 10));
   }
-  EXPECT_EQ(query("SELECT count(*), sum(QTY), CAST(round(sum(AMOUNT) * 100) AS INTEGER) FROM INVOICES"),
-            std::vector<std::string>{std::to_string(live) + "|" + std::to_string(quantity) + "|" +
-                                     std::to_string(cents)});
+  EXPECT_EQ(
+      query("SELECT count(*), sum(QTY), CAST(round(sum(AMOUNT) * 100) AS INTEGER) FROM INVOICES"),
+      std::vector<std::string>{std::to_string(live) + "|" + std::to_string(quantity) + "|" +
+                               std::to_string(cents)});
   EXPECT_EQ(query("SELECT NAME, CITY FROM CLIENTS WHERE CLIENT = 1020"),
             std::vector<std::string>{"M\xC3\xBCller Import GmbH|Gloucester"});
   sqlite3_close(db);
@@ -162,26 +166,35 @@ TEST_F(ExchangeTest, ImportRefusesABadFileWholeAndChangesNothing) {
     std::vector<std::string> told;
   };
   const Case cases[] = {
-      {"a bad date", Csv({good, "20002,1001,1987-02-29,Rope,2,42.50,85.00,N"}),
+      {"a bad date",
+       Csv({good, "20002,1001,1987-02-29,Rope,2,42.50,85.00,N"}),
        {"in.csv:3: DATE: \"1987-02-29\" is not a real date"}},
-      {"a number too wide", Csv({good, "20002,1001,1987-03-06,Rope,12345,42.50,85.00,N"}),
+      {"a number too wide",
+       Csv({good, "20002,1001,1987-03-06,Rope,12345,42.50,85.00,N"}),
        {"in.csv:3: QTY: \"12345\" is too wide for the field: at most 4 digits before the point"}},
-      {"an unknown column", Csv({good + ",red"}, "INVOICE,CLIENT,DATE,ITEM,QTY,PRICE,AMOUNT,PAID,COLOUR"),
+      {"an unknown column",
+       Csv({good + ",red"}, "INVOICE,CLIENT,DATE,ITEM,QTY,PRICE,AMOUNT,PAID,COLOUR"),
        {"in.csv:1: column 9 \"COLOUR\" is no field of the data file"}},
-      {"a field without a column", Csv({"20002,1001,1987-03-06,Rope,2,42.50,85.00"},
-                                       "INVOICE,CLIENT,DATE,ITEM,QTY,PRICE,AMOUNT"),
+      {"a field without a column",
+       Csv({"20002,1001,1987-03-06,Rope,2,42.50,85.00"},
+           "INVOICE,CLIENT,DATE,ITEM,QTY,PRICE,AMOUNT"),
        {"in.csv:1: field PAID has no column"}},
-      {"a broken quote", Csv({good, "20002,1001,1987-03-06,\"Rope,2,42.50,85.00,N"}),
+      {"a broken quote",
+       Csv({good, "20002,1001,1987-03-06,\"Rope,2,42.50,85.00,N"}),
        {"in.csv:3: the quote opened on line 3 is never closed"}},
-      {"a quote inside a value", Csv({"20002,1001,1987-03-06,12\" rope,2,42.50,85.00,N", good}),
+      {"a quote inside a value",
+       Csv({"20002,1001,1987-03-06,12\" rope,2,42.50,85.00,N", good}),
        {"in.csv:2: a quote inside a value"}},
       {"every problem of every row",
-       Csv({"2000x,1001,1987-03-06,Rope,2,42.501,85.00,N", good, "20003,1001,1987-03-06,Rope,2,42.50",
+       Csv({"2000x,1001,1987-03-06,Rope,2,42.501,85.00,N", good,
+            "20003,1001,1987-03-06,Rope,2,42.50",
             "20004,1001,1987-03-06,A rope too long for it,2,1.00,2.00,Y"}),
        {"in.csv:2: INVOICE: \"2000x\" is not a number", "in.csv:2: PRICE: \"42.501\" has more than",
-        "in.csv:4: 6 values; the header has 8", "in.csv:5: ITEM: \"A rope too long for it\" is longer",
+        "in.csv:4: 6 values; the header has 8",
+        "in.csv:5: ITEM: \"A rope too long for it\" is longer",
         "refused (4 problems); nothing was written to D1001"}},
-      {"text that is not UTF-8", Csv({"20002,1001,1987-03-06,Caf\xE9,2,42.50,85.00,N"}),
+      {"text that is not UTF-8",
+       Csv({"20002,1001,1987-03-06,Caf\xE9,2,42.50,85.00,N"}),
        {"in.csv:2: ITEM: the value holds not UTF-8 text"}},
       {"an empty file", "", {"in.csv: the file is empty"}},
   };
@@ -213,8 +226,15 @@ TEST_F(ExchangeTest, ImportAppendsAfterEveryRecordAndTakesMappedColumns) {
   ASSERT_EQ(after.size(), before.size() + 2 * 240);
   EXPECT_TRUE(after.substr(0, before.size()) == before);  // deleted records and all
   const std::string first = after.substr(before.size(), 240);
-  EXPECT_EQ(first.substr(1, 63), "  20001" "  1004" "03-06-87" "Caf\x82 au lait    " "   3"
-                                "    2.50" "      7.50" "    ");
+  EXPECT_EQ(first.substr(1, 63),
+            "  20001"
+            "  1004"
+            "03-06-87"
+            "Caf\x82 au lait    "
+            "   3"
+            "    2.50"
+            "      7.50"
+            "    ");
   EXPECT_EQ(first.substr(64), std::string(176, ' '));
   EXPECT_EQ(static_cast<uint8_t>(first[0]), 238);
   EXPECT_EQ(after.substr(before.size() + 240 + 14, 8), "        ");  // no date: blank
@@ -230,7 +250,8 @@ TEST_F(ExchangeTest, ImportAppendsAfterEveryRecordAndTakesMappedColumns) {
 // Killed at any moment, an import leaves the data file as it was or with every new record.
 TEST_F(ExchangeTest, AKilledImportLeavesTheOldFileOrTheNewOne) {
   std::string csv = "INVOICE,CLIENT,DATE,ITEM,QTY,PRICE,AMOUNT,PAID\r\n";
-  for (int k = 0; k < 150000; ++k) csv += std::to_string(20000 + k % 70000) + ",1001,1987-03-06,Rope,2,42.50,85.00,N\r\n";
+  for (int k = 0; k < 150000; ++k)
+    csv += std::to_string(20000 + k % 70000) + ",1001,1987-03-06,Rope,2,42.50,85.00,N\r\n";
   write("big.csv", csv);
   const std::string before = read(kInvoices);
   std::mt19937 random(5);
@@ -244,7 +265,8 @@ TEST_F(ExchangeTest, AKilledImportLeavesTheOldFileOrTheNewOne) {
       dup2(null, 1);
       dup2(null, 2);
       const std::string lorven = testsupport::ProgramPath("lorven");
-      execl(lorven.c_str(), lorven.c_str(), "import", "INVOICES", "big.csv", static_cast<char*>(nullptr));
+      execl(lorven.c_str(), lorven.c_str(), "import", "INVOICES", "big.csv",
+            static_cast<char*>(nullptr));
       _exit(127);
     }
     usleep(std::uniform_int_distribution<unsigned>(0, 400000)(random));
@@ -274,12 +296,15 @@ TEST_F(ExchangeTest, TheCommandsWaitForNoOneAndRefuseADirectoryInUse) {
   write("in.csv", Csv({"20001,1001,1987-03-06,Rope,2,42.50,85.00,N"}));
   const std::string before = read(kInvoices);
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"import", "INVOICES", "in.csv"}, {"export", "INVOICES", "x.csv"},
-        {"export", "--sqlite", "x.db"}, {"check", "--repair"}}) {
+       {std::vector<std::string>{"import", "INVOICES", "in.csv"},
+        {"export", "INVOICES", "x.csv"},
+        {"export", "--sqlite", "x.db"},
+        {"check", "--repair"}}) {
     SCOPED_TRACE(args[0]);
     const auto r = Lorven(args);
     EXPECT_EQ(r.status, kit::kStatusInUse);
-    EXPECT_NE(r.stderrText.find("another run of Lorven is using this directory"), std::string::npos);
+    EXPECT_NE(r.stderrText.find("another run of Lorven is using this directory"),
+              std::string::npos);
   }
   EXPECT_TRUE(read(kInvoices) == before);
   EXPECT_FALSE(exists("x.csv"));
