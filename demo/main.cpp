@@ -12,7 +12,6 @@
 #include "demo/demo_application.h"
 #include "kit/chain.h"
 #include "kit/clock.h"
-#include "kit/directory_lock.h"
 
 namespace fs = std::filesystem;
 
@@ -25,7 +24,8 @@ int main(int argc, char** argv) {
     return kit::kStatusUsage;
   }
   std::error_code ec;
-  const fs::path target = fs::absolute(argv[1], ec);
+  // Through a symbolic link to the directory it names.
+  const fs::path target = fs::weakly_canonical(fs::absolute(argv[1], ec), ec);
   if (fs::exists(target, ec) && !(fs::is_directory(target, ec) && fs::is_empty(target, ec))) {
     std::fprintf(stderr, "lorven-demo: %s is not an empty directory; it is left as it is.\n",
                  target.c_str());
@@ -40,7 +40,6 @@ int main(int argc, char** argv) {
                  (ec ? ec.message() : std::string(std::strerror(errno))).c_str());
     return kit::kStatusFailed;
   }
-  const kit::DirectoryLock lock = kit::DirectoryLock::Take();
   const kit::ClockReading now = kit::ReadClock();
   if (auto message = demo::WriteDemoApplication({now.year, now.month, now.day})) {
     std::fprintf(stderr, "lorven-demo: %s in %s\n", message->c_str(), scratch.c_str());
