@@ -13,6 +13,8 @@
 // would make going on pointless: LVMENU left no marker, a marker cannot be removed, a program
 // was killed, the help file can be neither found nor copied. A designer that ends in failure
 // has shown why; the user comes back to the menu.
+//
+// Given arguments, it runs one of the commands of driver/commands.h instead and ends.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -29,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/commands.h"
 #include "kit/chain.h"
 #include "kit/directory_lock.h"
 #include "records/bytes.h"
@@ -230,6 +233,17 @@ std::optional<int> StopsTheSystem(const Ending& ending, const char* program) {
   return 128 + sig;
 }
 
+// The delivered help file: beside the driver in the build, in the share directory once
+// installed (bin/../share/lorven).
+std::string DeliveredHelpFile(const std::string& programDirectory) {
+  const std::string beside = programDirectory + "/" + kHelpFileName;
+#ifdef LORVEN_HELP_FROM_BIN
+  const std::string installed = programDirectory + "/" LORVEN_HELP_FROM_BIN "/" + kHelpFileName;
+  if (!Exists(beside) && Exists(installed)) return installed;
+#endif
+  return beside;
+}
+
 int Drive(char** argv) {
   gHaveTerminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &gTerminal) == 0;
 
@@ -243,7 +257,7 @@ int Drive(char** argv) {
 
   const std::string dir = ProgramDirectory(argv[0]);
   // Without it LVMENU would only say "HELP FILE MISSING", over the reason.
-  if (!Exists(kHelpFileName) && !CopyHelpFile(dir + "/" + kHelpFileName)) {
+  if (!Exists(kHelpFileName) && !CopyHelpFile(DeliveredHelpFile(dir))) {
     std::fprintf(stderr, "lorven: the system needs %s in this directory; it stops.\n",
                  kHelpFileName);
     return kit::kStatusFailed;
@@ -288,8 +302,16 @@ int Drive(char** argv) {
 
 }  // namespace
 
-int main(int, char** argv) {
+int main(int argc, char** argv) {
   // Nothing is thrown but out of memory; even that must leave the terminal as it was.
+  if (argc > 1) {
+    try {
+      return driver::RunCommand(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "lorven: %s\n", e.what());
+      return kit::kStatusFailed;
+    }
+  }
   try {
     return Drive(argv);
   } catch (const std::exception& e) {

@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 scope=everything
 if [ "${1:-}" = "--system" ]; then scope=system; fi
 
-packages=(g++ cmake ninja-build pkg-config libncurses-dev)
+packages=(g++ cmake ninja-build pkg-config libncurses-dev libsqlite3-dev)
 if [ "$scope" = everything ]; then packages+=(libgtest-dev libgmock-dev tmux); fi
 missing=()
 for p in "${packages[@]}"; do

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets up and builds the system, installs the commands lorven and LORVEN, and starts the system
-# in a data directory (default ~/lorven-data): the directory where all the system's files live.
+# in a data directory: the directory where all the system's files live.
 #   tools/start.sh [data-directory]
+# Without a data directory it starts in ~/lorven-demo, which is filled with the demo application
+# when it is missing or empty; a directory that holds anything is never touched.
 # The commands go into ~/.local/bin, or the folder named by LORVEN_COMMANDS.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -22,8 +24,16 @@ path_hint() {
 echo "Installed the commands lorven and LORVEN in $commands."
 [ "$on_path" = yes ] || path_hint
 
-data="${1:-$HOME/lorven-data}"
-mkdir -p "$data"
+if [ $# -ge 1 ]; then
+  data="$1"
+  mkdir -p "$data"
+else
+  data="$HOME/lorven-demo"
+  if [ ! -e "$data" ] || { [ -d "$data" ] && [ -z "$(ls -A "$data")" ]; }; then
+    echo "Making the demo application in $data"
+    "$here/build/bin/lorven-demo" "$data"
+  fi
+fi
 cd "$data"
 echo "Starting Lorven in $data"
 status=0

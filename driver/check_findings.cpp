@@ -1,0 +1,119 @@
+#include "driver/check_findings.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "driver/text_encoding.h"
+#include "kit/help_file.h"
+#include "records/chart_definition.h"
+#include "records/dictionary.h"
+#include "records/program_record.h"
+#include "records/record_file.h"
+#include "records/report_definition.h"
+#include "records/screen_definition.h"
+#include "records/settings.h"
+
+namespace driver {
+namespace {
+
+struct SystemFile {
+  const char* name;
+  int recordLength;
+};
+
+// Every file of the system whose records have a fixed length (the data files are checked with
+// their definitions).
+constexpr SystemFile kSystemFiles[] = {
+    {records::kSettingsFileName, records::kSettingsLength},
+    {records::kDictionaryFileName, records::kDataFileDefinitionLength},
+    {"QLORVEN", records::kScreenLength},
+    {"RLORVEN", records::kReportLength},
+    {"GLORVEN", records::kChartLength},
+    {records::kProgramsFileName, records::kProgramRecordLength},
+    {kit::kHelpFileName, kit::kHelpRecordLength},
+};
+
+}  // namespace
+
+WholeFile ReadWhole(const std::string& name, Findings& findings) {
+  WholeFile f;
+  f.exists = records::FileExists(name);
+  if (!f.exists) return f;
+  const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  bool failed = fd < 0;
+  uint8_t buf[65536];
+  while (!failed) {
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n == 0) break;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      failed = true;
+      break;
+    }
+    f.bytes.insert(f.bytes.end(), buf, buf + n);
+  }
+  const int e = errno;
+  if (fd >= 0) close(fd);
+  if (failed) {
+    findings.push_back(name + ": cannot be read: " + std::strerror(e));
+    f.bytes.clear();
+    return f;
+  }
+  f.readable = true;
+  return f;
+}
+
+std::vector<records::Bytes> RecordsOf(const WholeFile& file, int recordLength) {
+  std::vector<records::Bytes> out;
+  const size_t length = static_cast<size_t>(recordLength);
+  for (size_t at = 0; at + length <= file.bytes.size(); at += length) {
+    out.emplace_back(file.bytes.begin() + static_cast<long>(at),
+                     file.bytes.begin() + static_cast<long>(at + length));
+  }
+  return out;
+}
+
+DefinitionFiles ReadDefinitionFiles(Findings& findings) {
+  DefinitionFiles d;
+  d.florven = ReadWhole(records::kDictionaryFileName, findings);
+  d.qlorven = ReadWhole(records::kScreenKind.fileName, findings);
+  d.rlorven = ReadWhole(records::kReportKind.fileName, findings);
+  d.glorven = ReadWhole(records::kChartKind.fileName, findings);
+  for (const records::Bytes& b : RecordsOf(d.florven, records::kDataFileDefinitionLength)) {
+    d.files.push_back(records::DecodeDataFileDefinition(b));
+  }
+  d.screens = RecordsOf(d.qlorven, records::kScreenLength);
+  d.reports = RecordsOf(d.rlorven, records::kReportLength);
+  d.charts = RecordsOf(d.glorven, records::kChartLength);
+  return d;
+}
+
+std::string Shown(const records::LString<20>& name) {
+  return Utf8OfCp437(TrimTrailingBlanks(name.text()));
+}
+std::string Shown(const records::LString<15>& name) {
+  return Utf8OfCp437(TrimTrailingBlanks(name.text()));
+}
+
+std::string RecordLabel(const char* file, int record, const records::LString<20>& name) {
+  return std::string(file) + " record " + std::to_string(record) + " (" + Shown(name) + ")";
+}
+
+void CheckRecordLengths(Findings& findings) {
+  for (const SystemFile& f : kSystemFiles) {
+    struct stat st {};
+    if (stat(f.name, &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    const long long size = st.st_size;
+    if (size % f.recordLength == 0) continue;
+    findings.push_back(std::string(f.name) + ": " + std::to_string(size) +
+                       " bytes, not a whole number of " + std::to_string(f.recordLength) +
+                       "-byte records: the last record is cut short (" +
+                       std::to_string(size % f.recordLength) + " bytes)");
+  }
+}
+
+}  // namespace driver

@@ -1,0 +1,225 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+#include "driver/column_map.h"
+#include "driver/csv.h"
+#include "driver/data_exchange.h"
+#include "driver/defined_files.h"
+#include "driver/field_values.h"
+#include "driver/text_encoding.h"
+#include "kit/chain.h"
+#include "records/data_file.h"
+#include "records/record_file.h"
+
+namespace driver {
+namespace {
+
+std::string Reason() { return errno ? std::string(": ") + std::strerror(errno) : std::string(); }
+
+int Fail(const std::string& what) {
+  std::fprintf(stderr, "lorven import: %s\n", what.c_str());
+  return kit::kStatusFailed;
+}
+
+// The whole input: a file, or the standard input for "-". Nothing (errno set) on failure.
+std::optional<std::string> ReadInput(const std::string& path) {
+  const int fd = path == "-" ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string text;
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int e = errno;
+      if (fd != STDIN_FILENO) close(fd);
+      errno = e;
+      return std::nullopt;
+    }
+    text.append(buf, static_cast<size_t>(n));
+  }
+  if (fd != STDIN_FILENO) close(fd);
+  return text;
+}
+
+// The problems of a file, each on a line of its own: FILE:LINE: what.
+class Problems {
+ public:
+  explicit Problems(std::string file) : file_(std::move(file)) {}
+  void Add(int line, const std::string& what) {
+    ++count_;
+    const std::string where = line > 0 ? file_ + ":" + std::to_string(line) : file_;
+    std::fprintf(stderr, "%s: %s\n", where.c_str(), what.c_str());
+  }
+  int Count() const { return count_; }
+
+ private:
+  std::string file_;
+  int count_ = 0;
+};
+
+// A CSV file read against a data file's fields.
+class Rows {
+ public:
+  Rows(std::string_view input, const std::vector<ExportField>& fields, DateForm dates,
+       const std::vector<ColumnMapping>& mappings, Problems& problems)
+      : input_(input), fields_(fields), dates_(dates), problems_(problems) {
+    CsvReader reader(input_);
+    const std::optional<CsvRow> header = reader.Next();
+    if (!header) {
+      problems_.Add(0, "the file is empty: it needs a header line of field names");
+      return;
+    }
+    if (!header->problem.empty()) {
+      problems_.Add(header->line, header->problem);
+      return;
+    }
+    columns_ = header->values.size();
+    map_ = MapColumns(header->values, fields_, mappings);
+    for (const std::string& p : map_.problems) problems_.Add(header->line, p);
+    usable_ = true;
+  }
+
+  // Every row after the header: the record it makes goes to take, or its problems are told.
+  // Stops when take refuses a record, and says so.
+  bool Each(const std::function<bool(const records::DataRecord&)>& take) {
+    if (!usable_) return true;
+    CsvReader reader(input_);
+    reader.Next();
+    while (const std::optional<CsvRow> row = reader.Next()) {
+      if (!row->problem.empty()) {
+        problems_.Add(row->line, row->problem);
+        continue;
+      }
+      if (row->values.size() != columns_) {
+        problems_.Add(row->line, std::to_string(row->values.size()) + " values; the header has " +
+                                     std::to_string(columns_));
+        continue;
+      }
+      const std::optional<records::DataRecord> rec = RecordOf(*row);
+      if (rec && !take(*rec)) return false;
+    }
+    return true;
+  }
+
+ private:
+  std::optional<records::DataRecord> RecordOf(const CsvRow& row) {
+    records::DataRecord rec = records::NewRecord();
+    bool good = true;
+    for (size_t c = 0; c < row.values.size(); ++c) {
+      const int f = map_.fieldOfColumn[c];
+      if (f < 0) continue;
+      const ExportField& field = fields_[static_cast<size_t>(f)];
+      const Cp437Text value = Cp437OfUtf8(row.values[c]);
+      ImportedText text;
+      if (value.problem.empty()) {
+        text = FieldTextOfValue(field.slot, field.span.Width(), value.text, dates_);
+      } else {
+        text.problem = "the value holds " + value.problem;
+      }
+      if (!text.problem.empty()) {
+        problems_.Add(row.line, Utf8OfCp437(field.name) + ": " + text.problem);
+        good = false;
+        continue;
+      }
+      records::PutFieldText(rec, field.span, text.text);
+    }
+    if (!good) return std::nullopt;
+    // The first position of a record is what tells a deleted one.
+    if (records::IsDeleted(rec)) {
+      std::string first = Utf8OfCp437(fields_.front().name);
+      for (const ExportField& field : fields_) {
+        if (field.span.start == 1 && field.span.Width() > 0) first = Utf8OfCp437(field.name);
+      }
+      problems_.Add(row.line, first + ": a record cannot begin with " + Utf8OfCp437("\xFE") +
+                                  ", which marks a deleted record");
+      return std::nullopt;
+    }
+    return rec;
+  }
+
+  std::string_view input_;
+  const std::vector<ExportField>& fields_;
+  DateForm dates_;
+  Problems& problems_;
+  ColumnMap map_;
+  size_t columns_ = 0;
+  bool usable_ = false;
+};
+
+}  // namespace
+
+int ImportCsv(const CommandLine& command) {
+  const auto defined = ReadDefinedFiles();
+  if (const auto* message = std::get_if<std::string>(&defined)) return Fail(*message);
+  const auto found = FindDefinedFile(std::get<std::vector<DefinedFile>>(defined), command.name);
+  if (const auto* message = std::get_if<std::string>(&found)) return Fail(*message);
+  const DefinedFile& file = std::get<DefinedFile>(found);
+  const std::vector<ExportField> fields = FieldsOf(file.definition);
+  const std::string inputName = command.path == "-" ? "(standard input)" : command.path;
+
+  errno = 0;
+  const std::optional<std::string> input = ReadInput(command.path);
+  if (!input) return Fail(inputName + " cannot be read" + Reason());
+
+  // The whole file is checked before anything is written.
+  Problems problems(inputName);
+  Rows rows(*input, fields, command.storedDates ? DateForm::kStored : DateForm::kIso,
+            command.mappings, problems);
+  int added = 0;
+  rows.Each([&](const records::DataRecord&) {
+    ++added;
+    return true;
+  });
+  if (problems.Count() > 0) {
+    std::fprintf(stderr, "lorven import: %s refused (%d problem%s); nothing was written to %s.\n",
+                 inputName.c_str(), problems.Count(), problems.Count() == 1 ? "" : "s",
+                 file.dataFile.c_str());
+    return kit::kStatusFailed;
+  }
+
+  // The new contents: every record the file holds now, deleted ones too, then the new ones,
+  // put in the file's place by one rename.
+  std::optional<records::DataFile> data;
+  if (records::FileExists(file.dataFile)) {
+    errno = 0;
+    data = records::DataFile::OpenExisting(file.dataFile);
+    if (!data) return Fail(file.dataFile + " cannot be read" + Reason());
+    if (data->Size() % records::kDataRecordLength != 0) {
+      return Fail(file.dataFile + " ends in a short record (" + std::to_string(data->Size()) +
+                  " bytes, lorven check tells more); nothing was written.");
+    }
+  }
+  errno = 0;
+  auto replacement = records::ContentsReplacement::Begin(file.dataFile);
+  if (!replacement) return Fail(file.dataFile + " cannot be written" + Reason());
+  bool written = true;
+  replacement->Expect(static_cast<size_t>((data ? data->Count() : 0) + added));
+  if (data) {
+    records::DataFileReader reader(*data);
+    while (written) {
+      const auto rec = reader.Next();
+      if (!rec) break;
+      written = replacement->Append(*rec);
+    }
+    if (reader.Failed()) return Fail(file.dataFile + " cannot be read" + Reason());
+  }
+  if (written) {
+    written = rows.Each([&](const records::DataRecord& rec) { return replacement->Append(rec); });
+  }
+  errno = 0;
+  if (!written || !replacement->Commit()) {
+    return Fail(file.dataFile + " cannot be written" + Reason() + "; it is as it was.");
+  }
+  std::printf("%d record%s added to %s (%s).\n", added, added == 1 ? "" : "s",
+              file.dataFile.c_str(), Utf8OfCp437(file.name).c_str());
+  return kit::kStatusDone;
+}
+
+}  // namespace driver

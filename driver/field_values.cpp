@@ -1,0 +1,218 @@
+#include "driver/field_values.h"
+
+#include <cstdint>
+
+#include "driver/text_encoding.h"
+#include "kit/dates.h"
+#include "kit/fixed_point.h"
+
+namespace driver {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool AllBlanks(std::string_view t) { return TrimBlanks(t).empty(); }
+
+int TwoDigits(std::string_view t, size_t at) { return (t[at] - '0') * 10 + (t[at + 1] - '0'); }
+
+struct Date {
+  int year = 0;  // four digits
+  int month = 0;
+  int day = 0;
+};
+
+int FourDigitYear(int twoDigits) {
+  return twoDigits >= kFirstCenturyYear ? 1900 + twoDigits : 2000 + twoDigits;
+}
+
+// Within 1969..2068 every year divisible by 4 is a leap year, as the system counts them.
+bool RealDay(int month, int day, int year) {
+  return month >= 1 && month <= 12 && day >= 1 && day <= kit::MonthLength(month, year);
+}
+
+std::optional<Date> StoredDate(std::string_view t) {
+  if (t.size() != 8 || t[2] != '-' || t[5] != '-') return std::nullopt;
+  for (size_t i : {0u, 1u, 3u, 4u, 6u, 7u}) {
+    if (!IsDigit(t[i])) return std::nullopt;
+  }
+  const Date d{FourDigitYear(TwoDigits(t, 6)), TwoDigits(t, 0), TwoDigits(t, 3)};
+  if (!RealDay(d.month, d.day, d.year)) return std::nullopt;
+  return d;
+}
+
+std::string Pad2(int v) {
+  return {static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
+}
+
+std::string IsoText(const Date& d) {
+  return std::to_string(d.year) + "-" + Pad2(d.month) + "-" + Pad2(d.day);
+}
+
+std::string StoredText(const Date& d) {
+  return Pad2(d.month) + "-" + Pad2(d.day) + "-" + Pad2(d.year % 100);
+}
+
+// The value of a text that FormatFixed wrote for the field, and only of such a text.
+std::optional<int64_t> WrittenNumber(std::string_view t, int size, int decimals) {
+  size_t i = 0;
+  while (i < t.size() && t[i] == ' ') ++i;
+  bool negative = false;
+  if (i < t.size() && t[i] == '-') negative = true, ++i;
+  int64_t v = 0;
+  int digits = 0;
+  for (; i < t.size() && t[i] != '.'; ++i) {
+    if (!IsDigit(t[i]) || ++digits > 18) return std::nullopt;
+    v = v * 10 + (t[i] - '0');
+  }
+  if (decimals > 0) {
+    if (i >= t.size() || t[i] != '.') return std::nullopt;
+    ++i;
+    for (int k = 0; k < decimals; ++k, ++i) {
+      if (i >= t.size() || !IsDigit(t[i])) return std::nullopt;
+      v = v * 10 + (t[i] - '0');
+    }
+  }
+  if (i != t.size() || digits == 0) return std::nullopt;
+  if (negative) v = -v;
+  if (kit::FormatFixed(v, size, decimals) != t) return std::nullopt;
+  return v;
+}
+
+std::string Quoted(std::string_view value) { return "\"" + Utf8OfCp437(value) + "\""; }
+
+ImportedText Problem(std::string text) { return {{}, std::move(text)}; }
+
+ImportedText NumberText(const records::FieldSlot& slot, int width, std::string_view raw) {
+  const std::string_view t = TrimBlanks(raw);
+  const int decimals = slot.decimals;
+  size_t i = 0;
+  bool negative = false;
+  if (i < t.size() && (t[i] == '-' || t[i] == '+')) negative = t[i++] == '-';
+  int64_t integer = 0;
+  int integerDigits = 0;
+  bool anyDigit = false;
+  for (; i < t.size() && IsDigit(t[i]); ++i) {
+    anyDigit = true;
+    if (integerDigits > 0 || t[i] != '0') ++integerDigits;
+    if (integerDigits > 9)
+      return Problem(Quoted(raw) + " is too wide for the field: at most " +
+                     std::to_string(slot.size) + " digits before the point");
+    integer = integer * 10 + (t[i] - '0');
+  }
+  int64_t fraction = 0;
+  int fractionDigits = 0;
+  if (i < t.size() && t[i] == '.') {
+    for (++i; i < t.size() && IsDigit(t[i]); ++i) {
+      anyDigit = true;
+      if (fractionDigits < decimals) {
+        fraction = fraction * 10 + (t[i] - '0');
+        ++fractionDigits;
+      } else if (t[i] != '0') {
+        return Problem(Quoted(raw) + " has more than the field's " + std::to_string(decimals) +
+                       " decimals");
+      }
+    }
+  }
+  if (i != t.size() || !anyDigit) return Problem(Quoted(raw) + " is not a number");
+  for (; fractionDigits < decimals; ++fractionDigits) fraction *= 10;
+  int64_t value = integer * kit::ScaleFactor(decimals) + fraction;
+  if (negative) value = -value;
+  std::string text = kit::FormatFixed(value, slot.size, decimals);
+  // The system keeps a fixed-point value in 32 bits; a field holds at most 9 digits anyway.
+  if (static_cast<int>(text.size()) > width || value > INT32_MAX || value < INT32_MIN) {
+    return Problem(Quoted(raw) + " is too wide for the field: at most " +
+                   std::to_string(slot.size) + " digits before the point" +
+                   (negative ? ", the minus sign included" : ""));
+  }
+  return {std::move(text), {}};
+}
+
+ImportedText DateText(std::string_view raw, DateForm form) {
+  const std::string_view t = TrimBlanks(raw);
+  if (form == DateForm::kStored) {
+    const auto d = StoredDate(t);
+    if (d) return {std::string(t), {}};
+    if (t.size() == 8 && t[2] == '-' && t[5] == '-')
+      return Problem(Quoted(raw) + " is not a real date");
+    return Problem(Quoted(raw) + " is not a date MM-DD-YY");
+  }
+  const bool shaped = t.size() == 10 && t[4] == '-' && t[7] == '-' && IsDigit(t[0]) &&
+                      IsDigit(t[1]) && IsDigit(t[2]) && IsDigit(t[3]) && IsDigit(t[5]) &&
+                      IsDigit(t[6]) && IsDigit(t[8]) && IsDigit(t[9]);
+  if (!shaped) {
+    if (StoredDate(t)) {
+      return Problem(Quoted(raw) + " is not a date YYYY-MM-DD (--stored-dates takes MM-DD-YY)");
+    }
+    return Problem(Quoted(raw) + " is not a date YYYY-MM-DD");
+  }
+  const Date d{TwoDigits(t, 0) * 100 + TwoDigits(t, 2), TwoDigits(t, 5), TwoDigits(t, 8)};
+  if (!RealDay(d.month, d.day, d.year)) return Problem(Quoted(raw) + " is not a real date");
+  if (d.year < 1900 + kFirstCenturyYear || d.year > 2000 + kFirstCenturyYear - 1) {
+    return Problem(Quoted(raw) + " is outside 1969..2068, the years a two-digit year stands for");
+  }
+  return {StoredText(d), {}};
+}
+
+}  // namespace
+
+std::vector<ExportField> FieldsOf(const records::DataFileDefinition& def) {
+  std::vector<ExportField> fields;
+  const records::FieldLayout layout = records::LayoutOf(def);
+  const int count = records::FieldCount(def);
+  for (int n = 1; n <= count; ++n) {
+    const records::FieldSlot& slot = def.field(n);
+    fields.push_back({n, std::string(TrimBlanks(slot.name.text())), slot, layout(n)});
+  }
+  return fields;
+}
+
+bool IsStoredDate(std::string_view text) { return StoredDate(text).has_value(); }
+
+FieldValue ValueOfField(const records::FieldSlot& slot, std::string_view text, DateForm form) {
+  FieldValue v;
+  if (AllBlanks(text)) return v;
+  if (slot.kind == 'N') {
+    if (const auto n = WrittenNumber(text, slot.size, slot.decimals)) {
+      v.type = slot.decimals > 0 ? FieldValue::Type::kReal : FieldValue::Type::kInteger;
+      v.fixed = *n;
+      v.text = std::string(TrimBlanks(kit::FormatFixed(*n, 0, slot.decimals)));
+      return v;
+    }
+  } else if (slot.kind == 'D') {
+    if (const auto d = StoredDate(text)) {
+      v.type = FieldValue::Type::kText;
+      v.text = form == DateForm::kIso ? IsoText(*d) : StoredText(*d);
+      return v;
+    }
+  }
+  v.type = FieldValue::Type::kText;
+  v.text = std::string(slot.kind == 'N' || slot.kind == 'D' ? TrimBlanks(text)
+                                                            : TrimTrailingBlanks(text));
+  return v;
+}
+
+ImportedText FieldTextOfValue(const records::FieldSlot& slot, int width, std::string_view value,
+                              DateForm form) {
+  if (AllBlanks(value)) return {std::string(static_cast<size_t>(width), ' '), {}};
+  if (slot.kind == 'N') return NumberText(slot, width, value);
+  if (slot.kind == 'D') return DateText(value, form);
+  const std::string_view t = TrimTrailingBlanks(value);
+  if (static_cast<int>(t.size()) > width) {
+    return Problem(Quoted(value) + " is longer than the field's " + std::to_string(width) +
+                   " characters");
+  }
+  std::string text(t);
+  text.resize(static_cast<size_t>(width), ' ');
+  return {std::move(text), {}};
+}
+
+std::string FieldTextProblem(const records::FieldSlot& slot, std::string_view text) {
+  if (AllBlanks(text)) return {};
+  if (slot.kind == 'N' && !WrittenNumber(text, slot.size, slot.decimals)) {
+    return Quoted(text) + " is not a number as the field writes it";
+  }
+  if (slot.kind == 'D' && !StoredDate(text)) return Quoted(text) + " is not a real date MM-DD-YY";
+  return {};
+}
+
+}  // namespace driver

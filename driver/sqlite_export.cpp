@@ -1,0 +1,203 @@
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+
+#include "driver/data_exchange.h"
+#include "driver/defined_files.h"
+#include "driver/field_values.h"
+#include "driver/text_encoding.h"
+#include "kit/chain.h"
+#include "records/data_file.h"
+#include "records/record_file.h"
+
+namespace driver {
+namespace {
+
+int Fail(const std::string& what) {
+  std::fprintf(stderr, "lorven export: %s\n", what.c_str());
+  return kit::kStatusFailed;
+}
+
+std::string Quoted(const std::string& identifier) {
+  std::string q = "\"";
+  for (const char c : identifier) {
+    if (c == '"') q.push_back('"');
+    q.push_back(c);
+  }
+  return q + "\"";
+}
+
+// SQLite tells names apart without regard to the case of ASCII letters; a name taken already
+// gets a number.
+class Names {
+ public:
+  std::string Take(const std::string& wanted) {
+    std::string name = wanted;
+    for (int n = 2; taken_.count(Folded(name)); ++n) name = wanted + "_" + std::to_string(n);
+    taken_.insert(Folded(name));
+    return name;
+  }
+
+ private:
+  static std::string Folded(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  }
+  std::set<std::string> taken_;
+};
+
+const char* ColumnType(const records::FieldSlot& slot) {
+  if (slot.kind != 'N') return "TEXT";
+  return slot.decimals > 0 ? "REAL" : "INTEGER";
+}
+
+// The database being written, under a scratch name until it is complete.
+class Database {
+ public:
+  explicit Database(std::string scratch) : scratch_(std::move(scratch)) {}
+  ~Database() {
+    if (db_) sqlite3_close(db_);
+    if (!kept_) unlink(scratch_.c_str());
+  }
+
+  bool Open() {
+    unlink(scratch_.c_str());
+    return sqlite3_open_v2(scratch_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                           nullptr) == SQLITE_OK &&
+           // A scratch file needs no journal: it is thrown away whole when anything fails.
+           Run("PRAGMA journal_mode=OFF") && Run("PRAGMA synchronous=OFF") && Run("BEGIN");
+  }
+  bool Run(const std::string& sql) {
+    return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+  sqlite3* Handle() const { return db_; }
+  std::string Error() const {
+    if (db_) return sqlite3_errmsg(db_);
+    return errno ? std::strerror(errno) : "out of memory";
+  }
+
+  // Closes it, flushes it to disk and renames it over `name`.
+  bool Finish(const std::string& name) {
+    if (!Run("COMMIT") || sqlite3_close(db_) != SQLITE_OK) return false;
+    db_ = nullptr;
+    const int fd = open(scratch_.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool synced = fd >= 0 && fsync(fd) == 0;
+    if (fd >= 0) close(fd);
+    if (!synced || rename(scratch_.c_str(), name.c_str()) != 0) return false;
+    kept_ = true;
+    // The rename reaches the disk with the directory.
+    const size_t slash = name.rfind('/');
+    const std::string dir = slash == std::string::npos ? "."
+                            : slash == 0               ? "/"
+                                                       : name.substr(0, slash);
+    const int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+      fsync(dirFd);
+      close(dirFd);
+    }
+    return true;
+  }
+
+ private:
+  std::string scratch_;
+  sqlite3* db_ = nullptr;
+  bool kept_ = false;
+};
+
+// One data file as one table. The message when it fails.
+std::optional<std::string> WriteTable(Database& db, const DefinedFile& file,
+                                      const std::string& table, DateForm dates) {
+  const std::vector<ExportField> fields = FieldsOf(file.definition);
+  Names columns;
+  std::string create = "CREATE TABLE " + Quoted(table) + " (";
+  std::string insert = "INSERT INTO " + Quoted(table) + " VALUES (";
+  for (size_t i = 0; i < fields.size(); ++i) {
+    std::string name = Utf8OfCp437(fields[i].name);
+    if (name.empty()) name = "FIELD" + std::to_string(fields[i].number);
+    create += (i ? ", " : "") + Quoted(columns.Take(name)) + " " + ColumnType(fields[i].slot);
+    insert += i ? ", ?" : "?";
+  }
+  if (fields.empty()) create += "\"(no fields)\" TEXT";
+  if (!db.Run(create + ")")) return db.Error();
+  if (fields.empty() || !records::FileExists(file.dataFile)) return std::nullopt;
+
+  errno = 0;
+  const auto data = records::DataFile::OpenExisting(file.dataFile);
+  if (!data)
+    return file.dataFile + " cannot be read" +
+           (errno ? std::string(": ") + std::strerror(errno) : "");
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db.Handle(), (insert + ")").c_str(), -1, &statement, nullptr) !=
+      SQLITE_OK) {
+    return db.Error();
+  }
+  std::optional<std::string> failure;
+  records::DataFileReader reader(*data);
+  while (!failure) {
+    const auto rec = reader.Next();
+    if (!rec) break;
+    if (records::IsDeleted(*rec)) continue;
+    for (size_t i = 0; i < fields.size(); ++i) {
+      const FieldValue v =
+          ValueOfField(fields[i].slot, records::FieldView(*rec, fields[i].span), dates);
+      const int at = static_cast<int>(i) + 1;
+      switch (v.type) {
+        case FieldValue::Type::kNull:
+          sqlite3_bind_null(statement, at);
+          break;
+        case FieldValue::Type::kInteger:
+          sqlite3_bind_int64(statement, at, v.fixed);
+          break;
+        case FieldValue::Type::kReal:
+          sqlite3_bind_double(statement, at, std::strtod(v.text.c_str(), nullptr));
+          break;
+        case FieldValue::Type::kText: {
+          const std::string text = Utf8OfCp437(v.text);
+          sqlite3_bind_text(statement, at, text.data(), static_cast<int>(text.size()),
+                            SQLITE_TRANSIENT);
+          break;
+        }
+      }
+    }
+    if (sqlite3_step(statement) != SQLITE_DONE) failure = db.Error();
+    sqlite3_reset(statement);
+  }
+  sqlite3_finalize(statement);
+  if (!failure && reader.Failed()) failure = file.dataFile + " cannot be read";
+  return failure;
+}
+
+}  // namespace
+
+int ExportSqlite(const CommandLine& command) {
+  const auto defined = ReadDefinedFiles();
+  if (const auto* message = std::get_if<std::string>(&defined)) return Fail(*message);
+  const auto& files = std::get<std::vector<DefinedFile>>(defined);
+  const DateForm dates = command.storedDates ? DateForm::kStored : DateForm::kIso;
+
+  const std::string& path = command.path;
+  const size_t slash = path.rfind('/');
+  Database db(records::ScratchNameBeside(
+      path, (slash == std::string::npos ? path : path.substr(slash + 1)) + ".NEW"));
+  if (!db.Open()) return Fail(path + " cannot be written: " + db.Error());
+  Names tables;
+  for (const DefinedFile& file : files) {
+    const std::string name = Utf8OfCp437(file.name);
+    const std::string table = tables.Take(name.empty() ? file.dataFile : name);
+    if (const auto failure = WriteTable(db, file, table, dates)) {
+      return Fail(table + " (" + file.dataFile + "): " + *failure + "; " + path +
+                  " was not written");
+    }
+  }
+  if (!db.Finish(path)) return Fail(path + " cannot be written: " + db.Error());
+  return kit::kStatusDone;
+}
+
+}  // namespace driver

@@ -1,0 +1,73 @@
+// A new user runs each program of the demo application to its end through the driver: the
+// client and invoice screens, the month end with its sorts, reports and chart. It needs the
+// runner to run every kind of item; until LVRUN does, the test is skipped.
+#include <gtest/gtest.h>
+
+#include "kit/fixed_point.h"
+#include "records/data_record.h"
+#include "tests/e2e/demo_fixture.h"
+#include "tests/support/e2e.h"
+
+namespace {
+
+using demotest::DemoDirectory;
+
+class DemoRunTest : public DemoDirectory {};
+
+TEST_F(DemoRunTest, EveryProgramRunsToItsEnd) {
+  const std::string invoicesBefore = read(demotest::kInvoices);
+  const std::string script =
+      "xA"
+      // CLIENTS: the form (ESC at the key ends it), the list of every client (F7), left at once.
+      "<Enter><Esc><F7><Esc>"
+      // INVOICES: the form, the invoices of every date, the review of the first one.
+      "<Down><Enter><Esc><F7><Esc><Esc>"
+      // MONTHEND: two sorts; the invoice list and the client cards of the whole files (F7, a key
+      // when the printer is ready, no alignment form); the chart of every date. Each item is
+      // looked at as it waits for its first key.
+      "<Down><Enter><Dump:list><F7><Dump:printer>x<Dump:cards><F7>x<Dump:aligned>N"
+      "<Dump:dates><F7><Dump:chart>x"
+      // Back at the program list; out of the runner and the system.
+      "<Dump:programs><Esc><Esc>";
+  const auto r = Lorven({}, script);
+  // A runner that does not run a kind of item yet says so on the screen, where the item would
+  // wait for its first key.
+  for (const auto& screen : r.screens) {
+    if (screen.program == "LVRUN" && screen.contains("NOT BUILT YET")) {
+      GTEST_SKIP() << "LVRUN does not run every kind of item yet";
+    }
+  }
+  ASSERT_EQ(r.status, 0) << r.stderrText;
+  const auto* programs = r.find("programs");
+  ASSERT_NE(programs, nullptr);
+  EXPECT_EQ(programs->program, "LVRUN");
+  const auto* chart = r.find("chart");
+  ASSERT_NE(chart, nullptr);
+  EXPECT_TRUE(chart->contains("INVOICE AMOUNTS BY MONTH"));
+
+  // The month end sorted the invoices by date (deleted ones gone) and printed their totals.
+  const std::string live = demotest::LiveRecords(invoicesBefore);
+  const std::string invoices = read(demotest::kInvoices);
+  ASSERT_EQ(invoices.size(), live.size());
+  int64_t cents = 0;
+  std::string last;
+  for (const std::string& rec : demotest::Records(invoices)) {
+    cents += records::FixedOfText(demotest::Field(rec, 50, 10));
+    const std::string date = demotest::Field(rec, 14, 8);
+    const std::string key = date.substr(6, 2) + date.substr(0, 2) + date.substr(3, 2);
+    EXPECT_LE(last, key);
+    last = key;
+  }
+  const std::string prn = read("PRN");
+  EXPECT_NE(prn.find("INVOICES BY CLIENT AND DATE"), std::string::npos);
+  const size_t total = prn.find("REPORT TOTAL");
+  ASSERT_NE(total, std::string::npos);
+  // The report total of AMOUNT stands on the line before, from print column 60.
+  const size_t lineEnd = prn.rfind('\n', total);
+  const size_t lineStart = prn.rfind('\n', lineEnd - 1) + 1;
+  const std::string totals = prn.substr(lineStart, lineEnd - lineStart);
+  EXPECT_NE(totals.find(kit::FormatFixed(cents, 7, 2)), std::string::npos) << totals;
+  EXPECT_NE(prn.find("Anchor Marine Supply"), std::string::npos);  // a client card
+}
+
+}  // namespace

@@ -1,0 +1,315 @@
+// Data leaving the system and coming back: lorven export (CSV, SQLite) and lorven import, on the
+// demo application's clients and invoices.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+
+#include "kit/chain.h"
+#include "records/data_record.h"
+#include "tests/e2e/demo_fixture.h"
+#include "tests/support/e2e.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using demotest::DemoDirectory;
+using demotest::kClients;
+using demotest::kInvoices;
+
+class ExchangeTest : public DemoDirectory {
+ protected:
+  // A directory with the same definitions and programs, and no data files.
+  std::string EmptyCopy() {
+    const std::string copy = base.file("copy");
+    fs::create_directory(copy);
+    for (const auto& e : fs::directory_iterator(path)) {
+      const std::string name = e.path().filename().string();
+      if (name[0] != 'D') fs::copy_file(e.path(), copy + "/" + name);
+    }
+    return copy;
+  }
+
+  // The invoices file with one more invoice line: the CSV header and rows given.
+  std::string Csv(const std::vector<std::string>& rows,
+                  const std::string& header = "INVOICE,CLIENT,DATE,ITEM,QTY,PRICE,AMOUNT,PAID") {
+    std::string text = header + "\r\n";
+    for (const std::string& r : rows) text += r + "\r\n";
+    return text;
+  }
+};
+
+TEST_F(ExchangeTest, ExportsUtf8CsvWithNumbersAsNumbersAndIsoDates) {
+  const auto clients = Lorven({"export", "CLIENTS"});
+  ASSERT_EQ(clients.status, 0) << clients.stderrText;
+  const std::string& csv = clients.stdoutText;
+  EXPECT_EQ(csv.substr(0, csv.find('\n') + 1), "CLIENT,NAME,CITY,PHONE,SINCE,CREDIT LIMIT\r\n");
+  // Code page 437 leaves as UTF-8.
+  EXPECT_NE(csv.find("\r\n1004,Caf\xC3\xA9 Lumi\xC3\xA8re,"), std::string::npos);
+  const auto invoices = Lorven({"export", "INVOICES"});
+  ASSERT_EQ(invoices.status, 0);
+  const std::string& lines = invoices.stdoutText;
+  // A text with a comma is quoted; amounts with their decimals; the first invoice's date.
+  EXPECT_NE(lines.find(",\"Rope, 50 m\","), std::string::npos);
+  EXPECT_NE(lines.find("\r\n10001,"), std::string::npos);
+  const size_t first = lines.find("\r\n") + 2;
+  const std::string row = lines.substr(first, lines.find("\r\n", first) - first);
+  EXPECT_EQ(row.substr(0, 21), "10001,1001,1985-04-03") << row;
+  // One line a live record, and the header.
+  const std::string live = demotest::LiveRecords(read(kInvoices));
+  size_t count = 0;
+  for (size_t at = 0; (at = lines.find("\r\n", at)) != std::string::npos; at += 2) ++count;
+  EXPECT_EQ(count, live.size() / 240 + 1);
+
+  const auto stored = Lorven({"export", "--stored-dates", "INVOICES"});
+  EXPECT_NE(stored.stdoutText.find("\r\n10001,1001,04-03-85,"), std::string::npos);
+
+  // To a file, named by the data file.
+  const auto toFile = Lorven({"export", kInvoices, "out.csv"});
+  EXPECT_EQ(toFile.status, 0);
+  EXPECT_EQ(read("out.csv"), lines);
+  EXPECT_FALSE(exists("out.csv.NEW"));
+}
+
+// Export, then import into an empty copy of the same definitions: the same bytes as the
+// original's live records, also with the dates as stored.
+TEST_F(ExchangeTest, ExportThenImportGivesTheLiveRecordsByteForByte) {
+  for (const bool stored : {false, true}) {
+    SCOPED_TRACE(stored);
+    const std::string copy = EmptyCopy();
+    for (const char* name : {"CLIENTS", "INVOICES"}) {
+      SCOPED_TRACE(name);
+      std::vector<std::string> args = {"export", name, base.file(std::string(name) + ".csv")};
+      if (stored) args.push_back("--stored-dates");
+      ASSERT_EQ(Lorven(args).status, 0);
+      args[0] = "import";
+      const auto r = testsupport::RunScripted(copy, "lorven", args, "");
+      ASSERT_EQ(r.status, 0) << r.stderrText;
+    }
+    EXPECT_TRUE(base.read("copy/" + std::string(kClients)) ==
+                demotest::LiveRecords(read(kClients)));
+    EXPECT_TRUE(base.read("copy/" + std::string(kInvoices)) ==
+                demotest::LiveRecords(read(kInvoices)));
+    const auto r = testsupport::RunScripted(copy, "lorven", {"import", "INVOICES", "-"},
+                                            Lorven({"export", "INVOICES"}).stdoutText);
+    EXPECT_EQ(r.stdoutText, std::to_string(demotest::LiveRecords(read(kInvoices)).size() / 240) +
+                                " records added to D1001 (INVOICES).\n");
+    fs::remove_all(copy);
+  }
+}
+
+// SQLite reads the database with typed columns, and its sums are the report's totals: the
+// fixed-point sums of the live records.
+TEST_F(ExchangeTest, TheSqliteDatabaseHasTypedColumnsAndTheTotals) {
+  const auto r = Lorven({"export", "--sqlite", "lorven.db"});
+  ASSERT_EQ(r.status, 0) << r.stderrText;
+  EXPECT_FALSE(exists("lorven.db.NEW"));
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(file("lorven.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+            SQLITE_OK);
+  const auto query = [&](const std::string& sql) {
+    sqlite3_stmt* st = nullptr;
+    std::vector<std::string> rows;
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sql;
+    while (st && sqlite3_step(st) == SQLITE_ROW) {
+      std::string row;
+      for (int c = 0; c < sqlite3_column_count(st); ++c) {
+        const unsigned char* t = sqlite3_column_text(st, c);
+        row += (c ? "|" : "") + std::string(t ? reinterpret_cast<const char*>(t) : "NULL");
+      }
+      rows.push_back(row);
+    }
+    sqlite3_finalize(st);
+    return rows;
+  };
+  EXPECT_EQ(query("SELECT name, type FROM pragma_table_info('INVOICES')"),
+            (std::vector<std::string>{"INVOICE|INTEGER", "CLIENT|INTEGER", "DATE|TEXT", "ITEM|TEXT",
+                                      "QTY|INTEGER", "PRICE|REAL", "AMOUNT|REAL", "PAID|TEXT"}));
+  EXPECT_EQ(query("SELECT type FROM pragma_table_info('CLIENTS') WHERE name = 'CREDIT LIMIT'"),
+            std::vector<std::string>{"REAL"});
+  EXPECT_EQ(query("SELECT DISTINCT typeof(AMOUNT), typeof(QTY), typeof(DATE) FROM INVOICES"),
+            std::vector<std::string>{"real|integer|text"});
+  EXPECT_EQ(query("SELECT count(*) FROM INVOICES WHERE date(DATE) IS NOT DATE"),
+            std::vector<std::string>{"0"});
+
+  // The totals a report prints: each live record's text read as a fixed-point value.
+  int64_t cents = 0, quantity = 0, live = 0;
+  for (const std::string& rec : demotest::Records(read(kInvoices))) {
+    if (demotest::Deleted(rec)) continue;
+    ++live;
+    quantity += records::FixedOfText(demotest::Field(rec, 38, 4));
+    cents += records::FixedOfText(demotest::Field(rec, 50, 10));
+  }
+  EXPECT_EQ(
+      query("SELECT count(*), sum(QTY), CAST(round(sum(AMOUNT) * 100) AS INTEGER) FROM INVOICES"),
+      std::vector<std::string>{std::to_string(live) + "|" + std::to_string(quantity) + "|" +
+                               std::to_string(cents)});
+  EXPECT_EQ(query("SELECT NAME, CITY FROM CLIENTS WHERE CLIENT = 1020"),
+            std::vector<std::string>{"M\xC3\xBCller Import GmbH|Gloucester"});
+  sqlite3_close(db);
+}
+
+// A file with a bad row is refused whole, every problem told with its line and field, and the
+// data file is left as it was.
+TEST_F(ExchangeTest, ImportRefusesABadFileWholeAndChangesNothing) {
+  const std::string good = "20001,1001,1987-03-06,Rope,2,42.50,85.00,N";
+  struct Case {
+    const char* what;
+    std::string csv;
+    std::vector<std::string> told;
+  };
+  const Case cases[] = {
+      {"a bad date",
+       Csv({good, "20002,1001,1987-02-29,Rope,2,42.50,85.00,N"}),
+       {"in.csv:3: DATE: \"1987-02-29\" is not a real date"}},
+      {"a number too wide",
+       Csv({good, "20002,1001,1987-03-06,Rope,12345,42.50,85.00,N"}),
+       {"in.csv:3: QTY: \"12345\" is too wide for the field: at most 4 digits before the point"}},
+      {"an unknown column",
+       Csv({good + ",red"}, "INVOICE,CLIENT,DATE,ITEM,QTY,PRICE,AMOUNT,PAID,COLOUR"),
+       {"in.csv:1: column 9 \"COLOUR\" is no field of the data file"}},
+      {"a field without a column",
+       Csv({"20002,1001,1987-03-06,Rope,2,42.50,85.00"},
+           "INVOICE,CLIENT,DATE,ITEM,QTY,PRICE,AMOUNT"),
+       {"in.csv:1: field PAID has no column"}},
+      {"a broken quote",
+       Csv({good, "20002,1001,1987-03-06,\"Rope,2,42.50,85.00,N"}),
+       {"in.csv:3: the quote opened on line 3 is never closed"}},
+      {"a quote inside a value",
+       Csv({"20002,1001,1987-03-06,12\" rope,2,42.50,85.00,N", good}),
+       {"in.csv:2: a quote inside a value"}},
+      {"every problem of every row",
+       Csv({"2000x,1001,1987-03-06,Rope,2,42.501,85.00,N", good,
+            "20003,1001,1987-03-06,Rope,2,42.50",
+            "20004,1001,1987-03-06,A rope too long for it,2,1.00,2.00,Y"}),
+       {"in.csv:2: INVOICE: \"2000x\" is not a number", "in.csv:2: PRICE: \"42.501\" has more than",
+        "in.csv:4: 6 values; the header has 8",
+        "in.csv:5: ITEM: \"A rope too long for it\" is longer",
+        "refused (4 problems); nothing was written to D1001"}},
+      {"text that is not UTF-8",
+       Csv({"20002,1001,1987-03-06,Caf\xE9,2,42.50,85.00,N"}),
+       {"in.csv:2: ITEM: the value holds not UTF-8 text"}},
+      {"an empty file", "", {"in.csv: the file is empty"}},
+  };
+  const std::string before = read(kInvoices);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write("in.csv", c.csv);
+    const auto r = Lorven({"import", "INVOICES", "in.csv"});
+    EXPECT_EQ(r.status, kit::kStatusFailed);
+    for (const std::string& told : c.told) {
+      EXPECT_NE(r.stderrText.find(told), std::string::npos) << r.stderrText;
+    }
+    EXPECT_TRUE(read(kInvoices) == before);
+    EXPECT_FALSE(exists(std::string(kInvoices) + ".NEW"));
+  }
+}
+
+TEST_F(ExchangeTest, ImportAppendsAfterEveryRecordAndTakesMappedColumns) {
+  const std::string before = read(kInvoices);
+  write("new.csv",
+        "\xEF\xBB\xBFInvoice no,Customer,DATE,ITEM,QTY,PRICE,AMOUNT,Notes\n"
+        "20001,1004,1987-03-06,Caf\xC3\xA9 au lait,3,2.5,7.50,first\n"
+        "20002,1040,,\"Rope, 50 m\",1,42.50,42.50,\n");
+  const auto r = Lorven({"import", "INVOICES", "new.csv", "--map", "Invoice no=INVOICE", "--map",
+                         "Customer=CLIENT", "--map", "Notes=", "--map", "=PAID"});
+  ASSERT_EQ(r.status, 0) << r.stderrText;
+  EXPECT_EQ(r.stdoutText, "2 records added to D1001 (INVOICES).\n");
+  const std::string after = read(kInvoices);
+  ASSERT_EQ(after.size(), before.size() + 2 * 240);
+  EXPECT_TRUE(after.substr(0, before.size()) == before);  // deleted records and all
+  const std::string first = after.substr(before.size(), 240);
+  EXPECT_EQ(first.substr(1, 63),
+            "  20001"
+            "  1004"
+            "03-06-87"
+            "Caf\x82 au lait    "
+            "   3"
+            "    2.50"
+            "      7.50"
+            "    ");
+  EXPECT_EQ(first.substr(64), std::string(176, ' '));
+  EXPECT_EQ(static_cast<uint8_t>(first[0]), 238);
+  EXPECT_EQ(after.substr(before.size() + 240 + 14, 8), "        ");  // no date: blank
+
+  // Without the mappings the same file is refused.
+  const auto refused = Lorven({"import", "INVOICES", "new.csv"});
+  EXPECT_EQ(refused.status, kit::kStatusFailed);
+  EXPECT_NE(refused.stderrText.find("column 1 \"Invoice no\" is no field"), std::string::npos);
+  EXPECT_NE(refused.stderrText.find("field PAID has no column"), std::string::npos);
+  EXPECT_TRUE(read(kInvoices) == after);
+}
+
+// Killed at any moment, an import leaves the data file as it was or with every new record.
+TEST_F(ExchangeTest, AKilledImportLeavesTheOldFileOrTheNewOne) {
+  std::string csv = "INVOICE,CLIENT,DATE,ITEM,QTY,PRICE,AMOUNT,PAID\r\n";
+  for (int k = 0; k < 150000; ++k)
+    csv += std::to_string(20000 + k % 70000) + ",1001,1987-03-06,Rope,2,42.50,85.00,N\r\n";
+  write("big.csv", csv);
+  const std::string before = read(kInvoices);
+  std::mt19937 random(5);
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE(round);
+    write(kInvoices, before);
+    const pid_t child = fork();
+    if (child == 0) {
+      if (chdir(path.c_str()) != 0) _exit(127);
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+      const std::string lorven = testsupport::ProgramPath("lorven");
+      execl(lorven.c_str(), lorven.c_str(), "import", "INVOICES", "big.csv",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    usleep(std::uniform_int_distribution<unsigned>(0, 400000)(random));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    const std::string now = read(kInvoices);
+    if (now.size() == before.size()) {
+      EXPECT_TRUE(now == before);
+    } else {
+      ASSERT_EQ(now.size(), before.size() + 150000u * 240);
+      EXPECT_TRUE(now.compare(0, before.size(), before) == 0);
+    }
+    remove(std::string(kInvoices) + ".NEW");
+  }
+  // The import itself works on this file (and some rounds may have let it finish).
+  write(kInvoices, before);
+  EXPECT_EQ(Lorven({"import", "INVOICES", "big.csv"}).status, 0);
+  EXPECT_EQ(read(kInvoices).size(), before.size() + 150000u * 240);
+}
+
+// While the system runs in the directory the commands change nothing and say why.
+TEST_F(ExchangeTest, TheCommandsWaitForNoOneAndRefuseADirectoryInUse) {
+  const int fd = open(file("LORVEN.LCK").c_str(), O_RDWR | O_CREAT, 0666);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+  write("in.csv", Csv({"20001,1001,1987-03-06,Rope,2,42.50,85.00,N"}));
+  const std::string before = read(kInvoices);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"import", "INVOICES", "in.csv"},
+        {"export", "INVOICES", "x.csv"},
+        {"export", "--sqlite", "x.db"},
+        {"check", "--repair"}}) {
+    SCOPED_TRACE(args[0]);
+    const auto r = Lorven(args);
+    EXPECT_EQ(r.status, kit::kStatusInUse);
+    EXPECT_NE(r.stderrText.find("another run of Lorven is using this directory"),
+              std::string::npos);
+  }
+  EXPECT_TRUE(read(kInvoices) == before);
+  EXPECT_FALSE(exists("x.csv"));
+  EXPECT_FALSE(exists("x.db"));
+  close(fd);
+}
+
+}  // namespace
