@@ -124,6 +124,7 @@ TEST(ProgramCompile, AProgramThatNamesWhatItDoesNotHoldIsRefused) {
       {"a record wider than 238", [](ProgramContents& c) { c.files[0].field(3) = {{}, 'A', 240, 0}; },
        true},
       {"more blocks than a program holds", [](ProgramContents& c) { c.overflow = true; }, true},
+      {"a file cut short", [](ProgramContents& c) { c.cutShort = true; }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
