@@ -197,6 +197,8 @@ TEST_F(DataFileUse, AFileOfAnotherLayoutIsTold) {
     ASSERT_TRUE(file.has_value());
     const std::optional<std::string> mismatch = DataFileMismatch(*file, Stock());
     EXPECT_EQ(!mismatch.has_value(), c.fits);
-    if (mismatch) EXPECT_EQ(*mismatch, "D1000 IS NOT A DATA FILE OF STOCK  ");
+    if (mismatch) {
+      EXPECT_EQ(*mismatch, "D1000 IS NOT A DATA FILE OF STOCK  ");
+    }
   }
 }
