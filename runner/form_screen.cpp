@@ -54,7 +54,7 @@ void ScreenItem::RunForm() {
       if (std::optional<records::DataRecord> last = run_.data.Read(count_)) rec_ = *last;
     }
   }
-  if (transaction_ == records::kAddToEof) current_ = count_ + 1;
+  if (transaction_ == records::kAddToEof) NextNewRecord();
   DrawForm();
   if (transaction_ == records::kFileReview) {
     ReviewFile();
@@ -72,8 +72,15 @@ void ScreenItem::RunForm() {
       return;
     }
     DrawForm();
-    if (transaction_ == records::kAddToEof) current_ = count_ + 1;
+    if (transaction_ == records::kAddToEof) NextNewRecord();
   }
+}
+
+void ScreenItem::NextNewRecord() {
+  current_ = count_ + 1;
+  // A deleted record is no start for a new one: what is not typed would stay deleted, the
+  // key field (never typed here) first of all.
+  if (records::IsDeleted(rec_)) rec_ = records::NewRecord();
 }
 
 void ScreenItem::DrawForm() {

@@ -82,12 +82,14 @@ TEST_F(FormKinds, AnInquiryFindsAndTellsButNeverWrites) {
 
 TEST_F(FormKinds, AddToEofTakesTheLastRecordForWhatIsNotTyped) {
   const std::string before = dir.read("D1000");
-  // The buffer starts as the last record (B3); NAME typed, the rest kept. The second record
-  // is left with ESC and not accepted.
-  const RunResult r = Run(Pick(3) + "WASHER<Enter>Y<Dump:next><Esc><Esc><Esc>");
+  // The buffer starts as the last record (B3); NAME typed, the rest kept. The next one is
+  // deleted with F3 as it stands, so the one after starts afresh. The last is left with ESC and
+  // not accepted.
+  const RunResult r =
+      Run(Pick(3) + "WASHER<Enter>Y" "<F3>Y" "PIN<Enter>Y" "SPRING<Esc><Esc><Esc>");
   ASSERT_EQ(r.status, 0) << Screens(r);
-  EXPECT_EQ(dir.read("D1000"),
-            before + Record("B3", "WASHER", "   2", "    0.20", "     2", ""));
+  EXPECT_EQ(dir.read("D1000"), before + Record("B3", "WASHER", "   2", "    0.20", "     2", "") +
+                                   Deleted() + Record("", "PIN"));
 }
 
 TEST_F(FormKinds, AReviewShowsEveryRecordThatIsNotDeleted) {
