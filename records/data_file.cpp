@@ -4,12 +4,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <utility>
 
@@ -22,34 +20,22 @@ constexpr size_t kBlockBytes = 4096 * kDataRecordLength;
 constexpr size_t kWriteBytes = kBlockBytes;
 
 
-// Pieces a write takes at most, and bytes of records in place that are gathered before they
-// are written (runs of records in place are long: few pieces).
-constexpr size_t kMaxPieces = 1024;
+// Pieces gathered at most before they are written, and bytes of records in place gathered
+// before they are written. Records in place come in long runs (short ones are copied), so the
+// pieces are few and large: one write each.
+constexpr size_t kMaxPieces = 64;
 constexpr size_t kPlacedBytes = 8 * kWriteBytes;
 
-// Writes the pieces one after another at the end of the file, all of them.
-bool AppendPieces(int fd, std::vector<std::pair<const uint8_t*, size_t>>& pieces) {
-  std::vector<iovec> io;
-  io.reserve(pieces.size());
-  for (const auto& [at, bytes] : pieces) io.push_back({const_cast<uint8_t*>(at), bytes});
-  size_t first = 0;
-  while (first < io.size()) {
-    const int n = static_cast<int>(std::min<size_t>(io.size() - first, IOV_MAX));
-    ssize_t w = writev(fd, io.data() + first, n);
+bool AppendFully(int fd, const uint8_t* buf, size_t len) {
+  size_t done = 0;
+  while (done < len) {
+    const ssize_t w = write(fd, buf + done, len - done);
     if (w < 0) {
       if (errno == EINTR) continue;
       return false;
     }
     if (w == 0) return false;
-    // Past the pieces written whole, into the one written in part.
-    while (first < io.size() && static_cast<size_t>(w) >= io[first].iov_len) {
-      w -= static_cast<ssize_t>(io[first].iov_len);
-      ++first;
-    }
-    if (w > 0) {
-      io[first].iov_base = static_cast<uint8_t*>(io[first].iov_base) + w;
-      io[first].iov_len -= static_cast<size_t>(w);
-    }
+    done += static_cast<size_t>(w);
   }
   return true;
 }
@@ -266,7 +252,9 @@ void DataFileWriter::CloseBufferPiece() {
 bool DataFileWriter::FlushBuffer() {
   if (failed_ || fd_ < 0) return false;
   CloseBufferPiece();
-  if (!pending_.empty() && !AppendPieces(fd_, pending_)) failed_ = true;
+  for (const auto& [at, bytes] : pending_) {
+    if (!failed_ && !AppendFully(fd_, at, bytes)) failed_ = true;
+  }
   sent_ += static_cast<long long>(held_ + placed_);
   held_ = 0;
   openFrom_ = 0;

@@ -125,3 +125,20 @@ TEST_F(FormKinds, F7ListsTheKeysOfTheRecordsWhoseHelpFieldHoldsThePattern) {
 }
 
 }  // namespace
+
+namespace {
+
+// A data file that cannot be written: the save is told, the record stays on the screen to be
+// saved again or left, and the file keeps what it held.
+TEST_F(FormKinds, ARecordThatCannotBeSavedIsTold) {
+  const std::string before = dir.read("D1000");
+  const RunResult r = testsupport::RunScripted(
+      dir.path(), "LVRUN", {}, Pick(2) + "B1<Enter>BIG BOLT<Enter>Y<Dump:told> <Dump:again><Esc>N<Esc><Esc>",
+      testsupport::FaultEnvironment("readonly", "D1000"));
+  ASSERT_EQ(r.status, 0) << Screens(r);
+  EXPECT_TRUE(designertest::ShowsMessage(Shot(r, "told"), "D1000 CANNOT BE WRITTEN  "));
+  EXPECT_EQ(Shot(r, "again").at(5, 21, 12), "BIG BOLT    ");
+  EXPECT_EQ(dir.read("D1000"), before);
+}
+
+}  // namespace

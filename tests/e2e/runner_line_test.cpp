@@ -80,3 +80,26 @@ TEST_F(LineTest, NothingSelectedIsToldAndEscLeavesTheFileAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// The disk fills as the records are put back: told, and the file keeps every record, with the
+// change the user made (written when the field was left), in its old order.
+TEST_F(LineTest, AFullDiskAtThePuttingBackIsToldAndLosesNothing) {
+  std::string keys;
+  for (int k = 0; k < 18; ++k) keys += "<Right>";
+  const RunResult r =
+      testsupport::RunScripted(dir.path(), "LVRUN", {}, "<Enter>B<Enter>BZ<Enter>" + keys +
+                                                            "7<Enter><Dump:told> <Esc>",
+                               testsupport::FaultEnvironment("full", "D1000.NEW"));
+  ASSERT_EQ(r.status, 0) << Screens(r);
+  EXPECT_TRUE(designertest::ShowsMessage(Shot(r, "told"), "D1000 CANNOT BE WRITTEN  "));
+  EXPECT_EQ(dir.read("D1000"),
+            Records({Record("A1", "ANCHOR", "   1", "    2.00", "     1", "01-02-87"),
+                     Record("B1", "BOLT", "   7", "    0.10", "    12", "02-03-87"), Deleted(),
+                     Record("C1", "CLAMP", "   3", "    4.50", "     3", "03-04-87"),
+                     Record("B2", "BRACKET", "  20", "   12.00", "    20", "04-05-87")}));
+  EXPECT_FALSE(dir.exists("D1000.NEW"));
+}
+
+}  // namespace
