@@ -3,6 +3,7 @@
 // without a word), nothing crashes, and no file loses anything.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <random>
 
@@ -48,6 +49,23 @@ TEST_F(BadInput, WithoutProgramsTheRunnerEndsWithoutAWord) {
     EXPECT_TRUE(r.screens.empty());
     EXPECT_FALSE(dir.exists("PLORVEN") && std::string(plorven) == "missing");
   }
+}
+
+TEST_F(BadInput, AProgramsFileThatCannotBeReadIsTold) {
+  dir.remove("PLORVEN");
+  std::filesystem::create_directory(dir.file("PLORVEN"));
+  const RunResult r = Run("<Esc>");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(Told(r, "PLORVEN CANNOT BE READ  "));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.file("PLORVEN")));
+}
+
+TEST_F(BadInput, AProgramFileThatCannotBeReadIsTold) {
+  dir.remove("FORM.DAT");
+  std::filesystem::create_directory(dir.file("FORM.DAT"));
+  const RunResult r = RunProgram();
+  EXPECT_EQ(r.status, 0) << Screens(r);
+  EXPECT_TRUE(designertest::ShowsMessage(Shot(r, "told"), "FORM.DAT CANNOT BE READ  "));
 }
 
 TEST_F(BadInput, AMissingProgramFileIsToldAndTheListComesBack) {
