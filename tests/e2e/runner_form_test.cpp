@@ -3,6 +3,7 @@
 // the data file's bytes after every step.
 #include <gtest/gtest.h>
 
+#include "records/program_file.h"
 #include "tests/e2e/runner_fixture.h"
 
 namespace {
@@ -139,6 +140,24 @@ TEST_F(FormKinds, ARecordThatCannotBeSavedIsTold) {
   EXPECT_TRUE(designertest::ShowsMessage(Shot(r, "told"), "D1000 CANNOT BE WRITTEN  "));
   EXPECT_EQ(Shot(r, "again").at(5, 21, 12), "BIG BOLT    ");
   EXPECT_EQ(dir.read("D1000"), before);
+}
+
+}  // namespace
+
+namespace {
+
+// The program file's header line names the company of every screen of the run; the program
+// list names SLORVEN's again.
+TEST_F(FormTest, TheProgramFilesCompanyNameTitlesItsScreens) {
+  MakePrograms({{"FORM", 1, "0"}});
+  std::optional<records::ProgramContents> contents = records::ReadProgramFile(dir.file("FORM.DAT"));
+  ASSERT_TRUE(contents.has_value() && contents->header.has_value());
+  contents->header->companyName.set("ACME");
+  ASSERT_TRUE(records::WriteProgramFile(dir.file("FORM.DAT"), *contents));
+  const RunResult r = Run("<Enter><Dump:form><Esc><Dump:list><Esc>");
+  ASSERT_EQ(r.status, 0) << Screens(r);
+  EXPECT_EQ(Shot(r, "form").at(0, 29, 22), "ACME - ENTRY - INQUIRY");
+  EXPECT_EQ(Shot(r, "list").at(0, 33, 13), "TOVA SOFTWARE");
 }
 
 }  // namespace
