@@ -28,12 +28,15 @@ std::optional<int> FindByText(const records::DataFile& data, records::FieldSpan 
                               std::string_view text) {
   const std::optional<records::DataFileImage> image = records::DataFileImage::Of(data);
   if (!image) return std::nullopt;
-  if (text.size() != static_cast<size_t>(span.Width())) return 0;
+  const size_t width = text.size();
+  if (width != static_cast<size_t>(span.Width())) return 0;
+  if (width == 0) return image->Size() > 0 ? 1 : 0;
   const size_t n = image->Size();
-  for (size_t i = 0; i < n; ++i) {
-    if (std::memcmp((*image)[i].data() + span.start, text.data(), text.size()) == 0) {
-      return static_cast<int>(i) + 1;
-    }
+  const uint8_t first = static_cast<uint8_t>(text[0]);
+  const uint8_t* at = image->Records().data + span.start;
+  // The first character turns most records away before the rest is compared.
+  for (size_t i = 0; i < n; ++i, at += records::kDataRecordLength) {
+    if (*at == first && std::memcmp(at, text.data(), width) == 0) return static_cast<int>(i) + 1;
   }
   return 0;
 }
