@@ -206,13 +206,20 @@ inline Files StartingFiles(const WritePath& path) {
 
 // ---- what must hold afterwards --------------------------------------------------------------
 
+// How far a printed file's new job may be cut.
+enum class Cut {
+  kAtLineEnd,  // a job that stopped at what it could not read
+  kAnywhere,   // a job that a kill cut short, as a power cut would on a printer
+};
+
 // The files whose contents are neither the old nor the new ones (a missing file counts as
 // contents of its own): the allowed ones are left out while present, and a printed one may hold
-// the old contents and the new job cut at a line's end.
+// the old contents and the new job cut short.
 inline std::vector<std::string> NeitherOldNorNew(const Files& now, const Files& before,
                                                  const Files& after,
                                                  const std::set<std::string>& allowed = {},
-                                                 const std::set<std::string>& printed = {}) {
+                                                 const std::set<std::string>& printed = {},
+                                                 Cut cut = Cut::kAtLineEnd) {
   std::set<std::string> names;
   for (const Files* f : {&now, &before, &after}) {
     for (const auto& [name, bytes] : *f) names.insert(name);
@@ -227,8 +234,9 @@ inline std::vector<std::string> NeitherOldNorNew(const Files& now, const Files& 
     const std::string old = before.count(name) ? before.at(name) : "";
     if (n == now.end() || a == after.end() || n->second.size() < old.size()) return false;
     const std::string job = n->second.substr(old.size());
+    const bool atLineEnd = job.size() >= 2 && job.compare(job.size() - 2, 2, "\r\n") == 0;
     return n->second.compare(0, old.size(), old) == 0 && a->second.rfind(old + job, 0) == 0 &&
-           job.size() >= 2 && job.compare(job.size() - 2, 2, "\r\n") == 0;
+           (atLineEnd || cut == Cut::kAnywhere);
   };
   std::vector<std::string> wrong;
   for (const std::string& name : names) {
