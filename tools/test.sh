@@ -8,6 +8,19 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# What the disk fault and kill tests tried, from the log of the test run in build directory $1.
+reliability_figures() {
+  local log="$1/Testing/Temporary/LastTest.log"
+  [ -f "$log" ] || return 0
+  awk '
+    /failure points tried/ { paths++; points += $2 }
+    /kill points at its calls/ { kills++; calls += $2; random += $8; seed = $13; sub(";", "", seed) }
+    END {
+      if (paths) printf "Disk faults: %d failure points tried in %d write paths\n", points, paths
+      if (kills) printf "Kill points: %d at the calls and %d at random moments in %d write paths (seed %s)\n", calls, random, kills, seed
+    }' "$log"
+}
+
 case "${1:-}" in
   --sanitize)
     tools/setup.sh --sanitize
@@ -16,6 +29,7 @@ case "${1:-}" in
     mkdir -p "$reports"
     status=0
     ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" || status=$?
+    reliability_figures build-sanitize
     if [ -n "$(ls -A "$reports")" ]; then
       echo "The sanitizers reported faults:" >&2
       for f in "$reports"/*; do echo "--- $f" >&2; cat "$f" >&2; done
@@ -33,4 +47,7 @@ case "${1:-}" in
 esac
 
 tools/setup.sh
-ctest --test-dir build --output-on-failure -j "$(nproc)"
+status=0
+ctest --test-dir build --output-on-failure -j "$(nproc)" || status=$?
+reliability_figures build
+exit "$status"
