@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,9 +32,15 @@ std::vector<std::string> SpoolerWords(std::string_view command) {
 std::optional<Printer> Printer::Open(const PrinterTarget& target) {
   const std::vector<std::string> words = SpoolerWords(target.spooler);
   if (words.empty()) {
+    struct stat st {};
+    const bool existed = ::stat(target.file.c_str(), &st) == 0;
     const int fd = ::open(target.file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) return std::nullopt;
-    return Printer(fd, -1);
+    if (::fstat(fd, &st) != 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    return Printer(fd, -1, st.st_size, existed ? "" : target.file);
   }
 
   int pipeFds[2];
@@ -52,12 +59,14 @@ std::optional<Printer> Printer::Open(const PrinterTarget& target) {
     ::close(pipeFds[1]);
     return std::nullopt;
   }
-  return Printer(pipeFds[1], pid);
+  return Printer(pipeFds[1], pid, 0, "");
 }
 
 Printer::Printer(Printer&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       spooler_(std::exchange(other.spooler_, -1)),
+      start_(other.start_),
+      created_(std::move(other.created_)),
       failed_(other.failed_) {}
 
 Printer& Printer::operator=(Printer&& other) noexcept {
@@ -65,6 +74,8 @@ Printer& Printer::operator=(Printer&& other) noexcept {
     Close();
     fd_ = std::exchange(other.fd_, -1);
     spooler_ = std::exchange(other.spooler_, -1);
+    start_ = other.start_;
+    created_ = std::move(other.created_);
     failed_ = other.failed_;
   }
   return *this;
@@ -97,6 +108,15 @@ bool Printer::Close() {
   if (fd_ < 0) return !failed_;
   bool ok = !failed_;
   if (spooler_ < 0 && ::fsync(fd_) != 0) ok = false;
+  // Part of a job would be taken for a whole one (and a job printed again after it would follow
+  // a torn one): the file goes back to where the job started, or away when the job made it.
+  if (!ok && spooler_ < 0) {
+    if (!created_.empty()) {
+      ::unlink(created_.c_str());
+    } else if (::ftruncate(fd_, start_) == 0) {
+      ::fsync(fd_);
+    }
+  }
   if (::close(fd_) != 0) ok = false;
   fd_ = -1;
   if (spooler_ > 0) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kit {
@@ -39,14 +40,18 @@ class Printer {
   bool Line(std::string_view text) { return Write(text) && Write("\r\n"); }
 
   // Ends the job: flushes the file to disk, or closes the spooler's input and waits for it.
-  // False when any write failed or the spooler did not end with status 0.
+  // False when any write failed or the spooler did not end with status 0. A job that failed on
+  // its way into the file is taken out of it again, so that the file holds whole jobs only.
   bool Close();
 
  private:
-  Printer(int fd, pid_t spooler) : fd_(fd), spooler_(spooler) {}
+  Printer(int fd, pid_t spooler, off_t start, std::string created)
+      : fd_(fd), spooler_(spooler), start_(start), created_(std::move(created)) {}
 
   int fd_ = -1;
   pid_t spooler_ = -1;
+  off_t start_ = 0;       // where the job starts in the file
+  std::string created_;   // the file, when this job made it
   bool failed_ = false;
 };
 

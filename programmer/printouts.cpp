@@ -60,8 +60,14 @@ void Designer::PrintProgram(int n) {
     }
   };
   const auto read = ProgramStore::ReadProgram(p);
+  // A program file that is there but cannot be read is told as such, not as a missing one.
+  if (const auto* message = std::get_if<std::string>(&read)) {
+    flush();
+    kit::ShowError(*message);
+    return;
+  }
   const auto* contents = std::get_if<std::optional<records::ProgramContents>>(&read);
-  if (!contents || !*contents) {
+  if (!*contents) {
     flush();
     kit::ShowError("DATA FILE NOT FOUND");
     return;

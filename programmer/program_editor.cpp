@@ -13,6 +13,7 @@
 #include "kit/messages.h"
 #include "kit/screen.h"
 #include "programmer/designer.h"
+#include "records/program_changes.h"
 #include "programmer/item_text.h"
 
 namespace programmer {
@@ -202,6 +203,7 @@ Designer::Leave Designer::LeaveEditor(int n, bool isNew) {
       kit::ShowError(*message);
       return Leave::kBack;
     }
+    if (records::ProgramChangePending()) kit::ShowError(JournalMessage());
     return Leave::kLeft;
   }
   kit::ShowWait();
@@ -214,6 +216,7 @@ Designer::Leave Designer::LeaveEditor(int n, bool isNew) {
     kit::ShowError(*message);
     return Leave::kBack;
   }
+  if (records::ProgramChangePending()) kit::ShowError(JournalMessage());
   return Leave::kLeft;
 }
 

@@ -12,6 +12,7 @@
 #include "kit/messages.h"
 #include "kit/screen.h"
 #include "programmer/designer.h"
+#include "records/program_changes.h"
 
 namespace programmer {
 namespace {
@@ -115,15 +116,23 @@ void Designer::Run() {
 // Deleted at once, without a question; the program's uses are released with it.
 void Designer::DeleteFromList(int n) {
   kit::ShowWait();
-  // Every definition whose name the program file holds loses the program's use; a file that
-  // cannot be read releases nothing, so no count ever falls below its uses.
+  // Every definition whose name the program file holds loses the program's use. A file that is
+  // there but cannot be read keeps the program: deleted, its uses would never be released.
   records::UsedDefinitions uses;
   const auto contents = ProgramStore::ReadProgram(store_.Program(n));
-  if (const auto* read = std::get_if<std::optional<records::ProgramContents>>(&contents)) {
-    if (*read) uses = records::ProgramUses(**read, definitions_.Names());
+  if (const auto* message = std::get_if<std::string>(&contents)) {
+    kit::ShowError(*message);
+    return;
+  }
+  if (const auto& read = std::get<std::optional<records::ProgramContents>>(contents)) {
+    uses = records::ProgramUses(*read, definitions_.Names());
   }
   kit::ShowWait();
-  if (auto message = store_.Delete(n, uses, definitions_)) kit::ShowError(*message);
+  if (auto message = store_.Delete(n, uses, definitions_)) {
+    kit::ShowError(*message);
+  } else if (records::ProgramChangePending()) {
+    kit::ShowError(JournalMessage());
+  }
 }
 
 }  // namespace programmer

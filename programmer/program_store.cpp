@@ -83,6 +83,8 @@ std::variant<records::PlannedDefinitions, std::string> ReadPlanned(
 
 }  // namespace
 
+std::string JournalMessage() { return std::string(records::kJournalName) + " CANNOT BE APPLIED  "; }
+
 std::string RefusalMessage(const records::LoadRefusal& refusal) {
   const char* what = "";
   switch (refusal.problem) {
@@ -181,6 +183,9 @@ std::optional<std::string> ProgramStore::Commit(std::vector<records::ProgramReco
                                                 const records::UsedDefinitions& before,
                                                 const records::UsedDefinitions& after,
                                                 const DefinitionFiles& definitions) {
+  // A change that an earlier failure left committed is finished first: the counts below are
+  // read from the definition files, and must not be counted on from a change half applied.
+  if (!records::RecoverProgramChange()) return JournalMessage();
   records::ProgramChange change;
   change.writeName = writeName;
   change.programFile = std::move(programFile);
@@ -192,7 +197,10 @@ std::optional<std::string> ProgramStore::Commit(std::vector<records::ProgramReco
   CountChanges(DefinitionFile::kReports, before.reports, after.reports, definitions, change.counts, unreadable);
   CountChanges(DefinitionFile::kCharts, before.charts, after.charts, definitions, change.counts, unreadable);
   if (unreadable) return std::string("DEFINITION FILES CANNOT BE READ  ");
-  if (!records::CommitProgramChange(change)) return std::string("PLORVEN CANNOT BE WRITTEN  ");
+  // Once committed the change stands, even when it could not be applied to every file yet.
+  if (!records::CommitProgramChange(change) && !records::ProgramChangePending()) {
+    return std::string("PLORVEN CANNOT BE WRITTEN  ");
+  }
   programs_ = std::move(programs);
   return std::nullopt;
 }

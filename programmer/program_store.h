@@ -43,7 +43,9 @@ class ProgramStore {
 
   // Saves program n: its record, its program file built from the items, the usage counts moved
   // from `before` (what the program used when it was opened; empty for a new one) to what it uses
-  // now. The message to show when it cannot be done.
+  // now. The message to show when it cannot be done. A save that is committed but could not be
+  // applied to every file stands (records::ProgramChangePending() tells it, and the rest is done
+  // before the next change or at the next start); the same for Delete.
   std::optional<std::string> Save(int n, const records::ProgramRecord& record,
                                   const std::vector<records::ProgramItem>& items,
                                   const records::UsedDefinitions& before,
@@ -65,6 +67,9 @@ class ProgramStore {
 
   std::vector<records::ProgramRecord> programs_;  // every record of PLORVEN
 };
+
+// What the user is told while a committed change cannot be applied: "LVPROG.JNL CANNOT BE APPLIED  ".
+std::string JournalMessage();
 
 // The message of a program the load refuses.
 std::string RefusalMessage(const records::LoadRefusal& refusal);

@@ -179,6 +179,8 @@ bool CommitProgramChange(const ProgramChange& change) {
   return true;
 }
 
+bool ProgramChangePending() { return FileExists(kJournalName); }
+
 bool RecoverProgramChange() {
   unlink(kJournalScratchName);  // never committed: nothing of it was applied
   if (!FileExists(kJournalName)) return true;

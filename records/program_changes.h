@@ -61,4 +61,9 @@ bool CommitProgramChange(const ProgramChange& change);
 // one is thrown away. False when a committed journal exists and cannot be applied.
 bool RecoverProgramChange();
 
+// True while a committed journal waits to be applied: a change whose commit came back false
+// stands all the same when this is true, and is finished by RecoverProgramChange (before the next
+// change, or at the next start).
+bool ProgramChangePending();
+
 }  // namespace records

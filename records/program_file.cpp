@@ -229,24 +229,21 @@ void ProgramLineReader::TakeBlock() {
       Keep(contents_.files, BlockRecord<DataFileDefinition>(block_, kFilePlaces),
            static_cast<size_t>(kMaxProgramFiles), overflow);
       break;
-    case '3': {
-      ScreenBlock b{fileIndex, BlockRecord<ScreenDefinition>(block_, kScreenPlaces)};
-      b.screen.dataFileName = FileNameAt(contents_, fileIndex);
-      Keep(contents_.screens, b, kMaxProgramBlocks, overflow);
+    case '3':
+      Keep(contents_.screens,
+           ScreenBlock{fileIndex, BlockRecord<ScreenDefinition>(block_, kScreenPlaces)},
+           kMaxProgramBlocks, overflow);
       break;
-    }
-    case '4': {
-      ReportBlock b{fileIndex, BlockRecord<ReportDefinition>(block_, kReportPlaces)};
-      b.report.dataFileName = FileNameAt(contents_, fileIndex);
-      Keep(contents_.reports, b, kMaxProgramBlocks, overflow);
+    case '4':
+      Keep(contents_.reports,
+           ReportBlock{fileIndex, BlockRecord<ReportDefinition>(block_, kReportPlaces)},
+           kMaxProgramBlocks, overflow);
       break;
-    }
-    case '5': {
-      ChartBlock b{fileIndex, BlockRecord<ChartDefinition>(block_, kChartPlaces)};
-      b.chart.dataFileName = FileNameAt(contents_, fileIndex);
-      Keep(contents_.charts, b, kMaxProgramBlocks, overflow);
+    case '5':
+      Keep(contents_.charts,
+           ChartBlock{fileIndex, BlockRecord<ChartDefinition>(block_, kChartPlaces)},
+           kMaxProgramBlocks, overflow);
       break;
-    }
   }
   block_.clear();
   blockLines_ = 0;
@@ -258,6 +255,10 @@ ProgramContents ProgramLineReader::Finish() {
     TakeBlock();
     contents_.cutShort = true;
   }
+  // Names are given once every file block is read: a block may come before the file it names.
+  for (ScreenBlock& b : contents_.screens) b.screen.dataFileName = FileNameAt(contents_, b.fileIndex);
+  for (ReportBlock& b : contents_.reports) b.report.dataFileName = FileNameAt(contents_, b.fileIndex);
+  for (ChartBlock& b : contents_.charts) b.chart.dataFileName = FileNameAt(contents_, b.fileIndex);
   ProgramContents out = std::move(contents_);
   contents_ = ProgramContents{};
   last_.clear();

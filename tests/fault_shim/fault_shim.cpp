@@ -10,13 +10,40 @@
 //
 // Only plain names count, the way the programs name the files of the data directory; names
 // starting with a dot (the tests' own files) and paths with a slash are never touched.
+//
+// Besides, the calls that change those files are counted, and one of them can be made to fail,
+// or the program killed at it, so that a test can try every point of a write path in turn:
+//
+//   LORVEN_FAULT_COUNTS  a file (a path with a slash) that keeps the counts: seven little-endian
+//                        64-bit integers, the calls of each kind below in that order, all of
+//                        them, and the number of the call that was made to fail. Every process that loads the shim with the same file counts on in
+//                        it (the programs that the driver starts one after the other), so the n-th
+//                        call is the n-th of the whole run. Without it each process counts alone.
+//   LORVEN_FAULT_FAIL    "kind:n:ENOSPC" or "kind:n:EIO": the n-th call of that kind fails so
+//   LORVEN_FAULT_THEN    what standard input holds once that call has failed: this text over and
+//                        over (a hundred times at most), in place of the rest of the script, so
+//                        that the user's keys after a failure do what the test means (for
+//                        example "<Dump><Esc>": look at the screen, and leave)
+//   LORVEN_FAULT_KILL    n: the process kills itself (SIGKILL) right after the n-th call of any
+//                        kind; 0: at the first call, before it is made
+//   LORVEN_FAULT_TRACE   a file (a path with a slash) that gets a line for every counted call:
+//                        its number, its kind, the file's name, the process and, for a call
+//                        that failed, "failed"
+//
+// The kinds: "open" (an open that writes, creates or truncates), "write" (write, pwrite),
+// "fsync" (fsync, fdatasync), "rename" and "unlink". A write or a flush counts when it goes into
+// a file opened for writing under a plain name. LORVEN_FAULT_FILES limits these too.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdarg.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -50,12 +77,12 @@ bool Listed(const char* name) {
   return false;
 }
 
-bool Targeted(const char* path, Fault fault) {
-  if (TheFault() != fault || !path || !*path || path[0] == '.' || std::strchr(path, '/')) {
-    return false;
-  }
-  return Listed(path);
+// A plain name of the data directory that the faults apply to.
+bool Plain(const char* path) {
+  return path && *path && path[0] != '.' && !std::strchr(path, '/') && Listed(path);
 }
+
+bool Targeted(const char* path, Fault fault) { return TheFault() == fault && Plain(path); }
 
 // True when this fault is to happen (the first LORVEN_FAULT_SKIP are let through).
 bool Strike() {
@@ -75,10 +102,6 @@ bool Exists(const char* path) {
   return lstat(path, &st) == 0;
 }
 
-// Descriptors of targeted files open for writing (for "full").
-constexpr int kMaxFd = 4096;
-bool gFullFd[kMaxFd];
-
 template <typename F>
 F Next(const char* name) {
   return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
@@ -87,6 +110,138 @@ F Next(const char* name) {
 bool Writes(int flags) {
   return (flags & O_ACCMODE) != O_RDONLY || (flags & (O_CREAT | O_TRUNC)) != 0;
 }
+
+// ---- counting the calls that change files, failing one, or dying at one -------------------------
+
+enum Call { kOpenCall, kWriteCall, kFsyncCall, kRenameCall, kUnlinkCall, kCallKinds };
+constexpr int kAllCalls = kCallKinds;  // the count of all calls
+constexpr int kFailedCall = kCallKinds + 1;  // the number of the call that failed
+constexpr int kCountSlots = kCallKinds + 2;
+const char* const kCallNames[kCallKinds] = {"open", "write", "fsync", "rename", "unlink"};
+
+// The counts of each kind, of all calls, and the call that failed; in LORVEN_FAULT_COUNTS when it
+// is given.
+int64_t* Counts() {
+  static int64_t* const counts = [] {
+    static int64_t own[kCountSlots];
+    const char* path = std::getenv("LORVEN_FAULT_COUNTS");
+    if (!path || !*path) return own;
+    static auto realOpen = Next<int (*)(int, const char*, int, ...)>("openat");
+    static auto realClose = Next<int (*)(int)>("close");
+    const int fd = realOpen(AT_FDCWD, path, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return own;
+    constexpr size_t size = sizeof own;
+    struct stat st {};
+    void* map = MAP_FAILED;
+    if (fstat(fd, &st) == 0 && (st.st_size >= static_cast<off_t>(size) ||
+                                ftruncate(fd, static_cast<off_t>(size)) == 0)) {
+      map = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    }
+    realClose(fd);
+    return map == MAP_FAILED ? own : static_cast<int64_t*>(map);
+  }();
+  return counts;
+}
+
+struct FailPlan {
+  int call = -1;
+  int64_t nth = 0;
+  int error = ENOSPC;
+};
+
+const FailPlan& TheFailPlan() {
+  static const FailPlan plan = [] {
+    FailPlan p;
+    const char* v = std::getenv("LORVEN_FAULT_FAIL");
+    const char* colon = v ? std::strchr(v, ':') : nullptr;
+    if (!colon) return p;
+    for (int k = 0; k < kCallKinds; ++k) {
+      const size_t n = std::strlen(kCallNames[k]);
+      if (static_cast<size_t>(colon - v) == n && std::strncmp(v, kCallNames[k], n) == 0) p.call = k;
+    }
+    char* end = nullptr;
+    p.nth = std::strtoll(colon + 1, &end, 10);
+    if (end && std::strcmp(end, ":EIO") == 0) p.error = EIO;
+    return p;
+  }();
+  return plan;
+}
+
+int64_t KillAfter() {
+  static const int64_t after = [] {
+    const char* v = std::getenv("LORVEN_FAULT_KILL");
+    return v && *v ? static_cast<int64_t>(std::atoll(v)) : int64_t{-1};
+  }();
+  return after;
+}
+
+// The names of the counted descriptors, for the trace.
+constexpr int kMaxFd = 4096;
+char gFdName[kMaxFd][32];
+
+void Trace(int64_t seq, Call call, const char* name, bool failed) {
+  const char* path = std::getenv("LORVEN_FAULT_TRACE");
+  if (!path || !*path) return;
+  static auto realOpen = Next<int (*)(int, const char*, int, ...)>("openat");
+  static auto realWrite = Next<ssize_t (*)(int, const void*, size_t)>("write");
+  static auto realClose = Next<int (*)(int)>("close");
+  char line[128];
+  const int n = std::snprintf(line, sizeof line, "%lld %s %s %d%s\n", static_cast<long long>(seq),
+                              kCallNames[call], name, static_cast<int>(getpid()),
+                              failed ? " failed" : "");
+  const int fd = realOpen(AT_FDCWD, path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  if (realWrite(fd, line, static_cast<size_t>(n)) < 0) {
+    // A trace that cannot be written is left out.
+  }
+  realClose(fd);
+}
+
+// A counted call about to be made; its number among all calls comes back in *seq. True when it
+// is to fail (errno is then set). A kill before the first call happens here.
+bool Begin(Call call, const char* name, int64_t* seq) {
+  int64_t* counts = Counts();
+  const int64_t nth = ++counts[call];
+  *seq = ++counts[kAllCalls];
+  if (KillAfter() == 0 && *seq == 1) kill(getpid(), SIGKILL);
+  const FailPlan& plan = TheFailPlan();
+  const bool fails = plan.call == call && plan.nth == nth;
+  Trace(*seq, call, name, fails);
+  if (fails) {
+    counts[kFailedCall] = *seq;
+    errno = plan.error;
+  }
+  return fails;
+}
+
+// The call numbered seq has been made (or has failed).
+void End(int64_t seq) {
+  if (seq == KillAfter()) kill(getpid(), SIGKILL);
+}
+
+// Runs a counted call: fails it when planned, else makes it; then dies when planned.
+template <typename F>
+auto Counted(Call call, const char* name, F&& real) -> decltype(real()) {
+  int64_t seq = 0;
+  if (Begin(call, name, &seq)) {
+    const int error = errno;
+    End(seq);
+    errno = error;
+    return -1;
+  }
+  const auto result = real();
+  const int error = errno;
+  End(seq);
+  errno = error;
+  return result;
+}
+
+// Descriptors of plain-named files open for writing: their writes and flushes are counted, and
+// into those of the "full" fault's files writes fail.
+bool gCountedFd[kMaxFd];
+bool gFullFd[kMaxFd];
+
+bool CountedFd(int fd) { return fd >= 0 && fd < kMaxFd && gCountedFd[fd]; }
 
 // The fault an open meets: an errno, or 0 to let it through.
 int OpenFault(const char* path, int flags) {
@@ -102,7 +257,11 @@ int OpenFault(const char* path, int flags) {
 }
 
 int Opened(int fd, const char* path, int flags) {
-  if (fd >= 0 && fd < kMaxFd) gFullFd[fd] = Targeted(path, kFull) && Writes(flags);
+  if (fd >= 0 && fd < kMaxFd) {
+    gCountedFd[fd] = Plain(path) && Writes(flags);
+    std::snprintf(gFdName[fd], sizeof gFdName[fd], "%s", path);
+    gFullFd[fd] = Targeted(path, kFull) && Writes(flags);
+  }
   return fd;
 }
 
@@ -112,12 +271,14 @@ int ModeOf(int flags, va_list args) {
 
 // Every open of the program comes here, and goes on as openat.
 int Open(int dirfd, const char* path, int flags, int mode) {
-  if (const int e = dirfd == AT_FDCWD ? OpenFault(path, flags) : 0) {
+  const bool inDirectory = dirfd == AT_FDCWD;
+  if (const int e = inDirectory ? OpenFault(path, flags) : 0) {
     errno = e;
     return -1;
   }
   static auto real = Next<int (*)(int, const char*, int, ...)>("openat");
-  return Opened(real(dirfd, path, flags, mode), path, flags);
+  if (!inDirectory || !Plain(path) || !Writes(flags)) return real(dirfd, path, flags, mode);
+  return Opened(Counted(kOpenCall, path, [&] { return real(dirfd, path, flags, mode); }), path, flags);
 }
 
 // True (errno ENOSPC) when a write into fd is to fail.
@@ -127,9 +288,46 @@ bool DiskFull(int fd, size_t n) {
   return true;
 }
 
+template <typename F>
+auto Write(int fd, size_t n, F&& real) -> decltype(real()) {
+  if (DiskFull(fd, n)) return -1;
+  if (!CountedFd(fd)) return real();
+  return Counted(kWriteCall, gFdName[fd], real);
+}
+
+template <typename F>
+int Flush(int fd, F&& real) {
+  if (!CountedFd(fd)) return real();
+  return Counted(kFsyncCall, gFdName[fd], real);
+}
+
+// The next byte of standard input once a call has failed, or -1 while none has (or when no
+// LORVEN_FAULT_THEN is given); 0 stands for its end.
+int AfterFailure() {
+  static const char* const then = std::getenv("LORVEN_FAULT_THEN");
+  static size_t given = 0;
+  if (!then || !*then || Counts()[kFailedCall] == 0) return -1;
+  const size_t length = std::strlen(then);
+  if (given >= 100 * length) return 0;
+  return static_cast<unsigned char>(then[given++ % length]);
+}
+
 }  // namespace
 
 extern "C" {
+
+ssize_t read(int fd, void* buf, size_t n) {
+  if (fd == 0 && n > 0) {
+    const int next = AfterFailure();
+    if (next == 0) return 0;
+    if (next > 0) {
+      *static_cast<char*>(buf) = static_cast<char>(next);
+      return 1;
+    }
+  }
+  static auto real = Next<ssize_t (*)(int, void*, size_t)>("read");
+  return real(fd, buf, n);
+}
 
 int open(const char* path, int flags, ...) {
   va_list args;
@@ -156,27 +354,34 @@ int openat(int dirfd, const char* path, int flags, ...) {
 }
 
 int close(int fd) {
-  if (fd >= 0 && fd < kMaxFd) gFullFd[fd] = false;
+  if (fd >= 0 && fd < kMaxFd) gFullFd[fd] = gCountedFd[fd] = false;
   static auto real = Next<int (*)(int)>("close");
   return real(fd);
 }
 
 ssize_t write(int fd, const void* buf, size_t n) {
-  if (DiskFull(fd, n)) return -1;
   static auto real = Next<ssize_t (*)(int, const void*, size_t)>("write");
-  return real(fd, buf, n);
+  return Write(fd, n, [&] { return real(fd, buf, n); });
 }
 
 ssize_t pwrite(int fd, const void* buf, size_t n, off_t at) {
-  if (DiskFull(fd, n)) return -1;
   static auto real = Next<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
-  return real(fd, buf, n, at);
+  return Write(fd, n, [&] { return real(fd, buf, n, at); });
 }
 
 ssize_t pwrite64(int fd, const void* buf, size_t n, off_t at) {
-  if (DiskFull(fd, n)) return -1;
   static auto real = Next<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite64");
-  return real(fd, buf, n, at);
+  return Write(fd, n, [&] { return real(fd, buf, n, at); });
+}
+
+int fsync(int fd) {
+  static auto real = Next<int (*)(int)>("fsync");
+  return Flush(fd, [&] { return real(fd); });
+}
+
+int fdatasync(int fd) {
+  static auto real = Next<int (*)(int)>("fdatasync");
+  return Flush(fd, [&] { return real(fd); });
 }
 
 int unlink(const char* path) {
@@ -185,7 +390,8 @@ int unlink(const char* path) {
     return -1;
   }
   static auto real = Next<int (*)(const char*)>("unlink");
-  return real(path);
+  if (!Plain(path)) return real(path);
+  return Counted(kUnlinkCall, path, [&] { return real(path); });
 }
 
 int rename(const char* from, const char* to) {
@@ -194,7 +400,8 @@ int rename(const char* from, const char* to) {
     return -1;
   }
   static auto real = Next<int (*)(const char*, const char*)>("rename");
-  return real(from, to);
+  if (!Plain(from) && !Plain(to)) return real(from, to);
+  return Counted(kRenameCall, Plain(to) ? to : from, [&] { return real(from, to); });
 }
 
 }  // extern "C"

@@ -478,6 +478,17 @@ TEST_F(ProgramFileTest, LinesAreReadAsTheyCome) {
   EXPECT_FALSE(ParseProgramLines({lines.begin(), lines.end() - 2}).cutShort);
 }
 
+TEST_F(ProgramFileTest, ABlockNamesItsFileWhereverTheFileBlockComes) {
+  // No save writes screens, reports or charts before the files, but a file read in that order
+  // names the same data files (found by the fuzz target program_file_fuzz).
+  const std::vector<std::string> saved = ProgramLines(Saved());
+  std::vector<std::string> files, others;
+  for (const std::string& line : saved) (line[0] == '2' ? files : others).push_back(line);
+  std::vector<std::string> reordered = others;
+  reordered.insert(reordered.end(), files.begin(), files.end());
+  EXPECT_EQ(ParseProgramLines(reordered), ParseProgramLines(saved));
+}
+
 TEST(ProgramLine, RecordsAndTheC33Code) {
   EXPECT_EQ(EncodeProgramLine("AB"), LineRecord("AB"));
   const Bytes full = EncodeProgramLine(std::string(300, 'x'));  // cut to 254 characters

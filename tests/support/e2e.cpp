@@ -225,6 +225,12 @@ RunResult RunScriptedKilled(const std::string& dir, const std::string& program,
   return Run(dir, program, {}, script, {}, 30, killAfterMicros);
 }
 
+RunResult RunScriptedKilled(const std::string& dir, const std::string& program,
+                            const std::vector<std::string>& args, const std::string& script,
+                            int killAfterMicros) {
+  return Run(dir, program, args, script, {}, 30, killAfterMicros);
+}
+
 std::string CaptureShell(const std::string& command, int* status) {
   std::string out;
   FILE* pipe = popen(command.c_str(), "r");

@@ -78,6 +78,9 @@ RunResult RunScripted(const std::string& dir, const std::string& program,
 // RunScripted, the program killed (SIGKILL) after the given time.
 RunResult RunScriptedKilled(const std::string& dir, const std::string& program,
                             const std::string& script, int killAfterMicros);
+RunResult RunScriptedKilled(const std::string& dir, const std::string& program,
+                            const std::vector<std::string>& args, const std::string& script,
+                            int killAfterMicros);
 
 // Runs a shell command and returns what it wrote on its standard output; its exit status goes
 // to *status when one is given.
