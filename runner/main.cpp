@@ -1,22 +1,44 @@
-// LVRUN, the application runner, is not built yet: it starts as every program does and ends at
-// once; the driver takes the user back to the main menu.
-#include <string>
+// LVRUN, the application runner. It takes no arguments.
+#include <optional>
+#include <utility>
 
 #include "kit/chain.h"
-#include "kit/console.h"
-#include "kit/screen.h"
+#include "kit/messages.h"
+#include "records/program_changes.h"
+#include "records/program_record.h"
+#include "records/record_file.h"
+#include "records/settings.h"
+#include "runner/program_list.h"
+#include "runner/runner.h"
 #include "start/program_start.h"
 
 int main(int argc, char** argv) {
   start::Program program;
   program.name = "LVRUN";
   program.finishesProgramChanges = true;
-  return start::RunProgram(program, argc, argv, [](start::Started&) {
-    // Long enough to be read on a terminal; a script does not wait.
-    const std::string text = "LVRUN IS NOT BUILT YET";
-    kit::WriteLine(23, 38 - static_cast<int>(text.size()) / 2, 0x1F, text);
-    kit::Present();
-    kit::ActiveBackend().Pause(1500);
-    return kit::kStatusFailed;
+  // Without programs there is nothing to run: the runner ends at once, without a word and
+  // before anything is shown. A change of the program designer cut short may still bring
+  // programs; it is finished first. A SLORVEN that cannot be read is told all the same.
+  program.beforeSettings = []() -> std::optional<int> {
+    if (records::FileExists(records::kJournalName)) return std::nullopt;
+    if (records::FileExists(records::kSettingsFileName) && !records::ReadSettings()) {
+      return std::nullopt;
+    }
+    if (!records::FileExists(records::kProgramsFileName)) return kit::kStatusDone;
+    const auto programs = runner::ReadProgramsFile();
+    if (programs && programs->empty()) return kit::kStatusDone;
+    return std::nullopt;  // an unreadable PLORVEN is told once the console is up
+  };
+  return start::RunProgram(program, argc, argv, [](start::Started& started) {
+    std::optional<std::vector<records::ProgramRecord>> programs = runner::ReadProgramsFile();
+    if (!programs) {
+      if (!records::FileExists(records::kProgramsFileName)) return kit::kStatusDone;
+      kit::ShowError("PLORVEN CANNOT BE READ  ");
+      return kit::kStatusFailed;
+    }
+    if (programs->empty()) return kit::kStatusDone;
+    runner::Runner runner(std::move(*programs), std::move(started.settings));
+    runner.Run();
+    return kit::kStatusDone;
   });
 }

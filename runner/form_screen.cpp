@@ -1,0 +1,194 @@
+// Form screens: one record at a time, each field under its label at its own row and column.
+// The record is found by its key field (or a new one made), edited field by field, and saved
+// in place when the user accepts it; a file review shows the records one after another.
+#include "kit/attributes.h"
+#include "kit/key_codes.h"
+#include "kit/keyboard.h"
+#include "kit/messages.h"
+#include "kit/screen.h"
+#include "records/program_item.h"
+#include "runner/field_forms.h"
+#include "runner/screen_item.h"
+#include "runner/screen_rules.h"
+
+namespace runner {
+namespace {
+
+constexpr int kValueOffset = 16;
+
+bool IsBackKey(const kit::KeyEvent& key) {
+  return key.IsScan(kit::kHome) || key.IsScan(kit::kUp) || key.IsScan(kit::kPgUp);
+}
+
+}  // namespace
+
+void ScreenItem::RunForm() {
+  count_ = run_.data.Count();
+  if (transaction_ == records::kUpdateAdd || transaction_ == records::kAddToEof) {
+    // The record buffer starts as the file's last record: added to the end, a record takes
+    // whatever of it the user does not type.
+    kit::ShowWait();
+    if (count_ > 0) {
+      if (std::optional<records::DataRecord> last = run_.data.Read(count_)) rec_ = *last;
+    }
+  }
+  if (transaction_ == records::kAddToEof) current_ = count_ + 1;
+  DrawForm();
+  if (transaction_ == records::kFileReview) {
+    ReviewFile();
+    return;
+  }
+  if (transaction_ != records::kAddToEof && screen_.enteredBy == 0) {
+    kit::ShowError("SCREEN HAS NO FIELD TO BE ENTERED BY  ");
+    return;
+  }
+  for (;;) {
+    if (transaction_ != records::kAddToEof && !FindByKey()) return;
+    if (transaction_ == records::kInquiry) {
+      if (kit::GetKey(kit::attr::kPrompt, "Press any key to continue,  ").IsEscape()) return;
+    } else if (!EditRecord()) {
+      return;
+    }
+    DrawForm();
+    if (transaction_ == records::kAddToEof) current_ = count_ + 1;
+  }
+}
+
+void ScreenItem::DrawForm() {
+  for (int i = 1; i <= records::kMaxFields; ++i) {
+    if (Column(i) == 0) continue;
+    kit::WriteLine(Row(i), Column(i), kit::attr::kText, FormLabel(Slot(i).name.text()));
+    kit::WriteLine(Row(i), Column(i) + kValueOffset, kit::attr::kBar, EmptyValueArea(Slot(i)));
+  }
+}
+
+void ScreenItem::ShowRecord(records::RecordView rec) {
+  for (int i = 1; i <= records::kMaxFields; ++i) {
+    if (Column(i) > 0) kit::WriteLine(Row(i), Column(i) + kValueOffset, kit::attr::kBar, Text(rec, i));
+  }
+}
+
+void ScreenItem::ReviewFile() {
+  records::DataFileReader reader(run_.data);
+  while (std::optional<records::RecordView> rec = reader.Next()) {
+    if (records::IsDeleted(*rec)) continue;
+    ShowRecord(*rec);
+    if (kit::GetKey(kit::attr::kPrompt, "*** MORE ***    Press any key to continue").IsEscape()) {
+      return;
+    }
+  }
+  if (reader.Failed()) kit::ShowError(CannotBeRead(run_.data));
+}
+
+bool ScreenItem::FindByKey() {
+  const int key = screen_.enteredBy;
+  for (;;) {
+    std::string hint;
+    if (transaction_ == records::kUpdateAdd) hint += " F3 - DELETE ";
+    if (HasHelp()) hint += " F7 - HELP ";
+    kit::WriteLine(22, 30, kit::attr::kText, hint);
+
+    const kit::Edited<std::string> edited = Edit(key, Row(key), Column(key) + kValueOffset, rec_);
+    if (edited.key.IsEscape()) return false;
+    if (edited.key.IsScan(kit::kF7)) {
+      if (HasHelp()) HelpPanel();
+      DrawForm();
+      continue;
+    }
+    if (Slot(key).kind == kNumberKind && records::FixedOfText(edited.value) <= 0) {
+      DrawForm();
+      continue;
+    }
+
+    // The first record whose key field holds exactly the text typed; deleted records are read
+    // and counted too (their text never equals a key).
+    const std::string& text = edited.value;
+    const records::FieldSpan span = layout_(key);
+    records::DataFileReader reader(run_.data);
+    std::optional<records::RecordView> found;
+    while ((found = reader.Next()) && records::FieldView(*found, span) != text) {
+    }
+    if (reader.Failed()) {
+      kit::ShowError(CannotBeRead(run_.data));
+      DrawForm();
+      continue;
+    }
+    if (found) {
+      current_ = reader.Number();
+      std::copy(found->begin(), found->end(), rec_.begin());
+      ShowRecord(rec_);
+      return true;
+    }
+
+    if (transaction_ != records::kUpdateAdd) {
+      kit::ShowError("RECORD NOT FOUND,   ");
+      DrawForm();
+      continue;
+    }
+    const kit::KeyEvent answer =
+        kit::GetKey(kit::attr::kPrompt, "RECORD NOT IN FILE. CREATE NEW RECORD (Y/N)?,   ");
+    if (answer.IsEscape()) return false;
+    if (answer.IsLetter('Y')) {
+      current_ = count_ + 1;
+      rec_ = records::NewRecord();
+      records::PutFieldText(rec_, span, text);
+      return true;
+    }
+    if (answer.IsScan(kit::kF7) && HasHelp()) HelpPanel();
+    DrawForm();
+  }
+}
+
+bool ScreenItem::EditRecord() {
+  const int n = static_cast<int>(order_.size());
+  int index = 0;
+  for (;;) {
+    kit::KeyEvent key = kit::KeyEvent::Char(kit::kEnter);  // no field to edit: straight to accept
+    if (n > 0) {
+      index = index + 1 > n ? 1 : index + 1 < 1 ? n : index + 1;
+      const int f = order_[static_cast<size_t>(index - 1)];
+      const kit::Edited<std::string> edited = Edit(f, Row(f), Column(f) + kValueOffset, rec_);
+      kit::WriteLine(Row(f), Column(f) + kValueOffset, kit::attr::kBar, edited.value);
+      Store(rec_, f, edited.value, 0);
+      key = edited.key;
+    }
+
+    if (key.IsScan(kit::kF7)) {
+      if (HasHelp()) HelpPanel();
+    } else if (key.IsScan(kit::kF3)) {
+      kit::Beep();
+      if (kit::GetKey(0xCE, "DELETE THIS RECORD (Y/N)?,   ").IsLetter('Y')) {
+        records::MarkDeleted(rec_);
+        if (Save()) return true;
+      }
+    } else if (IsBackKey(key)) {
+      index -= 2;
+    } else if (key.IsEscape() || key.IsEnter()) {
+      const bool leftWithEscape = key.IsEscape();
+      kit::KeyEvent answer;
+      for (;;) {
+        answer = kit::GetKey(kit::attr::kPrompt, "ACCEPT DATA (Y/N)?,  ");
+        if (!answer.IsScan(kit::kF7)) break;
+        if (HasHelp()) HelpPanel();
+      }
+      if (answer.IsEscape()) return false;
+      if (answer.IsLetter('Y')) {
+        // Not saved, the record stays on the screen to be saved again or left.
+        if (Save()) return !leftWithEscape;
+      } else if (leftWithEscape) {
+        return false;
+      }
+    }
+  }
+}
+
+bool ScreenItem::Save() {
+  if (!run_.data.Write(current_, rec_)) {
+    kit::ShowError(CannotBeWritten(run_.data));
+    return false;
+  }
+  if (current_ > count_) ++count_;
+  return true;
+}
+
+}  // namespace runner

@@ -1,0 +1,65 @@
+#include "runner/item_loop.h"
+
+#include <unistd.h>
+
+#include "kit/messages.h"
+#include "records/program_item.h"
+#include "runner/program_compile.h"
+
+namespace runner {
+namespace {
+
+std::string Trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+bool SaysItsLength(std::optional<records::DataRecord> rec) {
+  return rec && (*rec)[0] == records::kDataTextLength;
+}
+
+void Dispatch(ItemRun& run) {
+  switch (run.item.kind) {
+    case records::kReportItem: RunReportItem(run); break;
+    case records::kChartItem: RunChartItem(run); break;
+    case records::kMaintenanceItem: RunMaintenanceItem(run); break;
+    default: RunScreenItem(run); break;
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> DataFileMismatch(const records::DataFile& data,
+                                            const records::DataFileDefinition& def) {
+  const int count = data.Count();
+  const bool whole = data.Size() % records::kDataRecordLength == 0;
+  if (whole && (count == 0 || (SaysItsLength(data.Read(1)) && SaysItsLength(data.Read(count))))) {
+    return std::nullopt;
+  }
+  return data.Name() + " IS NOT A DATA FILE OF " + Trimmed(def.name.text()) + "  ";
+}
+
+void RunItems(const CompiledProgram& program, records::SettingsRecord& settings) {
+  for (const records::ProgramItem& item : program.items) {
+    const records::DataFileDefinition& def =
+        program.files[static_cast<size_t>(TableIndex(item.fileIndex) - 1)];
+    const std::string name = records::DataFileName(def);
+    // A new version of the file that a kill cut short is only a scratch file: the file itself
+    // still holds every record.
+    unlink(records::ContentsReplacement::ScratchName(name).c_str());
+    std::optional<records::DataFile> data = records::DataFile::Open(name);
+    if (!data) {
+      kit::ShowError(name + " CANNOT BE OPENED  ");
+      continue;
+    }
+    if (std::optional<std::string> mismatch = DataFileMismatch(*data, def)) {
+      kit::ShowError(*mismatch);
+      continue;
+    }
+    ItemRun run{program, item, def, settings, *data};
+    Dispatch(run);
+  }
+}
+
+}  // namespace runner

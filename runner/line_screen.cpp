@@ -1,0 +1,145 @@
+// Line screens: the records selected by a range of the key field, one per row on rows 4..21,
+// the fields as columns under their names; browsed, or updated field by field. At the end they
+// are put back after the records the range did not select.
+#include <algorithm>
+
+#include "kit/attributes.h"
+#include "kit/key_codes.h"
+#include "kit/keyboard.h"
+#include "kit/messages.h"
+#include "kit/screen.h"
+#include "records/program_item.h"
+#include "runner/screen_item.h"
+#include "runner/screen_rules.h"
+
+namespace runner {
+namespace {
+
+constexpr int kFirstLine = 4;
+constexpr int kLines = 18;  // rows 4..21
+
+const char kBrowsePrompt[] = "[ESC]ape - quit, PgDn,PgUp - move screen";
+
+}  // namespace
+
+void ScreenItem::RunLines() {
+  std::optional<SelectedRecords> selected =
+      SelectRecords(run_.file, run_.data, 1, {screen_.enteredBy, 0, 0});
+  if (!selected) return;
+  WorkSet& work = selected->work;
+  if (work.Size() == 0) {
+    kit::ShowError(kNoDataForDisplay);
+  } else {
+    DrawLineLayout();
+    ShowLines(work);
+    if (transaction_ == records::kUpdate && !order_.empty()) {
+      UpdateLines(work);
+    } else {
+      BrowseLines(work);
+    }
+  }
+  ListBack(run_.data, work);
+}
+
+void ScreenItem::DrawLineLayout() {
+  kit::FillArea(0, 79, 1, 21, ' ');
+  kit::FillArea(1, 78, 3, 3, 0xC4);
+  const LineHeading heading = LineHeadingOf(screen_, run_.file, order_);
+  kit::WriteLine(2, 1, kit::attr::kText, heading.text);
+  for (int col : heading.separators) {
+    kit::FillArea(col, col, 3, 3, 0xC5);
+    kit::FillArea(col, col, kFirstLine, kFirstLine + kLines - 1, 0xB3);
+  }
+}
+
+void ScreenItem::ClampTop(int count) { top_ = std::max(1, std::min(top_, count - kLines + 1)); }
+
+void ScreenItem::ShowLines(const WorkSet& work) {
+  const int count = static_cast<int>(work.Size());
+  ClampTop(count);
+  for (int slot = 0; slot < kLines; ++slot) {
+    const int k = top_ - 1 + slot;
+    if (k >= count) break;
+    for (int i = 1; i <= records::kMaxFields; ++i) {
+      if (Column(i) == 0) continue;
+      kit::WriteLine(kFirstLine + slot, Column(i), kit::attr::kText,
+                     LineFieldShown(screen_, run_.file, i, Text(work[static_cast<size_t>(k)], i)));
+    }
+  }
+}
+
+bool ScreenItem::MoveByPageKey(const kit::KeyEvent& key, int count) {
+  if (key.IsScan(kit::kHome)) {
+    top_ = 1;
+  } else if (key.IsScan(kit::kPgUp)) {
+    top_ -= kLines;
+  } else if (key.IsScan(kit::kEnd)) {
+    top_ += kLines;
+  } else if (key.IsScan(kit::kPgDn)) {
+    top_ = count - kLines + 1;
+  } else {
+    return false;
+  }
+  ClampTop(count);
+  return true;
+}
+
+void ScreenItem::BrowseLines(const WorkSet& work) {
+  const int count = static_cast<int>(work.Size());
+  for (;;) {
+    const kit::KeyEvent key = kit::GetKey(kit::attr::kPrompt, kBrowsePrompt);
+    if (key.IsEscape()) return;
+    if (MoveByPageKey(key, count)) ShowLines(work);
+  }
+}
+
+void ScreenItem::UpdateLines(WorkSet& work) {
+  const int count = static_cast<int>(work.Size());
+  const int fields = static_cast<int>(order_.size());
+  int cursor = 0;  // the screen row kFirstLine + cursor
+  int index = 0;   // into order_
+  for (;;) {
+    const size_t k = static_cast<size_t>(top_ - 1 + cursor);
+    const int f = order_[static_cast<size_t>(index)];
+    const int row = kFirstLine + cursor;
+    const kit::Edited<std::string> edited = Edit(f, row, Column(f), work[k]);
+    kit::WriteLine(row, Column(f), kit::attr::kText, edited.value);
+    records::DataRecord rec = records::DataRecord{};
+    std::copy(work[k].begin(), work[k].end(), rec.begin());
+    Store(rec, f, edited.value, row);
+    // Written to the data file at once: a kill after this loses nothing that was typed.
+    const size_t at = work.order.shown[k];
+    if (!work.ChangeInFile(run_.data, at, rec)) {
+      kit::ShowError(CannotBeWritten(run_.data));
+      work.Change(at, rec);
+    }
+
+    const kit::KeyEvent key = edited.key;
+    if (MoveByPageKey(key, count)) {
+      cursor = 0;
+      ShowLines(work);
+    } else if (key.IsEnter() || key.IsEscape()) {
+      return;
+    } else if (key.IsScan(kit::kUp)) {
+      if (--cursor < 0) {
+        cursor = 0;
+        --top_;
+        ShowLines(work);
+      }
+    } else if (key.IsScan(kit::kDown)) {
+      if (++cursor >= kLines) {
+        cursor = kLines - 1;
+        ++top_;
+        ShowLines(work);
+      }
+    } else if (key.IsScan(kit::kLeft)) {
+      index = index == 0 ? fields - 1 : index - 1;
+    } else if (key.IsScan(kit::kRight)) {
+      index = index + 1 == fields ? 0 : index + 1;
+    }
+    // The cursor never stands below the last record selected.
+    cursor = std::min(cursor, count - top_);
+  }
+}
+
+}  // namespace runner

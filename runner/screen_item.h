@@ -1,0 +1,84 @@
+// A screen item: the user looks at and changes the records of one data file through a data
+// entry screen. A form screen shows one record at a time, each field at its own row and column;
+// a line screen shows the selected records one per row, the fields as columns. One ScreenItem
+// holds what the item keeps while it runs; the two kinds of screen and the help panel are each
+// in a source file of their own.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/editors.h"
+#include "records/data_record.h"
+#include "records/screen_definition.h"
+#include "runner/formulas.h"
+#include "runner/item_run.h"
+#include "runner/select_records.h"
+
+namespace runner {
+
+class ScreenItem {
+ public:
+  explicit ScreenItem(ItemRun& run);
+  void Run();
+
+ private:
+  const records::FieldSlot& Slot(int field) const { return run_.file.field(field); }
+  int Column(int field) const { return screen_.columns[static_cast<size_t>(field - 1)]; }
+  int Row(int field) const { return screen_.rows[static_cast<size_t>(field - 1)]; }
+  std::string Text(records::RecordView rec, int field) const;
+  // The formulas over rec; in apply mode each result is shown where its field stands (a line
+  // screen's row `lineRow`, or the form). A result too large for its field is told.
+  void Recalculate(FormulaMode mode, records::DataRecord& rec, int lineRow);
+  // Edits the field with the editor of its kind at (row, col); the record is not changed.
+  kit::Edited<std::string> Edit(int field, int row, int col, records::RecordView rec);
+  // The text typed into a numeric field goes in between taking back and applying the formulas.
+  void Store(records::DataRecord& rec, int field, const std::string& text, int lineRow);
+
+  // ---- line screens (line_screen.cpp) ----
+  void RunLines();
+  void DrawLineLayout();
+  void ShowLines(const WorkSet& work);
+  // Browse or update until the item ends; then the records are put back.
+  void BrowseLines(const WorkSet& work);
+  void UpdateLines(WorkSet& work);
+  // The first record shown moved by a page key, kept within the records.
+  bool MoveByPageKey(const kit::KeyEvent& key, int count);
+  void ClampTop(int count);
+
+  // ---- form screens (form_screen.cpp) ----
+  void RunForm();
+  void DrawForm();
+  void ShowRecord(records::RecordView rec);
+  void ReviewFile();
+  // Asks the key and finds its record (types 0..2): false when the item ends.
+  bool FindByKey();
+  // Edits the current record (types 1..3) until it is saved, or the item ends: false then.
+  bool EditRecord();
+  bool Save();
+
+  // ---- the F7 help panel (help_panel.cpp) ----
+  void HelpPanel();
+  bool HasHelp() const { return screen_.helpField > 0; }
+
+  ItemRun& run_;
+  const records::ScreenDefinition& screen_;
+  const records::FieldLayout layout_;
+  const std::vector<int> order_;
+  const int transaction_;
+  const bool line_;
+
+  // Line screens: the first record shown (from 1).
+  int top_ = 1;
+
+  // Form screens.
+  records::DataRecord rec_;
+  int count_ = 0;    // records in the data file, deleted ones included
+  int current_ = 0;  // the number of the record on the screen
+};
+
+// "THERE IS NO DATA FOR DISPLAY"
+extern const char kNoDataForDisplay[];
+
+}  // namespace runner

@@ -1,0 +1,81 @@
+#include "runner/select_records.h"
+
+#include <utility>
+
+#include "kit/messages.h"
+#include "runner/selection_screen.h"
+#include "runner/write_back.h"
+
+namespace runner {
+
+std::optional<WorkSet> WorkSet::Take(const records::DataFile& data, const Selection& selection) {
+  std::optional<records::DataFileImage> image = records::DataFileImage::Of(data);
+  if (!image) return std::nullopt;
+  WorkSet work(std::move(*image));
+  work.order.shown = SelectedIndices(work.image_, selection);
+  return work;
+}
+
+void WorkSet::Change(size_t index, records::RecordView rec) {
+  image_.Set(index, rec);
+  changed_ = true;
+}
+
+bool WorkSet::ChangeInFile(records::DataFile& data, size_t index, records::RecordView rec) {
+  if (!data.Write(static_cast<int>(index) + 1, rec)) return false;
+  image_.Set(index, rec);
+  return true;
+}
+
+bool WorkSet::PutBackChangesFile() const {
+  if (changed_) return true;
+  // Unchanged, the new version is the old one exactly when the records taken are the last ones
+  // of the file, in file order, and no record before them is deleted.
+  const std::vector<uint32_t> all = order.AllRecords();
+  const size_t n = image_.Size();
+  const size_t first = n - all.size();
+  for (size_t k = 0; k < all.size(); ++k) {
+    if (all[k] != first + k) return true;
+  }
+  for (size_t i = 0; i < first; ++i) {
+    if (records::IsDeleted(image_[i])) return true;
+  }
+  return false;
+}
+
+std::optional<WorkSet> TakeRecords(const records::DataFile& data, const Selection& selection) {
+  kit::ShowWait();
+  std::optional<WorkSet> work = WorkSet::Take(data, selection);
+  if (!work) kit::ShowError(CannotBeRead(data));
+  return work;
+}
+
+std::optional<SelectedRecords> SelectRecords(const records::DataFileDefinition& def,
+                                             const records::DataFile& data, int count,
+                                             const std::array<int, kMaxCriteria>& fields) {
+  std::optional<Selection> selection = AskSelectionOnScreen(def, count, fields);
+  if (!selection) return std::nullopt;
+  std::optional<WorkSet> work = TakeRecords(data, *selection);
+  if (!work) return std::nullopt;
+  return SelectedRecords{std::move(*selection), std::move(*work)};
+}
+
+bool ListBack(records::DataFile& data, const WorkSet& work) {
+  if (!work.PutBackChangesFile()) return true;
+  kit::ShowWait();
+  // The image is the file as it was taken, with the changes: the records not in the order are
+  // the ones the selection did not take.
+  if (WriteBack(data, work.Image(), work.order.AllRecords())) return true;
+  kit::ShowError(CannotBeWritten(data));
+  return false;
+}
+
+std::string CannotBeWritten(const records::DataFile& data) {
+  return data.Name() + " CANNOT BE WRITTEN  ";
+}
+
+std::string CannotBeRead(const records::DataFile& data) {
+  return data.Name() + " CANNOT BE READ  ";
+}
+
+}  // namespace runner

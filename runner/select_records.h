@@ -1,0 +1,84 @@
+// SelectRecords and ListBack, the two ends of an item that works on a part of its data file:
+// the records the user selects are taken as the item's work records (WK1), and at the end of a
+// line screen or a maintenance operation they are put back after the records not taken.
+//
+// The work records are an image of the data file (records/data_file_image.h) and the order of
+// the selected records in it: nothing is copied and the data file itself is not touched when
+// the records are taken. So the file on disk holds every one of its records while the item
+// works; ListBack writes its new version whole, by one atomic replacement (write_back.h).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "records/data_file.h"
+#include "records/data_file_definition.h"
+#include "records/data_file_image.h"
+#include "runner/selection.h"
+#include "runner/sort_work.h"
+
+namespace runner {
+
+class WorkSet {
+ public:
+  // The records of the file that the selection takes, in file order, in order.shown.
+  static std::optional<WorkSet> Take(const records::DataFile& data, const Selection& selection);
+
+  // order.shown: the records to show, print or process, as indices into Records() (record i
+  // is record i + 1 of the data file as it was taken); SortWork reorders it and moves records
+  // whose key is all FEh to order.leftOut. Every index of the order is put back by ListBack.
+  WorkOrder order;
+
+  size_t Size() const { return order.shown.size(); }
+  records::RecordArray Records() const { return image_.Records(); }
+  const records::DataFileImage& Image() const { return image_; }
+  // Record k of the work records (k from 0, in the order shown).
+  records::RecordView operator[](size_t k) const { return image_[order.shown[k]]; }
+
+  // Changes a record in the work records only: the data file gets it when it is put back.
+  void Change(size_t index, records::RecordView rec);
+  // Changes a record here and in the data file at once (rewritten in place, flushed), so that a
+  // kill loses nothing the user entered. False when the file could not be written: nothing
+  // changed.
+  bool ChangeInFile(records::DataFile& data, size_t index, records::RecordView rec);
+
+  // True when putting the work records back changes the file: they were changed (Change), or
+  // the file holds deleted records, or the records taken are not the file's last ones in order.
+  bool PutBackChangesFile() const;
+
+ private:
+  explicit WorkSet(records::DataFileImage image) : image_(std::move(image)) {}
+
+  records::DataFileImage image_;
+  bool changed_ = false;  // changed here and not in the file
+};
+
+// SelectRecords(count, fields): the ranges asked on the screen (selection_screen.h), then the
+// records they select taken from the data file. Nothing when the user abandoned with ESC, or
+// when the records could not be taken (the user was told). The selection asked is handed back
+// too: a report prints its ranges.
+struct SelectedRecords {
+  Selection selection;
+  WorkSet work;
+};
+std::optional<SelectedRecords> SelectRecords(const records::DataFileDefinition& def,
+                                             const records::DataFile& data, int count,
+                                             const std::array<int, kMaxCriteria>& fields);
+
+// The records of the file that the selection takes, without asking (the whole file of a sort).
+// Nothing when they could not be taken (the user was told).
+std::optional<WorkSet> TakeRecords(const records::DataFile& data, const Selection& selection);
+
+// ListBack: the data file becomes the records not taken, in their old order, followed by the
+// work records in order.AllRecords(); deleted records of either part are dropped. Written (with
+// the wait line shown) only when that changes the file. False when it could not be written: the
+// user was told ("D1000 CANNOT BE WRITTEN  ") and the file holds its old contents, all of them.
+bool ListBack(records::DataFile& data, const WorkSet& work);
+
+// The messages of a data file that cannot be used.
+std::string CannotBeWritten(const records::DataFile& data);  // "D1000 CANNOT BE WRITTEN  "
+std::string CannotBeRead(const records::DataFile& data);     // "D1000 CANNOT BE READ  "
+
+}  // namespace runner
