@@ -1,0 +1,36 @@
+// The passes of the file maintenance operations over an item's work records (select_records.h),
+// apart from their screen. Each leaves the work records ready for ListBack, which writes the data
+// file's new version whole, in one atomic replacement; the data file itself is never written
+// here, so at every moment it holds all its records, old or new.
+#pragma once
+
+#include <vector>
+
+#include "records/data_file.h"
+#include "records/data_file_definition.h"
+#include "runner/compress.h"
+#include "runner/maintenance_fields.h"
+#include "runner/select_records.h"
+
+namespace runner {
+
+// Sort: by the first key field and then by the second, so the second is the major order (0 =
+// none). Records whose key is all FEh keep their place after the others (sort_work.h).
+void SortByKeys(WorkSet& work, const records::DataFileDefinition& def, int first, int second);
+
+// Clear: the fields with setting 1 of every work record; a record left blank is deleted.
+void ClearWork(WorkSet& work, const std::vector<WorkingField>& fields);
+
+// Add data to EOF: the "to" file gains one record per work record, built by MappedRecord, after
+// its own records (which stay as they are). Its new version is written whole through a scratch
+// file and renamed over it, so it holds its old records or all the new ones, never a part; the
+// file is reopened on it. False when it could not be written: the file is as it was.
+bool AddToFile(records::DataFile& to, const WorkSet& work, const std::vector<WorkingField>& fields);
+
+// Compress: each group of the work records becomes its leader (compress.h); the records taken
+// into a leader are deleted in the work records. With a sum too large for its field nothing is
+// changed (outcome.tooSmall).
+CompressOutcome CompressWork(WorkSet& work, const CompressKey& key,
+                             const std::vector<WorkingField>& fields);
+
+}  // namespace runner
