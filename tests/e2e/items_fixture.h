@@ -102,7 +102,8 @@ class Items : public runtest::Runner {
   }
 
   // One program of one item, made with LVPROG: the keys from ENTER on the first item line to
-  // the item stored (the kind's digit, the picks, the settings).
+  // the item stored (the kind's digit, the picks, the settings). A name of 8 characters would
+  // end its field by itself, so names here are shorter.
   void MakeProgram(const std::string& name, const std::string& itemKeys) {
     const bool first = !dir.exists("PLORVEN") || dir.read("PLORVEN").empty();
     const std::string script =
