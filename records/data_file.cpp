@@ -233,9 +233,9 @@ bool DataFileWriter::FlushBuffer() {
 
 bool DataFileWriter::Append(RecordView rec) {
   if (failed_ || fd_ < 0) return false;
-  const size_t at = buffer_.size();
-  buffer_.resize(at + kDataRecordLength);
-  std::memcpy(buffer_.data() + at, rec.data(), kDataRecordLength);
+  // Appended without first filling the room with zeros: the runner's passes write hundreds of
+  // megabytes through here.
+  buffer_.insert(buffer_.end(), rec.begin(), rec.end());
   ++written_;
   return buffer_.size() < kWriteBytes || FlushBuffer();
 }

@@ -43,17 +43,27 @@ struct KeyRanges {
 
 uint64_t Mix(uint64_t h, const uint8_t* p, size_t n) {
   constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
-  while (n >= 8) {
-    uint64_t v;
-    std::memcpy(&v, p, 8);
+  auto round = [&](uint64_t v) {
     h = (h ^ v) * kMul;
     h ^= h >> 29;
-    p += 8;
-    n -= 8;
+  };
+  uint64_t v;
+  size_t at = 0;
+  for (; at + 8 <= n; at += 8) {
+    std::memcpy(&v, p + at, 8);
+    round(v);
   }
-  uint64_t v = 0;
-  std::memcpy(&v, p, n);
-  h = (h ^ v ^ (n << 56)) * kMul;
+  if (at < n) {
+    if (n >= 8) {
+      // The last eight bytes, overlapping the chunk before: one load, the same for equal keys.
+      std::memcpy(&v, p + n - 8, 8);
+    } else {
+      v = 0;
+      for (size_t i = 0; i < n; ++i) v |= uint64_t{p[i]} << (8 * i);
+    }
+    round(v);
+  }
+  h = (h ^ n) * kMul;
   return h ^ (h >> 32);
 }
 
@@ -77,85 +87,174 @@ void PutNumber(records::DataRecord& rec, const WorkingField& f, int64_t value) {
 
 bool IsOperation(int setting) { return setting >= kGreater && setting <= kSubtractNext; }
 
-// Keys that never change: one leader per key, found in a table of record indices by hash.
-CompressOutcome CompressByTable(EditableRecords& store, const std::vector<uint32_t>& order,
-                                const KeyRanges& key, const std::vector<WorkingField>& fields) {
-  const records::RecordArray records = store.All();
-  CompressOutcome out;
-  size_t capacity = 16;
-  while (capacity < order.size() * 2) capacity *= 2;
-  const size_t mask = capacity - 1;
-  std::vector<uint32_t> slots(capacity, kEmpty);
-  std::vector<uint32_t> hashes(capacity, 0);
+// The values a field can hold: FitsField(v) is lowest <= v <= highest.
+struct FieldRange {
+  int64_t lowest;
+  int64_t highest;
+};
 
-  // What each leader that took records has gathered so far, per working field: the record whose
-  // text wins (greater, smaller) and the running value (sums).
+FieldRange RangeOf(const WorkingField& f) {
+  // The limits lie where a text becomes wider than the field; FitsField holds between them.
+  auto largest = [&](bool negative) {
+    int64_t lo = 0, hi = INT64_MAX / 2;
+    if (!FitsField(negative ? -1 : 1, f.size, f.decimals)) return int64_t{0};
+    while (lo < hi) {
+      const int64_t mid = lo + (hi - lo + 1) / 2;
+      if (FitsField(negative ? -mid : mid, f.size, f.decimals)) lo = mid; else hi = mid - 1;
+    }
+    return lo;
+  };
+  return {-largest(true), largest(false)};
+}
+
+// One entry of the table of leaders: the leader's record and its key's hash. Eight bytes, so
+// that a large table takes few cache lines and pages.
+struct Slot {
+  uint32_t record = kEmpty;
+  uint32_t hash = 0;
+};
+
+class LeaderTable {
+ public:
+  LeaderTable() : slots_(kFirstCapacity) {}
+  size_t Mask() const { return slots_.size() - 1; }
+  const Slot* Data() const { return slots_.data(); }
+
+  // The leader whose key is the record's, or the empty slot where the record goes.
+  template <typename Same>
+  Slot& Find(uint64_t hash, const Same& same) {
+    const size_t mask = Mask();
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+      Slot& slot = slots_[at];
+      if (slot.record == kEmpty) return slot;
+      if (slot.hash == static_cast<uint32_t>(hash) && same(slot.record)) return slot;
+    }
+  }
+  // Room for `count` leaders without growing on the way.
+  void Reserve(size_t count) {
+    while (slots_.size() < count * 2) Grow();
+  }
+  // Fills an empty slot found by Find; the slot may move when the table grows.
+  void Fill(Slot& slot, uint32_t record, uint64_t hash) {
+    slot.record = record;
+    slot.hash = static_cast<uint32_t>(hash);
+    if (++used_ * 2 > slots_.size()) Grow();
+  }
+
+ private:
+  // Few groups keep a table that stays in the cache; it grows as the groups come.
+  static constexpr size_t kFirstCapacity = 4096;
+
+  void Grow() {
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    const size_t mask = Mask();
+    for (const Slot& s : old) {
+      if (s.record == kEmpty) continue;
+      size_t at = s.hash & mask;
+      while (slots_[at].record != kEmpty) at = (at + 1) & mask;
+      slots_[at] = s;
+    }
+  }
+
+  std::vector<Slot> slots_;
+  size_t used_ = 0;
+};
+
+// Keys that never change: one leader per key, found in a table by hash.
+CompressOutcome CompressByTable(const records::RecordArray& records,
+                                const std::vector<uint32_t>& order, const KeyRanges& key,
+                                const std::vector<WorkingField>& fields) {
+  CompressOutcome out;
+  LeaderTable table;
+
+  // What each leader that took records has gathered so far, per working field: the winning
+  // text (greater, smaller), kept here so that it is compared without going back to its record,
+  // and the running value (sums).
   const size_t per = fields.size();
-  std::vector<uint32_t> stateOf(records.Size(), kEmpty);  // per leader record that took some
-  std::vector<uint32_t> gathering;                        // those leaders, by state number
-  std::vector<uint32_t> winner;
+  std::vector<size_t> textAt(per, 0);
+  size_t textBytes = 0;
+  std::vector<FieldRange> ranges(per, FieldRange{0, 0});
+  for (size_t j = 0; j < per; ++j) {
+    textAt[j] = textBytes;
+    if (fields[j].setting == kGreater || fields[j].setting == kSmaller) {
+      textBytes += static_cast<size_t>(fields[j].span.Width());
+    } else {
+      ranges[j] = RangeOf(fields[j]);
+    }
+  }
+  // Per record that leads a group: its place among the leaders and the number of what it has
+  // gathered (kEmpty until it takes a record).
+  std::vector<uint32_t> placeOf(records.Size(), kEmpty);
+  std::vector<uint32_t> stateOf(records.Size(), kEmpty);
+  std::vector<uint32_t> gathering;  // the leaders that took records, by state number
   std::vector<int64_t> value;
+  std::vector<uint8_t> text;
   std::vector<uint32_t> leaders;
 
-  constexpr size_t kAhead = 8;
-  std::vector<uint64_t> ahead(kAhead, 0);
+  // The hashes are worked out a few records ahead, so that the table's slot is on its way.
+  constexpr size_t kAhead = 16;
+  uint64_t ahead[kAhead] = {};
+  // When most of the first records lead groups of their own, most records will: the table takes
+  // its full size at once instead of growing step by step.
+  constexpr size_t kSample = 4096;
   auto hashAt = [&](size_t k) { return HashOf(key, records[order[k]].data()); };
   for (size_t k = 0; k < std::min(kAhead, order.size()); ++k) ahead[k] = hashAt(k);
 
   for (size_t k = 0; k < order.size(); ++k) {
+    if (k == kSample && leaders.size() * 2 > kSample) table.Reserve(order.size());
     const uint64_t h = ahead[k % kAhead];
     if (k + kAhead < order.size()) {
       const uint64_t next = hashAt(k + kAhead);
       ahead[k % kAhead] = next;
-      __builtin_prefetch(&slots[next & mask]);
+      __builtin_prefetch(table.Data() + (next & table.Mask()));
     }
     const uint32_t s = order[k];
     const uint8_t* rec = records[s].data();
-    size_t slot = h & mask;
-    uint32_t leader = kEmpty;
-    for (; slots[slot] != kEmpty; slot = (slot + 1) & mask) {
-      if (hashes[slot] == static_cast<uint32_t>(h) && key.Equal(records[slots[slot]].data(), rec)) {
-        leader = slots[slot];
-        break;
-      }
-    }
-    if (leader == kEmpty) {
-      slots[slot] = s;
-      hashes[slot] = static_cast<uint32_t>(h);
+    Slot& slot = table.Find(h, [&](uint32_t leader) { return key.Equal(records[leader].data(), rec); });
+    if (slot.record == kEmpty) {
+      placeOf[s] = static_cast<uint32_t>(leaders.size());
+      table.Fill(slot, s, h);
       leaders.push_back(s);
       continue;
     }
-    const bool fresh = stateOf[leader] == kEmpty;
-    if (fresh) {
+    const uint32_t leader = slot.record;
+    if (stateOf[leader] == kEmpty) {
       stateOf[leader] = static_cast<uint32_t>(gathering.size());
       gathering.push_back(leader);
-    }
-    const size_t base = static_cast<size_t>(stateOf[leader]) * per;
-    if (fresh) {
       const uint8_t* lead = records[leader].data();
-      winner.resize(base + per, leader);
-      value.resize(base + per, 0);
-      for (size_t j = 0; j < per; ++j) value[base + j] = ValueOf(lead, fields[j].span);
+      value.resize(value.size() + per, 0);
+      text.resize(text.size() + textBytes);
+      const size_t state = stateOf[leader];
+      for (size_t j = 0; j < per; ++j) {
+        const records::FieldSpan span = fields[j].span;
+        if (fields[j].setting == kGreater || fields[j].setting == kSmaller) {
+          std::memcpy(text.data() + state * textBytes + textAt[j], lead + span.start,
+                      static_cast<size_t>(span.Width()));
+        } else {
+          value[state * per + j] = ValueOf(lead, span);
+        }
+      }
     }
+    const size_t state = stateOf[leader];
     for (size_t j = 0; j < per; ++j) {
       const WorkingField& f = fields[j];
+      const auto width = static_cast<size_t>(f.span.Width());
+      uint8_t* won = text.data() + state * textBytes + textAt[j];
+      const uint8_t* theirs = rec + f.span.start;
       switch (f.setting) {
         case kGreater:
-          if (TextOf(records[winner[base + j]].data(), f.span) < TextOf(rec, f.span)) {
-            winner[base + j] = s;
-          }
+          if (std::memcmp(won, theirs, width) < 0) std::memcpy(won, theirs, width);
           break;
         case kSmaller:
-          if (TextOf(rec, f.span) < TextOf(records[winner[base + j]].data(), f.span)) {
-            winner[base + j] = s;
-          }
+          if (std::memcmp(theirs, won, width) < 0) std::memcpy(won, theirs, width);
           break;
         case kAddNext:
         case kSubtractNext: {
           const int64_t v = ValueOf(rec, f.span);
-          int64_t& sum = value[base + j];
+          int64_t& sum = value[state * per + j];
           sum = f.setting == kAddNext ? sum + v : sum - v;
-          if (!FitsField(sum, f.size, f.decimals)) {
+          if (sum < ranges[j].lowest || sum > ranges[j].highest) {
             out.tooSmall = f.field;
             return out;
           }
@@ -167,20 +266,22 @@ CompressOutcome CompressByTable(EditableRecords& store, const std::vector<uint32
     }
   }
 
-  for (size_t number = 0; number < gathering.size(); ++number) {
-    const uint32_t leader = gathering[number];
-    records::DataRecord rec;
+  out.changedAt.assign(leaders.size(), kUnchanged);
+  out.changed.resize(gathering.size());
+  for (size_t state = 0; state < gathering.size(); ++state) {
+    const uint32_t leader = gathering[state];
+    records::DataRecord& rec = out.changed[state];
+    out.changedAt[placeOf[leader]] = static_cast<uint32_t>(state);
     std::memcpy(rec.data(), records[leader].data(), rec.size());
-    const size_t base = number * per;
     for (size_t j = 0; j < per; ++j) {
       const WorkingField& f = fields[j];
       if (f.setting == kGreater || f.setting == kSmaller) {
-        records::PutFieldText(rec, f.span, TextOf(records[winner[base + j]].data(), f.span));
+        std::memcpy(rec.data() + f.span.start, text.data() + state * textBytes + textAt[j],
+                    static_cast<size_t>(f.span.Width()));
       } else if (f.setting == kAddNext || f.setting == kSubtractNext) {
-        PutNumber(rec, f, value[base + j]);
+        PutNumber(rec, f, value[state * per + j]);
       }
     }
-    store.Set(leader, rec);
   }
   out.kept = std::move(leaders);
   out.dropped = order.size() - out.kept.size();
@@ -189,9 +290,9 @@ CompressOutcome CompressByTable(EditableRecords& store, const std::vector<uint32
 
 // Keys that change as a leader takes records: the old way step by step, each record offered to
 // the leaders before it in their order, with the leaders kept by their present keys.
-CompressOutcome CompressStepByStep(EditableRecords& store, const std::vector<uint32_t>& order,
-                                   const KeyRanges& key, const std::vector<WorkingField>& fields) {
-  const records::RecordArray records = store.All();
+CompressOutcome CompressStepByStep(const records::RecordArray& records,
+                                   const std::vector<uint32_t>& order, const KeyRanges& key,
+                                   const std::vector<WorkingField>& fields) {
   CompressOutcome out;
   std::map<std::string, std::vector<size_t>> leadersByKey;  // positions in order, ascending
   std::unordered_map<size_t, records::DataRecord> changed;  // leaders as they are now
@@ -261,13 +362,20 @@ CompressOutcome CompressStepByStep(EditableRecords& store, const std::vector<uin
     }
   }
 
+  // A leader that took the text of a deleted record into its first position is deleted.
   for (const auto& [p, rec] : changed) {
-    store.Set(order[p], rec);
-    // A leader that took the text of a deleted record into its first position is deleted.
     if (records::IsDeleted(rec)) leads[p] = false;
   }
   for (size_t p = 0; p < order.size(); ++p) {
-    if (leads[p]) out.kept.push_back(order[p]);
+    if (!leads[p]) continue;
+    out.kept.push_back(order[p]);
+    const auto it = changed.find(p);
+    if (it == changed.end()) {
+      out.changedAt.push_back(kUnchanged);
+    } else {
+      out.changedAt.push_back(static_cast<uint32_t>(out.changed.size()));
+      out.changed.push_back(it->second);
+    }
   }
   out.dropped = order.size() - out.kept.size();
   return out;
@@ -289,7 +397,7 @@ bool FitsField(int64_t value, int size, int decimals) {
   return size >= 2 && below(-value, size - 1 + decimals);
 }
 
-CompressOutcome Compress(EditableRecords& records, const std::vector<uint32_t>& order,
+CompressOutcome Compress(const records::RecordArray& records, const std::vector<uint32_t>& order,
                          const CompressKey& key, const std::vector<WorkingField>& fields) {
   const KeyRanges ranges(key);
   std::vector<WorkingField> used;

@@ -26,26 +26,6 @@
 
 namespace runner {
 
-// Records the compress reads and changes in place (a work file, an image of a data file).
-class EditableRecords {
- public:
-  virtual ~EditableRecords() = default;
-  virtual records::RecordArray All() const = 0;
-  virtual void Set(size_t i, records::RecordView rec) = 0;
-};
-
-// EditableRecords over any store with Records() and Set().
-template <typename Store>
-class EditableOf : public EditableRecords {
- public:
-  explicit EditableOf(Store& store) : store_(store) {}
-  records::RecordArray All() const override { return store_.Records(); }
-  void Set(size_t i, records::RecordView rec) override { store_.Set(i, rec); }
-
- private:
-  Store& store_;
-};
-
 // Compress operations of the settings.
 constexpr int kGreater = 1;
 constexpr int kSmaller = 2;
@@ -60,16 +40,25 @@ struct CompressKey {
 // The key of the item's two grouping fields (0 = none).
 CompressKey CompressKeyOf(const records::DataFileDefinition& def, int first, int second);
 
+constexpr uint32_t kUnchanged = UINT32_MAX;
+
 struct CompressOutcome {
-  std::vector<uint32_t> kept;  // the records that remain, in order: the leaders
-  size_t dropped = 0;          // records taken into a leader (or deleted by what it took)
-  int tooSmall = 0;            // a field whose sum did not fit it: nothing was changed
+  std::vector<uint32_t> kept;                // the records that remain, in order: the leaders
+  std::vector<records::DataRecord> changed;  // the leaders that took records, as they are now
+  std::vector<uint32_t> changedAt;           // per kept record: its place in changed, or none
+  size_t dropped = 0;  // records taken into a leader (or deleted by what they took)
+  int tooSmall = 0;    // a field whose sum did not fit it: nothing came out then
+
+  // Record k of the result: the leader kept[k] as it is now.
+  records::RecordView At(const records::RecordArray& records, size_t k) const {
+    return changedAt[k] == kUnchanged ? records[kept[k]]
+                                      : records::RecordView(changed[changedAt[k]]);
+  }
 };
 
 // Compresses the records of `order` (indices into the records, none of them deleted). The
-// leaders that took records are rewritten in place; the taken records are left as they were,
-// only missing from `kept`.
-CompressOutcome Compress(EditableRecords& records, const std::vector<uint32_t>& order,
+// records are only read: the leaders' new versions come back in the outcome.
+CompressOutcome Compress(const records::RecordArray& records, const std::vector<uint32_t>& order,
                          const CompressKey& key, const std::vector<WorkingField>& fields);
 
 // True when FormatFixed(value, size, decimals) fits a field of that size and decimals.

@@ -3,20 +3,6 @@
 #include <algorithm>
 
 namespace runner {
-namespace {
-
-// The work records as the compress reads and changes them.
-class WorkEdits : public EditableRecords {
- public:
-  explicit WorkEdits(WorkSet& work) : work_(work) {}
-  records::RecordArray All() const override { return work_.Records(); }
-  void Set(size_t i, records::RecordView rec) override { work_.Change(i, rec); }
-
- private:
-  WorkSet& work_;
-};
-
-}  // namespace
 
 void SortByKeys(WorkSet& work, const records::DataFileDefinition& def, int first, int second) {
   if (first > 0) SortWork(work.Records(), SortKeyOf(def, first), work.order);
@@ -50,24 +36,22 @@ bool AddToFile(records::DataFile& to, const WorkSet& work, const std::vector<Wor
   return replacement->Commit() && to.Reopen();
 }
 
-CompressOutcome CompressWork(WorkSet& work, const CompressKey& key,
+CompressOutcome CompressWork(const WorkSet& work, const CompressKey& key,
                              const std::vector<WorkingField>& fields) {
-  WorkEdits edits(work);
-  CompressOutcome out = Compress(edits, work.order.shown, key, fields);
-  if (out.tooSmall != 0) return out;
-  // The records taken are deleted, so that putting the work records back drops them.
-  std::vector<bool> kept(work.Records().Size(), false);
-  for (uint32_t i : out.kept) kept[i] = true;
+  return Compress(work.Records(), work.order.shown, key, fields);
+}
+
+bool PutBackCompressed(records::DataFile& data, const WorkSet& work, const CompressOutcome& out) {
+  auto replacement = records::ContentsReplacement::Begin(data.Name());
+  if (!replacement) return false;
+  replacement->Expect(out.kept.size());
+  // The records taken are never read again, and the image of the file is never written: its
+  // pages stay the file's own.
   const records::RecordArray all = work.Records();
-  for (uint32_t i : work.order.shown) {
-    if (kept[i] || records::IsDeleted(all[i])) continue;
-    records::DataRecord rec;
-    std::copy(all[i].begin(), all[i].end(), rec.begin());
-    rec[1] = records::kDeletedByte;
-    work.Change(i, rec);
+  for (size_t k = 0; k < out.kept.size(); ++k) {
+    if (!replacement->Append(out.At(all, k))) return false;
   }
-  work.order.shown = out.kept;
-  return out;
+  return replacement->Commit() && data.Reopen();
 }
 
 }  // namespace runner

@@ -27,10 +27,16 @@ void ClearWork(WorkSet& work, const std::vector<WorkingField>& fields);
 // file is reopened on it. False when it could not be written: the file is as it was.
 bool AddToFile(records::DataFile& to, const WorkSet& work, const std::vector<WorkingField>& fields);
 
-// Compress: each group of the work records becomes its leader (compress.h); the records taken
-// into a leader are deleted in the work records. With a sum too large for its field nothing is
-// changed (outcome.tooSmall).
-CompressOutcome CompressWork(WorkSet& work, const CompressKey& key,
+// Compress: each group of the work records becomes its leader (compress.h). The work records
+// are not changed: the leaders' new versions are in the outcome. With a sum too large for its
+// field the outcome says so (tooSmall) and holds nothing.
+CompressOutcome CompressWork(const WorkSet& work, const CompressKey& key,
                              const std::vector<WorkingField>& fields);
+
+// The data file after a compress, which takes the whole file: the leaders in their order, as
+// the outcome has them, and nothing else (the records taken and the deleted ones are dropped),
+// written whole through a scratch file renamed over it; the file is reopened on it. False when
+// it could not be written: the file holds its old contents.
+bool PutBackCompressed(records::DataFile& data, const WorkSet& work, const CompressOutcome& out);
 
 }  // namespace runner

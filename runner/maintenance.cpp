@@ -95,8 +95,10 @@ void ChangeFile(ItemRun& run) {
         CompressWork(work, CompressKeyOf(run.file, run.item.sortField1, run.item.sortField2), fields);
     if (out.tooSmall != 0) {
       kit::ShowError(TooSmallMessage(run.file, out.tooSmall));
-      return;
+    } else if (!PutBackCompressed(run.data, work, out)) {
+      kit::ShowError(CannotBeWritten(run.data));
     }
+    return;
   }
   ListBack(run.data, work);
 }

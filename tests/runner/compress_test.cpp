@@ -57,12 +57,11 @@ struct Result {
 
 Result Compressed(const std::vector<std::string>& rows, int first, int second, const FieldSettings& v) {
   const DataFileDefinition def = Lines();
-  WorkRecords work = Work(rows);
-  EditableOf<WorkRecords> editable(work);
-  const CompressOutcome out = Compress(editable, WorkOrder::Identity(work.Size()).shown,
+  const WorkRecords work = Work(rows);
+  const CompressOutcome out = Compress(work, WorkOrder::Identity(work.Size()).shown,
                                        CompressKeyOf(def, first, second), WorkingFields(def, v));
   Result result{{}, out.tooSmall};
-  for (uint32_t i : out.kept) result.kept.push_back(Text(work[i]));
+  for (size_t k = 0; k < out.kept.size(); ++k) result.kept.push_back(Text(out.At(work, k)));
   if (out.tooSmall == 0) {
     EXPECT_EQ(out.kept.size() + out.dropped, rows.size());
   }
@@ -158,7 +157,7 @@ TEST(Compress, GroupsBecomeOneRecordEach) {
   }
 }
 
-TEST(Compress, ASumThatDoesNotFitItsFieldChangesNothing) {
+TEST(Compress, ASumThatDoesNotFitItsFieldGivesNothing) {
   struct Case {
     std::vector<std::string> rows;
     int op;
@@ -170,14 +169,13 @@ TEST(Compress, ASumThatDoesNotFitItsFieldChangesNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rows.front());
-    WorkRecords work = Work(c.rows);
-    EditableOf<WorkRecords> editable(work);
+    const WorkRecords work = Work(c.rows);
     const DataFileDefinition def = Lines();
     const CompressOutcome out =
-        Compress(editable, WorkOrder::Identity(work.Size()).shown, CompressKeyOf(def, 1, 0),
+        Compress(work, WorkOrder::Identity(work.Size()).shown, CompressKeyOf(def, 1, 0),
                  WorkingFields(def, Settings({{2, c.op}})));
     EXPECT_EQ(out.tooSmall, 2);
-    for (size_t i = 0; i < c.rows.size(); ++i) EXPECT_EQ(Text(work[i]), Text(Make(c.rows[i])));
+    EXPECT_TRUE(out.kept.empty());
   }
 }
 
