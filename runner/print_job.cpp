@@ -3,23 +3,8 @@
 #include <optional>
 
 #include "kit/messages.h"
-#include "kit/printer.h"
 
 namespace runner {
-namespace {
-
-class PrinterSink : public PrintSink {
- public:
-  explicit PrinterSink(kit::Printer& printer) : printer_(printer) {}
-  void Text(std::string_view text) override { printer_.Write(text); }
-  void Code(std::string_view bytes) override { printer_.Code(bytes); }
-  void EndLine() override { printer_.Write("\r\n"); }
-
- private:
-  kit::Printer& printer_;
-};
-
-}  // namespace
 
 bool PrintJob(const std::function<void(PrintSink&)>& print) {
   std::optional<kit::Printer> printer = kit::Printer::Open(kit::EnvironmentPrinter());

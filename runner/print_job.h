@@ -5,9 +5,23 @@
 #include <functional>
 #include <string>
 
+#include "kit/printer.h"
 #include "runner/report_lines.h"
 
 namespace runner {
+
+// Printed text into a print job: text and line ends (CR LF) to the printer and its plain copy,
+// codes to the printer only.
+class PrinterSink : public PrintSink {
+ public:
+  explicit PrinterSink(kit::Printer& printer) : printer_(printer) {}
+  void Text(std::string_view text) override { printer_.Write(text); }
+  void Code(std::string_view bytes) override { printer_.Code(bytes); }
+  void EndLine() override { printer_.Write("\r\n"); }
+
+ private:
+  kit::Printer& printer_;
+};
 
 // Prints what `print` writes as one job; false, after telling the user, when it failed.
 bool PrintJob(const std::function<void(PrintSink&)>& print);
