@@ -20,6 +20,12 @@ constexpr size_t kBlockBytes = 4096 * kDataRecordLength;
 constexpr size_t kWriteBytes = kBlockBytes;
 
 
+// Pieces gathered at most before they are written, and bytes of records in place gathered
+// before they are written. Records in place come in long runs (short ones are copied), so the
+// pieces are few and large: one write each.
+constexpr size_t kMaxPieces = 64;
+constexpr size_t kPlacedBytes = 8 * kWriteBytes;
+
 bool AppendFully(int fd, const uint8_t* buf, size_t len) {
   size_t done = 0;
   while (done < len) {
@@ -197,9 +203,8 @@ std::optional<RecordView> DataFileReader::Next() {
   return RecordView(tail_);
 }
 
-DataFileWriter::DataFileWriter(int fd, std::string name) : fd_(fd), name_(std::move(name)) {
-  buffer_.reserve(kWriteBytes);
-}
+DataFileWriter::DataFileWriter(int fd, std::string name)
+    : fd_(fd), name_(std::move(name)), buffer_(kWriteBytes) {}
 
 std::optional<DataFileWriter> DataFileWriter::Create(const std::string& name) {
   if (name.empty()) return std::nullopt;
@@ -212,9 +217,16 @@ DataFileWriter::DataFileWriter(DataFileWriter&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       name_(std::move(other.name_)),
       buffer_(std::move(other.buffer_)),
+      held_(std::exchange(other.held_, 0)),
+      pending_(std::move(other.pending_)),
+      openFrom_(std::exchange(other.openFrom_, 0)),
+      placed_(std::exchange(other.placed_, 0)),
       written_(other.written_),
       failed_(other.failed_),
-      expected_(other.expected_) {}
+      expected_(other.expected_),
+      flushedAtEnd_(other.flushedAtEnd_),
+      sent_(other.sent_),
+      kicked_(other.kicked_) {}
 
 DataFileWriter::~DataFileWriter() { Finish(); }
 
@@ -224,20 +236,69 @@ void DataFileWriter::Expect(size_t count) {
   if (fallocate(fd_, 0, 0, static_cast<off_t>(count * kDataRecordLength)) == 0) expected_ = true;
 }
 
+void DataFileWriter::Queue(const uint8_t* at, size_t bytes) {
+  if (!pending_.empty() && pending_.back().first + pending_.back().second == at) {
+    pending_.back().second += bytes;
+  } else {
+    pending_.emplace_back(at, bytes);
+  }
+}
+
+void DataFileWriter::CloseBufferPiece() {
+  if (held_ > openFrom_) Queue(buffer_.data() + openFrom_, held_ - openFrom_);
+  openFrom_ = held_;
+}
+
 bool DataFileWriter::FlushBuffer() {
   if (failed_ || fd_ < 0) return false;
-  if (!buffer_.empty() && !AppendFully(fd_, buffer_.data(), buffer_.size())) failed_ = true;
-  buffer_.clear();
+  CloseBufferPiece();
+  for (const auto& [at, bytes] : pending_) {
+    if (!failed_ && !AppendFully(fd_, at, bytes)) failed_ = true;
+  }
+  sent_ += static_cast<long long>(held_ + placed_);
+  held_ = 0;
+  openFrom_ = 0;
+  placed_ = 0;
+  pending_.clear();
+#ifdef SYNC_FILE_RANGE_WRITE
+  // Started every few megabytes, without waiting: the disk writes while the records come.
+  constexpr long long kKickBytes = 8LL << 20;
+  if (!failed_ && flushedAtEnd_ && sent_ - kicked_ >= kKickBytes) {
+    sync_file_range(fd_, kicked_, sent_ - kicked_, SYNC_FILE_RANGE_WRITE);
+    kicked_ = sent_;
+  }
+#endif
   return !failed_;
 }
 
 bool DataFileWriter::Append(RecordView rec) {
   if (failed_ || fd_ < 0) return false;
-  // Appended without first filling the room with zeros: the runner's passes write hundreds of
-  // megabytes through here.
-  buffer_.insert(buffer_.end(), rec.begin(), rec.end());
+  std::memcpy(buffer_.data() + held_, rec.data(), kDataRecordLength);
+  held_ += kDataRecordLength;
   ++written_;
-  return buffer_.size() < kWriteBytes || FlushBuffer();
+  return held_ + kDataRecordLength <= kWriteBytes || FlushBuffer();
+}
+
+bool DataFileWriter::AppendInPlace(const uint8_t* records, size_t count) {
+  if (failed_ || fd_ < 0) return false;
+  // A short run costs the system more as a piece of its own than as a copy.
+  constexpr size_t kInPlaceFrom = 64 * 1024 / kDataRecordLength;
+  while (count > 0 && count < kInPlaceFrom) {
+    const size_t n = std::min(count, (kWriteBytes - held_) / kDataRecordLength);
+    std::memcpy(buffer_.data() + held_, records, n * kDataRecordLength);
+    held_ += n * kDataRecordLength;
+    written_ += static_cast<int>(n);
+    records += n * kDataRecordLength;
+    count -= n;
+    if (held_ + kDataRecordLength > kWriteBytes && !FlushBuffer()) return false;
+  }
+  if (count == 0) return true;
+  CloseBufferPiece();
+  Queue(records, count * kDataRecordLength);
+  placed_ += count * kDataRecordLength;
+  written_ += static_cast<int>(count);
+  const bool full = placed_ >= kPlacedBytes || pending_.size() >= kMaxPieces;
+  return !full || FlushBuffer();
 }
 
 bool DataFileWriter::Finish(bool sync) {
@@ -253,7 +314,10 @@ bool DataFileWriter::Finish(bool sync) {
 
 void DataFileWriter::Discard() {
   if (fd_ >= 0) close(std::exchange(fd_, -1));
-  buffer_.clear();
+  held_ = 0;
+  openFrom_ = 0;
+  placed_ = 0;
+  pending_.clear();
   unlink(name_.c_str());
 }
 
@@ -261,6 +325,7 @@ std::optional<ContentsReplacement> ContentsReplacement::Begin(const std::string&
   if (name.empty()) return std::nullopt;
   auto scratch = DataFileWriter::Create(ScratchName(name));
   if (!scratch) return std::nullopt;
+  scratch->flushedAtEnd_ = true;
   return ContentsReplacement(std::move(*scratch), name);
 }
 

@@ -117,6 +117,10 @@ class DataFileWriter : public RecordSink {
 
   bool Append(RecordView rec);
   bool Put(int, RecordView rec) override { return Append(rec); }
+  // Appends count records lying side by side at `records` without copying them: they are
+  // written from where they lie, so they must stay there, unchanged, until the writer is
+  // finished (the records of an image of a file, say). The order with Append is kept.
+  bool AppendInPlace(const uint8_t* records, size_t count);
   int Written() const { return written_; }
   const std::string& Name() const { return name_; }
 
@@ -127,14 +131,29 @@ class DataFileWriter : public RecordSink {
 
  private:
   DataFileWriter(int fd, std::string name);
+  void Queue(const uint8_t* at, size_t bytes);
+  void CloseBufferPiece();
   bool FlushBuffer();
 
   int fd_ = -1;
   std::string name_;
-  std::vector<uint8_t> buffer_;
+  std::vector<uint8_t> buffer_;  // kWriteBytes long; the first held_ bytes are to be written
+  size_t held_ = 0;
+  // What the next write takes, in order: pieces of the buffer and records in place; the
+  // buffer's last piece, from openFrom_ to held_, is added when something else follows it.
+  std::vector<std::pair<const uint8_t*, size_t>> pending_;
+  size_t openFrom_ = 0;
+  size_t placed_ = 0;  // bytes of records in place among them
   int written_ = 0;
   bool failed_ = false;
   bool expected_ = false;  // room was taken beyond what is written
+  // A file that is flushed to disk at its end has its pages sent to the disk as it goes, so
+  // that the flush at the end waits for little.
+  bool flushedAtEnd_ = false;
+  long long sent_ = 0;    // bytes written so far
+  long long kicked_ = 0;  // bytes whose writing out has been started
+
+  friend class ContentsReplacement;
 };
 
 // A new version of a whole file, streamed record by record into a scratch file in the same
@@ -154,6 +173,10 @@ class ContentsReplacement : public RecordSink {
   void Expect(size_t count) { scratch_.Expect(count); }
   bool Append(RecordView rec) { return scratch_.Append(rec); }
   bool Put(int, RecordView rec) override { return Append(rec); }
+  // DataFileWriter::AppendInPlace: the records must stay where they lie until Commit().
+  bool AppendInPlace(const uint8_t* records, size_t count) {
+    return scratch_.AppendInPlace(records, count);
+  }
   int Written() const { return scratch_.Written(); }
 
   // Writes what is buffered, flushes the scratch file to disk, renames it over the file and

@@ -256,6 +256,7 @@ ProgramContents ProgramLineReader::Finish() {
   if (blockLines_ > 0) {
     while (block_.size() < blockLines_) block_.push_back(last_);
     TakeBlock();
+    contents_.cutShort = true;
   }
   ProgramContents out = std::move(contents_);
   contents_ = ProgramContents{};
@@ -288,7 +289,12 @@ std::optional<ProgramContents> ReadProgramFile(const std::string& fileName) {
     if (!record) return std::nullopt;
     reader.Feed(DecodeProgramLine(*record));
   }
-  return reader.Finish();
+  ProgramContents contents = reader.Finish();
+  if (count > 0) {
+    const auto last = file->ReadPresent(count);
+    if (last && last->size() < static_cast<size_t>(kProgramLineLength)) contents.cutShort = true;
+  }
+  return contents;
 }
 
 bool RemoveProgramFile(const std::string& fileName) {

@@ -100,6 +100,8 @@ struct ProgramContents {
   // Read back only: the file held more blocks or items than a program can; those beyond the
   // limits above were not kept.
   bool overflow = false;
+  // Read back only: the file ended inside a block or inside a line, as a file cut short does.
+  bool cutShort = false;
 
   bool operator==(const ProgramContents&) const = default;
 };

@@ -1,11 +1,16 @@
 // Form screens: one record at a time, each field under its label at its own row and column.
 // The record is found by its key field (or a new one made), edited field by field, and saved
 // in place when the user accepts it; a file review shows the records one after another.
+#include <cstring>
+#include <optional>
+#include <string_view>
+
 #include "kit/attributes.h"
 #include "kit/key_codes.h"
 #include "kit/keyboard.h"
 #include "kit/messages.h"
 #include "kit/screen.h"
+#include "records/data_file_image.h"
 #include "records/program_item.h"
 #include "runner/field_forms.h"
 #include "runner/screen_item.h"
@@ -15,6 +20,23 @@ namespace runner {
 namespace {
 
 constexpr int kValueOffset = 16;
+
+// The number of the first record whose field holds exactly the text (deleted records are
+// counted too: their text never equals a key); 0 when there is none, nothing when the file
+// cannot be read. The file's image is scanned where it lies: only the key's bytes are read.
+std::optional<int> FindByText(const records::DataFile& data, records::FieldSpan span,
+                              std::string_view text) {
+  const std::optional<records::DataFileImage> image = records::DataFileImage::Of(data);
+  if (!image) return std::nullopt;
+  if (text.size() != static_cast<size_t>(span.Width())) return 0;
+  const size_t n = image->Size();
+  for (size_t i = 0; i < n; ++i) {
+    if (std::memcmp((*image)[i].data() + span.start, text.data(), text.size()) == 0) {
+      return static_cast<int>(i) + 1;
+    }
+  }
+  return 0;
+}
 
 bool IsBackKey(const kit::KeyEvent& key) {
   return key.IsScan(kit::kHome) || key.IsScan(kit::kUp) || key.IsScan(kit::kPgUp);
@@ -32,7 +54,7 @@ void ScreenItem::RunForm() {
       if (std::optional<records::DataRecord> last = run_.data.Read(count_)) rec_ = *last;
     }
   }
-  if (transaction_ == records::kAddToEof) current_ = count_ + 1;
+  if (transaction_ == records::kAddToEof) NextNewRecord();
   DrawForm();
   if (transaction_ == records::kFileReview) {
     ReviewFile();
@@ -50,8 +72,15 @@ void ScreenItem::RunForm() {
       return;
     }
     DrawForm();
-    if (transaction_ == records::kAddToEof) current_ = count_ + 1;
+    if (transaction_ == records::kAddToEof) NextNewRecord();
   }
+}
+
+void ScreenItem::NextNewRecord() {
+  current_ = count_ + 1;
+  // A deleted record is no start for a new one: what is not typed would stay deleted, the
+  // key field (never typed here) first of all.
+  if (records::IsDeleted(rec_)) rec_ = records::NewRecord();
 }
 
 void ScreenItem::DrawForm() {
@@ -100,22 +129,19 @@ bool ScreenItem::FindByKey() {
       continue;
     }
 
-    // The first record whose key field holds exactly the text typed; deleted records are read
-    // and counted too (their text never equals a key).
     const std::string& text = edited.value;
     const records::FieldSpan span = layout_(key);
-    records::DataFileReader reader(run_.data);
-    std::optional<records::RecordView> found;
-    while ((found = reader.Next()) && records::FieldView(*found, span) != text) {
-    }
-    if (reader.Failed()) {
+    const std::optional<int> found = FindByText(run_.data, span, text);
+    const std::optional<records::DataRecord> rec =
+        found && *found > 0 ? run_.data.Read(*found) : std::nullopt;
+    if (!found || (*found > 0 && !rec)) {
       kit::ShowError(CannotBeRead(run_.data));
       DrawForm();
       continue;
     }
-    if (found) {
-      current_ = reader.Number();
-      std::copy(found->begin(), found->end(), rec_.begin());
+    if (rec) {
+      current_ = *found;
+      rec_ = *rec;
       ShowRecord(rec_);
       return true;
     }

@@ -52,7 +52,10 @@ FormulaResults Recalculate(const records::ScreenDefinition& s,
       const double b = records::NumberOfText(records::FieldView(rec, layout(op2)));
       const double result = FormulaValue(mode, s.operation[k], op1 == i, a, b);
       const records::FieldSlot& slot = def.field(i);
-      const double scaled = std::trunc(result * static_cast<double>(kit::ScaleFactor(slot.decimals)) + 0.49);
+      // 0.49 toward the sign: a negative result is rounded as its positive counterpart is, so
+      // an exact -18 stays -18.
+      const double raw = result * static_cast<double>(kit::ScaleFactor(slot.decimals));
+      const double scaled = std::trunc(raw + (raw < 0 ? -0.49 : 0.49));
       // Nine digits at most: what does not fit 32 bits cannot fit the field either.
       if (!std::isfinite(scaled) || std::fabs(scaled) > 2147483647.0 ||
           !NumberFitsField(static_cast<int64_t>(scaled), slot.size, slot.decimals)) {

@@ -88,6 +88,7 @@ void ApplyProgramHeader(const records::ProgramContents& contents,
 std::optional<std::string> ProgramFault(const records::ProgramContents& contents,
                                         const CompiledProgram& p) {
   if (contents.overflow) return "more blocks or items than a program holds";
+  if (contents.cutShort) return "the file ends inside a block or a line";
   for (size_t k = 0; k < p.files.size(); ++k) {
     if (auto fault = FileFault(p.files[k])) return "file " + std::to_string(k + 1) + ": " + *fault;
   }

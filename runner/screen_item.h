@@ -57,6 +57,8 @@ class ScreenItem {
   // Edits the current record (types 1..3) until it is saved, or the item ends: false then.
   bool EditRecord();
   bool Save();
+  // Add to EOF: the record after the last, starting from the one last read or saved.
+  void NextNewRecord();
 
   // ---- the F7 help panel (help_panel.cpp) ----
   void HelpPanel();

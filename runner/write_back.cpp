@@ -14,6 +14,42 @@ bool WriteBack(records::DataFile& file, const Selection& selection, const WorkRe
   return PutRecords(work, order, *replacement) && replacement->Commit() && file.Reopen();
 }
 
+namespace {
+
+// The records of an image handed to a replacement a run at a time: records that lie side by
+// side in the image and follow each other in the new contents are written from where they lie,
+// without a copy. Deleted records are left out.
+class ImageRuns {
+ public:
+  ImageRuns(const records::DataFileImage& image, records::ContentsReplacement& out)
+      : image_(image), out_(out) {}
+
+  bool Add(uint32_t i) {
+    if (i >= image_.Size() || records::IsDeleted(image_[i])) return true;
+    if (count_ > 0 && i == first_ + count_) {
+      ++count_;
+      return true;
+    }
+    const bool ok = Finish();
+    first_ = i;
+    count_ = 1;
+    return ok;
+  }
+  bool Finish() {
+    const bool ok = count_ == 0 || out_.AppendInPlace(image_[first_].data(), count_);
+    count_ = 0;
+    return ok;
+  }
+
+ private:
+  const records::DataFileImage& image_;
+  records::ContentsReplacement& out_;
+  uint32_t first_ = 0;
+  size_t count_ = 0;
+};
+
+}  // namespace
+
 bool WriteBack(records::DataFile& file, const records::DataFileImage& image,
                const std::vector<uint32_t>& order) {
   auto replacement = records::ContentsReplacement::Begin(file.Name());
@@ -23,12 +59,14 @@ bool WriteBack(records::DataFile& file, const records::DataFileImage& image,
   for (uint32_t i : order) {
     if (i < image.Size()) inOrder[i] = true;
   }
-  std::vector<uint32_t> others;
-  for (uint32_t i = 0; i < image.Size(); ++i) {
-    if (!inOrder[i]) others.push_back(i);
+  // The image stays in place until the replacement is committed.
+  ImageRuns runs(image, *replacement);
+  bool ok = true;
+  for (uint32_t i = 0; ok && i < image.Size(); ++i) {
+    if (!inOrder[i]) ok = runs.Add(i);
   }
-  return PutRecords(image, others, *replacement) && PutRecords(image, order, *replacement) &&
-         replacement->Commit() && file.Reopen();
+  for (size_t k = 0; ok && k < order.size(); ++k) ok = runs.Add(order[k]);
+  return ok && runs.Finish() && replacement->Commit() && file.Reopen();
 }
 
 }  // namespace runner

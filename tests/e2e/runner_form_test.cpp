@@ -3,6 +3,7 @@
 // the data file's bytes after every step.
 #include <gtest/gtest.h>
 
+#include "records/program_file.h"
 #include "tests/e2e/runner_fixture.h"
 
 namespace {
@@ -41,6 +42,122 @@ TEST_F(FormTest, UpdateAddCreatesFindsChangesAndDeletesRecords) {
   ASSERT_EQ(r.status, 0) << Screens(r);
   EXPECT_EQ(dir.read("D1000"),
             Deleted() + Record("NUT", "NUTS", " 100", "", "   100", ""));
+}
+
+}  // namespace
+
+namespace {
+
+class FormKinds : public FormTest {
+ protected:
+  void SetUp() override {
+    FormTest::SetUp();
+    MakePrograms({{"ASK", 1, "0"}, {"CHANGE", 1, "1"}, {"ADD", 1, "3"}, {"REVIEW", 1, "4"}});
+    dir.write("D1000", Records({Record("A1", "ANCHOR", "   1", "    2.00", "     1", "01-02-87"),
+                                Record("B1", "BOLT", "   5", "    0.10", "    10", "02-03-87"),
+                                Deleted(),
+                                Record("B3", "BOLT BOLT", "   2", "    0.20", "     2", "")}));
+  }
+  // Keys from the list down to the program of that place (1..).
+  static std::string Pick(int n) {
+    std::string keys;
+    for (int k = 1; k < n; ++k) keys += "<Down>";
+    return keys + "<Enter>";
+  }
+};
+
+TEST_F(FormKinds, AnInquiryFindsAndTellsButNeverWrites) {
+  const std::string before = dir.read("D1000");
+  // The data file cannot be written at all: any write would be told.
+  const RunResult r = testsupport::RunScripted(
+      dir.path(), "LVRUN", {},
+      Pick(1) + "B1<Enter><Dump:found><Enter>ZZ<Enter><Dump:missing> <Esc><Esc>",
+      testsupport::FaultEnvironment("readonly", "D1000,D1000.NEW"));
+  ASSERT_EQ(r.status, 0) << Screens(r);
+  EXPECT_EQ(Shot(r, "found").at(5, 21, 12), "BOLT        ");
+  EXPECT_EQ(Shot(r, "found").at(23, 24, 28), "Press any key to continue,  ");
+  EXPECT_TRUE(designertest::ShowsMessage(Shot(r, "missing"), "RECORD NOT FOUND,   "));
+  EXPECT_FALSE(Told(r, "D1000 CANNOT BE WRITTEN  "));
+  EXPECT_EQ(dir.read("D1000"), before);
+}
+
+TEST_F(FormKinds, AddToEofTakesTheLastRecordForWhatIsNotTyped) {
+  const std::string before = dir.read("D1000");
+  // The buffer starts as the last record (B3); NAME typed, the rest kept. The next one is
+  // deleted with F3 as it stands, so the one after starts afresh. The last is left with ESC and
+  // not accepted.
+  const RunResult r =
+      Run(Pick(3) + "WASHER<Enter>Y" "<F3>Y" "PIN<Enter>Y" "SPRING<Esc><Esc><Esc>");
+  ASSERT_EQ(r.status, 0) << Screens(r);
+  EXPECT_EQ(dir.read("D1000"), before + Record("B3", "WASHER", "   2", "    0.20", "     2", "") +
+                                   Deleted() + Record("", "PIN"));
+}
+
+TEST_F(FormKinds, AReviewShowsEveryRecordThatIsNotDeleted) {
+  const RunResult r = Run(Pick(4) + "<Dump:first><Enter><Dump:second><Enter><Dump:third>"
+                                    "<Enter><Esc>");
+  ASSERT_EQ(r.status, 0) << Screens(r);
+  EXPECT_EQ(Shot(r, "first").at(3, 21, 6), "A1    ");
+  EXPECT_EQ(Shot(r, "second").at(3, 21, 6), "B1    ");
+  EXPECT_EQ(Shot(r, "third").at(3, 21, 6), "B3    ");
+  EXPECT_EQ(Shot(r, "third").at(23, 18, 41), "*** MORE ***    Press any key to continue");
+}
+
+TEST_F(FormKinds, F7ListsTheKeysOfTheRecordsWhoseHelpFieldHoldsThePattern) {
+  const std::string before = dir.read("D1000");
+  const RunResult r = Run(Pick(2) + "<F7><Dump:panel>BO   x<Enter><Dump:listed> ZZZ<Enter>"
+                                    "<Dump:none> <Esc><Dump:back><Esc><Esc>");
+  ASSERT_EQ(r.status, 0) << Screens(r);
+  const testsupport::ScreenDump& panel = Shot(r, "panel");
+  EXPECT_EQ(panel.at(1, 40, 12), "NAME        ");
+  EXPECT_EQ(panel.at(2, 40, 15), "Enter patern : ");
+  EXPECT_EQ(panel.attr(2, 39), 0x2F);
+  const testsupport::ScreenDump& listed = Shot(r, "listed");
+  // BOLT once, BOLT BOLT twice: each place the pattern stands is a row.
+  EXPECT_EQ(listed.at(4, 40, 6), "B1    ");
+  EXPECT_EQ(listed.at(5, 40, 6), "B3    ");
+  EXPECT_EQ(listed.at(6, 40, 6), "B3    ");
+  EXPECT_EQ(listed.at(7, 40, 6), "      ");
+  EXPECT_TRUE(designertest::ShowsMessage(Shot(r, "none"), " THERE IS NO DATA FOR LISTING,  "));
+  // ESC puts back what the panel covered.
+  EXPECT_EQ(Shot(r, "back").at(3, 5, 16), "           CODE ");
+  EXPECT_EQ(Shot(r, "back").at(2, 39, 20), std::string(20, ' '));
+  EXPECT_EQ(dir.read("D1000"), before);
+}
+
+}  // namespace
+
+namespace {
+
+// A data file that cannot be written: the save is told, the record stays on the screen to be
+// saved again or left, and the file keeps what it held.
+TEST_F(FormKinds, ARecordThatCannotBeSavedIsTold) {
+  const std::string before = dir.read("D1000");
+  const RunResult r = testsupport::RunScripted(
+      dir.path(), "LVRUN", {}, Pick(2) + "B1<Enter>BIG BOLT<Enter>Y<Dump:told> <Dump:again><Esc>N<Esc><Esc>",
+      testsupport::FaultEnvironment("readonly", "D1000"));
+  ASSERT_EQ(r.status, 0) << Screens(r);
+  EXPECT_TRUE(designertest::ShowsMessage(Shot(r, "told"), "D1000 CANNOT BE WRITTEN  "));
+  EXPECT_EQ(Shot(r, "again").at(5, 21, 12), "BIG BOLT    ");
+  EXPECT_EQ(dir.read("D1000"), before);
+}
+
+}  // namespace
+
+namespace {
+
+// The program file's header line names the company of every screen of the run; the program
+// list names SLORVEN's again.
+TEST_F(FormTest, TheProgramFilesCompanyNameTitlesItsScreens) {
+  MakePrograms({{"FORM", 1, "0"}});
+  std::optional<records::ProgramContents> contents = records::ReadProgramFile(dir.file("FORM.DAT"));
+  ASSERT_TRUE(contents.has_value() && contents->header.has_value());
+  contents->header->companyName.set("ACME");
+  ASSERT_TRUE(records::WriteProgramFile(dir.file("FORM.DAT"), *contents));
+  const RunResult r = Run("<Enter><Dump:form><Esc><Dump:list><Esc>");
+  ASSERT_EQ(r.status, 0) << Screens(r);
+  EXPECT_EQ(Shot(r, "form").at(0, 29, 22), "ACME - ENTRY - INQUIRY");
+  EXPECT_EQ(Shot(r, "list").at(0, 33, 13), "TOVA SOFTWARE");
 }
 
 }  // namespace

@@ -246,6 +246,36 @@ TEST_F(DataFileTest, AWriterEmptiesItsFileAndWritesRecordsInOrder) {
   EXPECT_FALSE(Exists("WK0"));
 }
 
+// Records handed over where they lie (runs of an image) and records copied keep their order,
+// whatever the lengths of the runs and however they fall across the writer's blocks.
+TEST_F(DataFileTest, RecordsInPlaceAndCopiedRecordsAreWrittenInTheirOrder) {
+  const Bytes source = Contents(1, 20000);
+  std::mt19937 random(5);
+  Bytes expected;
+  auto writer = DataFileWriter::Create("WK1");
+  ASSERT_TRUE(writer.has_value());
+  int at = 0;
+  int written = 0;
+  while (at < 20000) {
+    // Short and long runs (the long ones are not copied), and single records between them.
+    const int run = std::min(20000 - at, std::uniform_int_distribution<int>(0, 3)(random) == 0
+                                             ? std::uniform_int_distribution<int>(300, 5000)(random)
+                                             : std::uniform_int_distribution<int>(0, 40)(random));
+    const size_t from = static_cast<size_t>(at) * kDataRecordLength;
+    ASSERT_TRUE(writer->AppendInPlace(source.data() + from, static_cast<size_t>(run)));
+    expected.insert(expected.end(), source.begin() + static_cast<long>(from),
+                    source.begin() + static_cast<long>(from) + run * kDataRecordLength);
+    at += run;
+    const DataRecord single = Numbered(at, 'x');
+    ASSERT_TRUE(writer->Append(single));
+    expected.insert(expected.end(), single.begin(), single.end());
+    written += run + 1;
+  }
+  EXPECT_EQ(writer->Written(), written);
+  ASSERT_TRUE(writer->Finish());
+  EXPECT_EQ(ReadBytes("WK1"), expected);
+}
+
 TEST_F(DataFileTest, AReplacementKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
   const Bytes before = Contents(1, 20000);            // 4.8 MB
   const Bytes after = Contents(1, 20000, 'n');

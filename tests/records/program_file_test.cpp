@@ -435,7 +435,10 @@ TEST_F(ProgramFileTest, AnyBytesReadAndLoadWithoutHarm) {
     SCOPED_TRACE(length);
     WriteBytes("X.DAT", Bytes(whole.begin(), whole.begin() + static_cast<long>(length)));
     check(ReadProgramFile("X.DAT"));
+    // A cut inside a line is seen, whatever the line held.
+    if (length % 256 != 0) EXPECT_TRUE(ReadProgramFile("X.DAT")->cutShort);
   }
+  EXPECT_FALSE(ReadProgramFile("ORDERS.DAT")->cutShort);
 
   // Far more blocks than a program has: the extra ones are not kept, and the load refuses.
   std::vector<std::string> lines(8 * 100, "2001");
@@ -469,6 +472,8 @@ TEST_F(ProgramFileTest, LinesAreReadAsTheyCome) {
   EXPECT_EQ(c.screens[0].screen.operand2[0], 0);    // line 3 is line 2 again: "!"
   EXPECT_EQ(c.screens[0].screen.calculationOrder[0], 1);
   EXPECT_FALSE(c.header.has_value());
+  EXPECT_TRUE(c.cutShort);
+  EXPECT_FALSE(ParseProgramLines({lines.begin(), lines.end() - 2}).cutShort);
 }
 
 TEST(ProgramLine, RecordsAndTheC33Code) {

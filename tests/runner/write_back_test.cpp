@@ -112,6 +112,34 @@ TEST_F(WriteBackTest, FromAnImageTheRecordsNotInTheOrderKeepTheirPlaceFirst) {
             FileOf({"B1    50", "C1     7", "D1    60", "E1     2", "A1     8"}));
 }
 
+// Long runs of records side by side are written from the image where they lie, short ones are
+// copied: the new contents are the same bytes either way.
+TEST_F(WriteBackTest, FromAnImageRunsOfAnyLengthComeOutInTheirOrder) {
+  std::vector<std::string> rows;
+  for (int k = 0; k < 3000; ++k) {
+    char row[16];
+    std::snprintf(row, sizeof row, "R%-4d%3d", k, k % 7);
+    rows.push_back(row);
+  }
+  WriteBytes("D1000", FileOf(rows));
+  auto file = DataFile::Open("D1000");
+  auto image = DataFileImage::Of(*file);
+  ASSERT_TRUE(image.has_value());
+  // Taken: a long run from 500 to 2499, then every seventh record before it, backwards.
+  std::vector<uint32_t> order;
+  for (uint32_t i = 500; i < 2500; ++i) order.push_back(i);
+  for (uint32_t i = 497; i >= 7; i -= 7) order.push_back(i);
+  std::vector<bool> taken(rows.size(), false);
+  for (uint32_t i : order) taken[i] = true;
+  std::vector<std::string> expected;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (!taken[i]) expected.push_back(rows[i]);
+  }
+  for (uint32_t i : order) expected.push_back(rows[i]);
+  ASSERT_TRUE(WriteBack(*file, *image, order));
+  EXPECT_EQ(ReadBytes("D1000"), FileOf(expected));
+}
+
 TEST_F(WriteBackTest, KilledAtAnyMomentTheDataFileHoldsEveryRecord) {
   // A line-screen update of part of a large file: the records taken out are changed and put
   // back. Whenever the runner dies, the file holds all 30000 records, old or new.
