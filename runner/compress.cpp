@@ -193,7 +193,7 @@ CompressOutcome CompressByTable(const records::RecordArray& records,
   std::vector<uint32_t> leaders;
 
   // The hashes are worked out a few records ahead, so that the table's slot is on its way.
-  constexpr size_t kAhead = 16;
+  constexpr size_t kAhead = 32;
   uint64_t ahead[kAhead] = {};
   // When most of the first records lead groups of their own, most records will: the table takes
   // its full size at once instead of growing step by step.

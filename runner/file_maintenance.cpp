@@ -45,13 +45,29 @@ bool PutBackCompressed(records::DataFile& data, const WorkSet& work, const Compr
   auto replacement = records::ContentsReplacement::Begin(data.Name());
   if (!replacement) return false;
   replacement->Expect(out.kept.size());
-  // The records taken are never read again, and the image of the file is never written: its
-  // pages stay the file's own.
+  // The leaders that stand side by side in the image and took nothing are written from where
+  // they lie, a run at a time; the records they took are never read again.
   const records::RecordArray all = work.Records();
+  uint32_t first = 0;
+  size_t count = 0;
+  auto run = [&] {
+    const bool ok = count == 0 || replacement->AppendInPlace(all[first].data(), count);
+    count = 0;
+    return ok;
+  };
   for (size_t k = 0; k < out.kept.size(); ++k) {
-    if (!replacement->Append(out.At(all, k))) return false;
+    const uint32_t i = out.kept[k];
+    if (out.changedAt[k] != kUnchanged) {
+      if (!run() || !replacement->Append(out.At(all, k))) return false;
+    } else if (count > 0 && i == first + count) {
+      ++count;
+    } else {
+      if (!run()) return false;
+      first = i;
+      count = 1;
+    }
   }
-  return replacement->Commit() && data.Reopen();
+  return run() && replacement->Commit() && data.Reopen();
 }
 
 }  // namespace runner

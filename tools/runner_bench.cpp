@@ -19,12 +19,13 @@
 //                PRN with its plain copy PRN.TXT
 //   compress     the compress item's passes     beside  cat FILE > COPY (reading plus writing
 //                over a file of 1,000,000               the same bytes)
-//                records: grouped by NAME (5000
-//                groups), and by NAME and CODE
-//                (almost every record its own
-//                group), AMOUNT and QTY added,
-//                WHEN the smaller; the new file
-//                written and renamed over it
+//                records, AMOUNT and QTY added,
+//                WHEN the smaller, the new file
+//                written and renamed over it:
+//                A grouped by NAME (a few
+//                thousand groups), B by NAME and
+//                CODE (almost every record a
+//                group of its own)
 // Each time is the best of R runs (3 by default) after one read that brings the file into the
 // page cache. The sorted outputs of both sides are compared byte for byte, and so are the
 // report's plain copy and awk's listing.
@@ -339,16 +340,16 @@ int main(int argc, char** argv) {
       Seconds([] { return Shell("cat D1001 > COPY"); }, runs, &ok);
   const double byName = Seconds([&] { return CompressCopy(*packed, 1, 0); }, runs, &ok, fresh);
   const int groupsByName = DataFile::Open(kCompressCopy)->Count();
-  Row("compress", byName, "cat > COPY (read + write)", copyCompress, "at most 3");
+  Row("compress A", byName, "cat > COPY (read + write)", copyCompress, "at most 3");
   const double byNameCode = Seconds([&] { return CompressCopy(*packed, 1, 4); }, runs, &ok, fresh);
   const int groupsByNameCode = DataFile::Open(kCompressCopy)->Count();
-  Row("", byNameCode, "cat > COPY (read + write)", copyCompress, "at most 3");
+  Row("compress B", byNameCode, "cat > COPY (read + write)", copyCompress, "at most 3");
 
   std::printf("\nkey found in record %d; sorted outputs %s; report and awk's listing %s\n", found,
               SameBytes("SORTED", "SORTED.GNU") ? "identical" : "DIFFER",
               SameBytes("PRN.TXT", "REPORT.GNU") ? "identical" : "DIFFER");
-  std::printf("compress: %d groups by NAME, %d by NAME and CODE\n", groupsByName,
-              groupsByNameCode);
+  std::printf("compress A by NAME: %d groups; compress B by NAME and CODE: %d groups\n",
+              groupsByName, groupsByNameCode);
   if (made) {
     std::filesystem::current_path("/");
     std::filesystem::remove_all(dir);
