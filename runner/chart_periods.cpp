@@ -94,13 +94,15 @@ ChartScale ScaleOf(const std::vector<int64_t>& sums) {
 
 int BarHeight(int64_t sum, const ChartScale& scale) {
   if (scale.unit <= 0 || sum <= scale.lowest) return 0;
-  // Two rows a unit; the sum can lie up to a unit above the highest label's value (the unit is
-  // rounded down), and the division is done in steps so that nothing overflows.
-  const int64_t above = sum - scale.lowest;
-  const int64_t units = above / scale.unit;
-  if (units >= kMaxBarHeight) return kMaxBarHeight;
-  const int64_t h = units * 2 + (above % scale.unit) * 2 / scale.unit;
-  return static_cast<int>(std::min<int64_t>(h, kMaxBarHeight));
+  __extension__ typedef __int128 Wide;  // (sum - lowest) x 12 needs more than 64 bits at worst
+  const Wide above = static_cast<Wide>(sum) - scale.lowest;
+  const Wide range = static_cast<Wide>(scale.highest) - scale.lowest;
+  // Two rows a unit, as long as the highest bar stays at the highest label. The unit is rounded
+  // down, so with a small one the highest bar would rise far above it (11 over 6 gives a unit of
+  // 1 and 22 rows): then every bar takes its share of the twelve rows instead, so that the bars
+  // stay in proportion and within the chart.
+  if (range * 2 / scale.unit <= kMaxBarHeight) return static_cast<int>(above * 2 / scale.unit);
+  return static_cast<int>(std::min<Wide>(above * kMaxBarHeight / range, kMaxBarHeight));
 }
 
 BarPlace BarPlaceOf(int k, int n) {

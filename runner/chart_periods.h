@@ -54,7 +54,9 @@ struct ChartScale {
 };
 ChartScale ScaleOf(const std::vector<int64_t>& sums);
 
-// A bar's height in rows: (sum - lowest) x 2 div unit (0 when the unit is 0), at most up to the
+// A bar's height in rows: (sum - lowest) x 2 div unit (0 when the unit is 0). When that would
+// take the highest bar above the highest label (a unit rounded down to a small number), every
+// bar is (sum - lowest) x 12 div (highest - lowest) instead: in proportion, the highest at the
 // highest label.
 int BarHeight(int64_t sum, const ChartScale& scale);
 

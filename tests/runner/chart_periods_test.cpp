@@ -95,8 +95,13 @@ TEST(ChartPeriods, TheScaleAndTheBarsStayWithinTheChart) {
       {"a unit of 10", {60, 30, 0}, 60, 0, 10, {12, 6, 0}},
       {"equal sums: unit 0, no bodies", {50, 50, 50}, 50, 50, 0, {0, 0, 0}},
       {"no records", {0, 0}, 0, 0, 0, {0, 0}},
-      // The unit is rounded down: 11 / 6 = 1 would make the highest 22 rows.
+      // The unit is rounded down: 11 / 6 = 1 would make the highest 22 rows, and 7 as high as
+      // 12; the bars share the twelve rows instead.
       {"a small unit", {11, 0}, 11, 0, 1, {12, 0}},
+      {"a small unit keeps the bars in proportion", {1, 7, 5, 12, 3}, 12, 1, 1, {0, 6, 4, 12, 2}},
+      // 66 over 6 is 11 with nothing left: two rows a unit, the highest at 12.
+      {"a unit that fits", {66, 0, 33, 5}, 66, 0, 11, {12, 0, 6, 0}},
+      {"a unit a little short", {67, 0, 34}, 67, 0, 11, {12, 0, 6}},
       {"negative sums", {-60, 0, 60}, 60, -60, 20, {0, 6, 12}},
       {"the first sum is the lowest when all are above 0", {100, 160}, 160, 100, 10, {0, 12}},
       {"far beyond 32 bits", {4000000000000, 1, 2000000000000}, 4000000000000, 1, 666666666666,
