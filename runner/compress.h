@@ -14,7 +14,7 @@
 // table follows the leaders' keys then, so the result is the same there too.
 //
 // Sums are 64-bit; a sum that does not fit its field (its text would be wider) refuses the whole
-// compress rather than cut the text: nothing is changed then.
+// compress rather than cut the text.
 #pragma once
 
 #include <cstdint>

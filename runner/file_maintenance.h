@@ -1,7 +1,8 @@
 // The passes of the file maintenance operations over an item's work records (select_records.h),
-// apart from their screen. Each leaves the work records ready for ListBack, which writes the data
-// file's new version whole, in one atomic replacement; the data file itself is never written
-// here, so at every moment it holds all its records, old or new.
+// apart from their screen. Sort and clear leave the work records ready for ListBack; add data to
+// EOF and compress write their files here. Every file is written whole, by one atomic
+// replacement (a scratch file flushed and renamed over it), so at every moment each file on disk
+// holds all its records, old or new.
 #pragma once
 
 #include <vector>

@@ -1,6 +1,6 @@
 // A maintenance item: its data file sorted, fields cleared, records added to the end of another
 // file through a field map, or groups compressed, without a data entry screen. The records are
-// taken as work records, processed (file_maintenance.h), and put back with ListBack.
+// taken as work records, processed (file_maintenance.h), and the files written back whole.
 #include <string>
 
 #include "kit/attributes.h"
