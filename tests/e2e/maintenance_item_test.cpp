@@ -125,6 +125,33 @@ TEST_F(MaintenanceItemTest, AMissingToFileIsCreatedAndOneOfAnotherLayoutIsLeftAl
   EXPECT_EQ(dir.read("D1000"), stock);
 }
 
+TEST_F(MaintenanceItemTest, AnEmptySelectionOrAnEmptyFileChangesNothing) {
+  MakeProgram("CLEAR", kClearKeys);
+  MakeProgram("ADD", kAddKeys);
+  MakeProgram("PACK", kCompressKeys);
+  MakeProgram("SORT", kSortKeys);
+  const std::string stock = Records({Record("B2", "BOLTS", "  12"), Record("A1", "NUTS", "   3")});
+  const std::string archive = ArchiveRecord("OLD", "KEPT", "  1", "   1.00", "01-01-80");
+  // No CODE from X to Z: nothing is cleared, nothing added, the records keep their order.
+  for (int line : {1, 2}) {
+    SCOPED_TRACE(line);
+    dir.write("D1000", stock);
+    dir.write("D1001", archive);
+    const RunResult r = RunProgram(line, "X<Enter>Z<Enter>");
+    ASSERT_EQ(r.status, 0) << Screens(r);
+    EXPECT_EQ(dir.read("D1000"), stock);
+    EXPECT_EQ(dir.read("D1001"), archive);
+  }
+  // An empty data file stays empty.
+  for (int line : {3, 4}) {
+    SCOPED_TRACE(line);
+    dir.write("D1000", "");
+    const RunResult r = RunProgram(line, "");
+    ASSERT_EQ(r.status, 0) << Screens(r);
+    EXPECT_EQ(dir.read("D1000"), "");
+  }
+}
+
 TEST_F(MaintenanceItemTest, CompressMakesEachGroupOneRecord) {
   MakeProgram("PACK", kCompressKeys);
   dir.write("D1000", Stock());
