@@ -10,9 +10,39 @@
 #include <cerrno>
 #include <utility>
 
+#include "kit/environment.h"
+
 extern char** environ;
 
 namespace kit {
+namespace {
+
+// A long report is millions of lines: they leave in pieces of this size.
+constexpr size_t kFlushBytes = 1 << 16;
+
+constexpr const char* kSpoolerName = "PRINTER";
+constexpr const char* kDevicePlainCopy = "PRN.TXT";
+
+
+bool WriteAll(int fd, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+PrinterTarget EnvironmentPrinter() {
+  PrinterTarget target;
+  target.file = Environment().printerFile;
+  target.spooler = Environment().spooler;
+  return target;
+}
 
 std::vector<std::string> SpoolerWords(std::string_view command) {
   std::vector<std::string> words;
@@ -29,22 +59,74 @@ std::vector<std::string> SpoolerWords(std::string_view command) {
   return words;
 }
 
+std::string PlainCopyName(const PrinterTarget& target) {
+  struct stat st {};
+  // A printer device (or a pipe) has no folder of its own to put a copy beside it.
+  if (target.file.empty() || (::stat(target.file.c_str(), &st) == 0 && !S_ISREG(st.st_mode))) {
+    return kDevicePlainCopy;
+  }
+  return target.file + ".TXT";
+}
+
+Printer::Output Printer::OpenOutput(const std::string& name) {
+  Output out;
+  if (name.empty()) return out;
+  struct stat st {};
+  out.created = ::stat(name.c_str(), &st) != 0;
+  out.fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (out.fd < 0 || ::fstat(out.fd, &st) != 0) {
+    if (out.fd >= 0) ::close(out.fd);
+    out.fd = -1;
+    return out;
+  }
+  out.name = name;
+  out.start = st.st_size;
+  return out;
+}
+
+// Part of a job would be taken for a whole one (and a job printed after it would follow a torn
+// one): the file goes back to where the job started, or away when the job made it.
+void Printer::TakeBack(const Output& out) {
+  if (out.name.empty()) return;
+  if (out.created) {
+    ::unlink(out.name.c_str());
+  } else if (::truncate(out.name.c_str(), out.start) == 0) {
+    const int fd = ::open(out.name.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd >= 0) {
+      ::fsync(fd);
+      ::close(fd);
+    }
+  }
+}
+
 std::optional<Printer> Printer::Open(const PrinterTarget& target) {
+  return Open(target, PlainCopyName(target));
+}
+
+std::optional<Printer> Printer::Open(const PrinterTarget& target, const std::string& plainName) {
+  Output plain;
+  if (!plainName.empty()) {
+    plain = OpenOutput(plainName);
+    plain.failed = plain.fd < 0;
+  }
+
   const std::vector<std::string> words = SpoolerWords(target.spooler);
   if (words.empty()) {
-    struct stat st {};
-    const bool existed = ::stat(target.file.c_str(), &st) == 0;
-    const int fd = ::open(target.file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) return std::nullopt;
-    if (::fstat(fd, &st) != 0) {
-      ::close(fd);
+    Output raw = OpenOutput(target.file);
+    if (raw.fd < 0) {
+      if (plain.fd >= 0) ::close(plain.fd);
+      TakeBack(plain);
       return std::nullopt;
     }
-    return Printer(fd, -1, st.st_size, existed ? "" : target.file);
+    return Printer(std::move(raw), -1, target.file, std::move(plain), plainName);
   }
 
   int pipeFds[2];
-  if (::pipe2(pipeFds, O_CLOEXEC) != 0) return std::nullopt;
+  if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
+    if (plain.fd >= 0) ::close(plain.fd);
+      TakeBack(plain);
+    return std::nullopt;
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipeFds[0], STDIN_FILENO);
@@ -57,81 +139,127 @@ std::optional<Printer> Printer::Open(const PrinterTarget& target) {
   ::close(pipeFds[0]);
   if (rc != 0) {
     ::close(pipeFds[1]);
+    if (plain.fd >= 0) ::close(plain.fd);
+      TakeBack(plain);
     return std::nullopt;
   }
-  return Printer(pipeFds[1], pid, 0, "");
+  Output raw;
+  raw.fd = pipeFds[1];
+  return Printer(std::move(raw), pid, kSpoolerName, std::move(plain), plainName);
 }
 
+Printer::Printer(Output raw, pid_t spooler, std::string rawName, Output plain,
+                 std::string plainName)
+    : raw_(std::move(raw)),
+      spooler_(spooler),
+      rawName_(std::move(rawName)),
+      plain_(std::move(plain)),
+      plainName_(std::move(plainName)) {}
+
 Printer::Printer(Printer&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
+    : raw_(std::exchange(other.raw_, Output{})),
       spooler_(std::exchange(other.spooler_, -1)),
-      start_(other.start_),
-      created_(std::move(other.created_)),
-      failed_(other.failed_) {}
+      rawName_(std::move(other.rawName_)),
+      plain_(std::exchange(other.plain_, Output{})),
+      plainName_(std::move(other.plainName_)),
+      plainCr_(other.plainCr_),
+      failedName_(std::move(other.failedName_)) {}
 
 Printer& Printer::operator=(Printer&& other) noexcept {
   if (this != &other) {
     Close();
-    fd_ = std::exchange(other.fd_, -1);
+    raw_ = std::exchange(other.raw_, Output{});
     spooler_ = std::exchange(other.spooler_, -1);
-    start_ = other.start_;
-    created_ = std::move(other.created_);
-    failed_ = other.failed_;
+    rawName_ = std::move(other.rawName_);
+    plain_ = std::exchange(other.plain_, Output{});
+    plainName_ = std::move(other.plainName_);
+    plainCr_ = other.plainCr_;
+    failedName_ = std::move(other.failedName_);
   }
   return *this;
 }
 
 Printer::~Printer() { Close(); }
 
-bool Printer::Write(std::string_view bytes) {
-  if (fd_ < 0 || failed_) return false;
+bool Printer::Flush(Output& out, bool piped) {
+  if (out.fd < 0 || out.failed) {
+    out.pending.clear();
+    return !out.failed;
+  }
+  if (out.pending.empty()) return true;
   // A spooler that has gone away must not kill the program with SIGPIPE.
   struct sigaction ignore {}, previous {};
   ignore.sa_handler = SIG_IGN;
-  const bool piped = spooler_ > 0;
   if (piped) ::sigaction(SIGPIPE, &ignore, &previous);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      failed_ = true;
-      break;
-    }
-    done += static_cast<size_t>(n);
-  }
+  if (!WriteAll(out.fd, out.pending)) out.failed = true;
   if (piped) ::sigaction(SIGPIPE, &previous, nullptr);
-  return !failed_;
+  out.pending.clear();
+  return !out.failed;
+}
+
+bool Printer::Send(Output& out, std::string_view bytes, bool piped) {
+  if (out.fd < 0 || out.failed) return !out.failed;
+  out.pending.append(bytes);
+  return out.pending.size() < kFlushBytes || Flush(out, piped);
+}
+
+bool Printer::Write(std::string_view bytes) {
+  if (raw_.fd < 0 || raw_.failed) return false;
+  const bool ok = Send(raw_, bytes, spooler_ > 0);
+  if (plain_.fd >= 0 && !plain_.failed) {
+    // CR LF becomes LF; a CR that ends one write waits for what the next one starts with.
+    std::string text;
+    text.reserve(bytes.size() + 1);
+    for (char c : bytes) {
+      if (plainCr_ && c != '\n') text.push_back('\r');
+      plainCr_ = c == '\r';
+      if (!plainCr_) text.push_back(c);
+    }
+    Send(plain_, text, false);
+  }
+  return ok;
+}
+
+bool Printer::Code(std::string_view bytes) {
+  if (raw_.fd < 0 || raw_.failed) return false;
+  return Send(raw_, bytes, spooler_ > 0);
 }
 
 bool Printer::Close() {
-  if (fd_ < 0) return !failed_;
-  bool ok = !failed_;
-  if (spooler_ < 0 && ::fsync(fd_) != 0) ok = false;
-  // Part of a job would be taken for a whole one (and a job printed again after it would follow
-  // a torn one): the file goes back to where the job started, or away when the job made it.
-  if (!ok && spooler_ < 0) {
-    if (!created_.empty()) {
-      ::unlink(created_.c_str());
-    } else if (::ftruncate(fd_, start_) == 0) {
-      ::fsync(fd_);
-    }
-  }
-  if (::close(fd_) != 0) ok = false;
-  fd_ = -1;
+  if (raw_.fd < 0) return failedName_.empty();
+  bool rawOk = Flush(raw_, spooler_ > 0);
+  if (spooler_ < 0 && rawOk && ::fsync(raw_.fd) != 0) rawOk = false;
+  if (::close(raw_.fd) != 0) rawOk = false;
+  raw_.fd = -1;
   if (spooler_ > 0) {
     int status = 0;
     while (::waitpid(spooler_, &status, 0) < 0) {
       if (errno != EINTR) {
-        ok = false;
+        rawOk = false;
         break;
       }
     }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ok = false;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) rawOk = false;
     spooler_ = -1;
   }
-  failed_ = !ok;
-  return ok;
+
+  bool plainOk = !plain_.failed;
+  if (plain_.fd >= 0) {
+    if (plainCr_) plain_.pending.push_back('\r');
+    plainCr_ = false;
+    plainOk = Flush(plain_, false) && ::fsync(plain_.fd) == 0;
+    if (::close(plain_.fd) != 0) plainOk = false;
+    plain_.fd = -1;
+  }
+  if (!rawOk) {
+    failedName_ = rawName_;
+    TakeBack(raw_);
+    TakeBack(plain_);
+  } else if (!plainOk) {
+    failedName_ = plainName_;
+    TakeBack(plain_);
+  }
+  return rawOk && plainOk;
 }
 
 }  // namespace kit

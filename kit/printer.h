@@ -2,6 +2,12 @@
 // the data directory), never truncated; a spooler command may take it instead, started without a
 // shell, its words as the argument list, the output on its standard input. One print job is one
 // Printer from Open to Close.
+//
+// Beside the raw output every job is also appended to a plain-text copy that a user can read
+// without a printer: the same text with the printer control codes taken out and lines ending in
+// LF (form feeds stay, as the page breaks). It is the printer file's name + ".TXT" (PRN.TXT),
+// also when a spooler takes the output; when the printer file is a device rather than a file,
+// the copy is PRN.TXT in the data directory.
 #pragma once
 
 #include <sys/types.h>
@@ -9,7 +15,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace kit {
@@ -19,14 +24,22 @@ struct PrinterTarget {
   std::string spooler;       // a command line split at blanks; empty: the file
 };
 
+// The printer of the environment (LORVEN_PRINTER, LORVEN_SPOOLER).
+PrinterTarget EnvironmentPrinter();
+
 // The command words of a spooler setting: split at blanks and tabs, no quoting, no shell.
 std::vector<std::string> SpoolerWords(std::string_view command);
+
+// Where the plain copy of a job for this target goes, by the rule above.
+std::string PlainCopyName(const PrinterTarget& target);
 
 class Printer {
  public:
   // Opens the target for one job; nothing when the file cannot be opened for appending or the
-  // spooler cannot be started.
+  // spooler cannot be started. The plain copy goes to PlainCopyName(target), or to the file
+  // named (none when the name is empty); a copy that cannot be opened fails the job at Close.
   static std::optional<Printer> Open(const PrinterTarget& target);
+  static std::optional<Printer> Open(const PrinterTarget& target, const std::string& plainCopy);
 
   Printer(Printer&& other) noexcept;
   Printer& operator=(Printer&& other) noexcept;
@@ -34,25 +47,45 @@ class Printer {
   Printer& operator=(const Printer&) = delete;
   ~Printer();
 
-  // Sends the bytes as they are. False once anything could not be sent.
+  // Sends the bytes as they are; the plain copy gets them with CR LF as LF. False once anything
+  // could not be sent.
   bool Write(std::string_view bytes);
   // A text line and its end of line.
   bool Line(std::string_view text) { return Write(text) && Write("\r\n"); }
+  // A printer control code: sent as it is, left out of the plain copy.
+  bool Code(std::string_view bytes);
 
-  // Ends the job: flushes the file to disk, or closes the spooler's input and waits for it.
-  // False when any write failed or the spooler did not end with status 0. A job that failed on
-  // its way into the file is taken out of it again, so that the file holds whole jobs only.
+  // Ends the job: flushes the file to disk, or closes the spooler's input and waits for it; the
+  // plain copy is flushed as well. False when any write failed or the spooler did not end with
+  // status 0. A job that failed on its way into a file is taken out of it again (of the plain
+  // copy too, when the printout failed), so that the files hold whole jobs only.
   bool Close();
+  // After a failed job: the name of what failed, for the message ("PRN", "PRINTER" for a
+  // spooler, or the plain copy's name).
+  const std::string& FailedName() const { return failedName_; }
 
  private:
-  Printer(int fd, pid_t spooler, off_t start, std::string created)
-      : fd_(fd), spooler_(spooler), start_(start), created_(std::move(created)) {}
+  struct Output {
+    int fd = -1;
+    std::string pending;  // written out in large pieces
+    bool failed = false;
+    std::string name;     // the file ("" for a spooler's pipe)
+    off_t start = 0;      // where the job starts in it
+    bool created = false; // the job made the file
+  };
+  static Output OpenOutput(const std::string& name);
+  static void TakeBack(const Output& out);
+  Printer(Output raw, pid_t spooler, std::string rawName, Output plain, std::string plainName);
+  static bool Flush(Output& out, bool piped);
+  bool Send(Output& out, std::string_view bytes, bool piped);
 
-  int fd_ = -1;
+  Output raw_;
   pid_t spooler_ = -1;
-  off_t start_ = 0;       // where the job starts in the file
-  std::string created_;   // the file, when this job made it
-  bool failed_ = false;
+  std::string rawName_;
+  Output plain_;
+  std::string plainName_;
+  bool plainCr_ = false;  // the plain copy's last byte was a CR held back
+  std::string failedName_;
 };
 
 }  // namespace kit

@@ -1,6 +1,7 @@
 #include "tools/data_generator.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "kit/dates.h"
 #include "records/data_file.h"
@@ -11,7 +12,20 @@ namespace {
 
 constexpr int kWordPool = 5000;
 
-std::optional<records::FieldSlot> ParseField(const std::string& word) {
+// A numeric word's value limit: "N9:4" is "N9" with values of at most 4 digits.
+std::pair<std::string, int> SplitLimit(const std::string& word) {
+  const size_t colon = word.find(':');
+  if (colon == std::string::npos || word.empty() || word[0] != 'N') return {word, 0};
+  const std::string digits = word.substr(colon + 1);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos ||
+      digits.size() > 2) {
+    return {"?", 0};
+  }
+  return {word.substr(0, colon), std::stoi(digits)};
+}
+
+std::optional<records::FieldSlot> ParseField(const std::string& fieldWord) {
+  const auto [word, limit] = SplitLimit(fieldWord);
   records::FieldSlot slot;
   if (word == "D") {
     slot.kind = runner::kDateKind;
@@ -28,6 +42,7 @@ std::optional<records::FieldSlot> ParseField(const std::string& word) {
   if (word[0] == 'N' && (size < 0 || decimals < 0 || size + decimals > 9 || size + decimals < 1)) {
     return std::nullopt;
   }
+  if (limit > size + decimals) return std::nullopt;
   slot.kind = static_cast<uint8_t>(word[0]);
   slot.size = static_cast<uint8_t>(size);
   slot.decimals = static_cast<uint8_t>(decimals);
@@ -53,9 +68,16 @@ std::optional<records::DataFileDefinition> ParseLayout(const std::vector<std::st
   return def;
 }
 
-RecordMaker::RecordMaker(const records::DataFileDefinition& def, uint64_t seed)
+std::vector<int> ValueDigits(const std::vector<std::string>& words) {
+  std::vector<int> digits;
+  for (const std::string& w : words) digits.push_back(SplitLimit(w).second);
+  return digits;
+}
+
+RecordMaker::RecordMaker(const records::DataFileDefinition& def, uint64_t seed,
+                         std::vector<int> valueDigits)
     : def_(def), layout_(records::LayoutOf(def)), fields_(records::FieldCount(def)),
-      state_(seed * 0x9E3779B97F4A7C15ull + 1) {
+      state_(seed * 0x9E3779B97F4A7C15ull + 1), valueDigits_(std::move(valueDigits)) {
   static const char* syllables[] = {"BA", "KE", "LO", "MI", "NU", "RA", "SE", "TO",
                                     "VI", "ZA", "DOR", "FEN", "GAL", "HUM", "JOR", "PIX"};
   for (int i = 0; i < kWordPool; ++i) {
@@ -87,7 +109,10 @@ records::DataRecord RecordMaker::Next() {
       text = kit::MakeDate(month, day, year);
     } else if (f.kind == runner::kNumberKind) {
       int64_t limit = 1;
-      for (int d = 0; d < f.size + f.decimals; ++d) limit *= 10;
+      const size_t at = static_cast<size_t>(n - 1);
+      const int digits = at < valueDigits_.size() && valueDigits_[at] > 0 ? valueDigits_[at]
+                                                                          : f.size + f.decimals;
+      for (int d = 0; d < digits; ++d) limit *= 10;
       text = runner::NumberFieldText(static_cast<int64_t>(Random() % static_cast<uint64_t>(limit)),
                                      f.size, f.decimals);
     } else {
@@ -100,10 +125,10 @@ records::DataRecord RecordMaker::Next() {
 }
 
 bool WriteDataFile(const std::string& name, const records::DataFileDefinition& def, int count,
-                   uint64_t seed) {
+                   uint64_t seed, const std::vector<int>& valueDigits) {
   auto out = records::DataFileWriter::Create(name);
   if (!out) return false;
-  RecordMaker maker(def, seed);
+  RecordMaker maker(def, seed, valueDigits);
   for (int k = 0; k < count; ++k) {
     if (!out->Append(maker.Next())) return false;
   }

@@ -1,6 +1,6 @@
 // make_data_file NAME COUNT FIELD... [--seed N]
-// Writes COUNT records of the layout given by the fields (A20, N7.2, D, ...) to the data file
-// NAME, for example:  make_data_file D1000 1000000 A20 N7.2 D A10 N5
+// Writes COUNT records of the layout given by the fields (A20, N7.2, D, N9:4, ...) to the data
+// file NAME, for example:  make_data_file D1000 1000000 A20 N7.2 D A10 N5
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -25,10 +25,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: make_data_file NAME COUNT FIELD... [--seed N]\n"
                  "  FIELD: A<size> (1..30), N<size>[.<decimals>] (9 digits in all), D\n"
+                 "         N...:<digits> limits the values to that many digits\n"
                  "  the fields together at most 238 characters wide\n");
     return 2;
   }
-  if (!datagen::WriteDataFile(argv[1], *def, count, seed)) {
+  if (!datagen::WriteDataFile(argv[1], *def, count, seed, datagen::ValueDigits(words))) {
     std::fprintf(stderr, "make_data_file: cannot write %s\n", argv[1]);
     return 1;
   }

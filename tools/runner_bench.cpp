@@ -12,8 +12,23 @@
 //   sort         two SortWork calls (minor,     beside  LC_ALL=C sort -s -k MAJOR -k MINOR FILE
 //                major) over an image of the
 //                file, written out in order
+//   report       a line listing of the whole    beside  LC_ALL=C sort -s -k NAME -k CODE FILE
+//                file sorted by CODE within             | awk (the same lines, page subtotals
+//                NAME, AMOUNT and QTY totalled,         and report total) > REPORT.GNU
+//                60 lines a page, printed to
+//                PRN with its plain copy PRN.TXT
+//   compress     the compress item's passes     beside  cat FILE > COPY (reading plus writing
+//                over a file of 1,000,000               the same bytes)
+//                records, AMOUNT and QTY added,
+//                WHEN the smaller, the new file
+//                written and renamed over it:
+//                A grouped by NAME (a few
+//                thousand groups), B by NAME and
+//                CODE (almost every record a
+//                group of its own)
 // Each time is the best of R runs (3 by default) after one read that brings the file into the
-// page cache. The sorted outputs of both sides are compared byte for byte.
+// page cache. The sorted outputs of both sides are compared byte for byte, and so are the
+// report's plain copy and awk's listing.
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,11 +41,19 @@
 #include <string>
 #include <vector>
 
+#include "kit/printer.h"
 #include "records/data_file.h"
 #include "records/data_file_image.h"
+#include "records/report_definition.h"
+#include "runner/compress.h"
+#include "runner/file_maintenance.h"
+#include "runner/print_job.h"
+#include "runner/report_lines.h"
+#include "runner/select_records.h"
 #include "runner/selection.h"
 #include "runner/sort_work.h"
 #include "runner/work_records.h"
+#include "runner/write_back.h"
 #include "tools/data_generator.h"
 
 namespace {
@@ -39,11 +62,15 @@ using records::DataFile;
 using records::DataFileReader;
 
 constexpr const char* kFile = "D1000";
+constexpr const char* kCompressFile = "D1001";
+constexpr const char* kCompressCopy = "D1002";
 constexpr const char* kLastKey = "LASTKEY123";
 
-double Seconds(const std::function<bool()>& task, int runs, bool* ok) {
+double Seconds(const std::function<bool()>& task, int runs, bool* ok,
+               const std::function<void()>& before = {}) {
   double best = 1e30;
   for (int r = 0; r < runs; ++r) {
+    if (before) before();
     const auto start = std::chrono::steady_clock::now();
     const bool good = task();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
@@ -111,6 +138,99 @@ bool Sort(const records::DataFileDefinition& def, int minor, int major) {
 std::string SortKeyOption(const records::DataFileDefinition& def, int n) {
   const records::FieldSpan s = records::FieldBounds(def, n);
   return " -k1." + std::to_string(s.start + 1) + ",1." + std::to_string(s.end + 1);
+}
+
+// The report: NAME at 1, CODE at 22, AMOUNT at 33 and QTY at 44 with their totals, WHEN at 50;
+// sorted by CODE (the first sort field) within NAME (the second).
+records::ReportDefinition ReportForm() {
+  records::ReportDefinition r = records::NewReport();
+  r.name.set("BENCH");
+  r.heading.set("SALES BY NAME                           ");
+  r.listingType = records::kListingLine;
+  r.linesPerPage = 60;
+  r.sortFields = {4, 1};
+  const int fields[][4] = {{1, 1, 0}, {4, 22, 0}, {2, 33, 1}, {5, 44, 1}, {3, 50, 0}};
+  for (const auto& f : fields) {
+    const size_t i = static_cast<size_t>(f[0] - 1);
+    r.rows[i] = 1;
+    r.columns[i] = static_cast<int16_t>(f[1]);
+    r.includeTotal[i] = static_cast<int16_t>(f[2]);
+  }
+  return r;
+}
+
+// The same listing in awk, as the plain copy has it: each field at its column, the page
+// subtotals and the report total right-aligned in their columns, 61 record lines a page. A
+// record is a line of the file: its character p + 1 is position p.
+constexpr const char kReportAwk[] = R"AWK(
+function money(v,  ip) { ip = int(v / 100); return sprintf("%7.0f.%02d", ip, v - ip * 100) }
+function totals(a, q,  line, part) {
+  line = sprintf("%32s", "")
+  part = money(a); if (length(part) < 11) part = sprintf("%-11s", part); line = line part
+  if (length(line) < 43) line = sprintf("%-43s", line)
+  part = sprintf("%5.0f", q); if (length(part) < 6) part = sprintf("%-6s", part); line = line part
+  if (length(line) < 49) line = sprintf("%-49s", line)
+  print line
+}
+function closepage(ff) {
+  print dash; totals(pa, pq); ra += pa; rq += pq; pa = 0; pq = 0
+  print "PAGE SUBTOTAL"; if (ff) print "\f"
+}
+function openpage() {
+  page++
+  print "TOVA SOFTWARE 03-05-87 09:05:07"; print ""
+  printf "%-40s%s%3d\n", "SALES BY NAME", "                                PAGE", page
+  print ""; print "ALL RECORDS"; print ""
+  print "F1                   F4         F2         F5    F3      "
+  print dash; counter = 0
+}
+BEGIN { dash = sprintf("%57s", ""); gsub(/ /, "-", dash); counter = 177; print "" }
+{
+  if (counter > 60) { if (counter != 177) closepage(1); openpage() }
+  amount = substr($0, 22, 10); qty = substr($0, 50, 5)
+  print substr($0, 2, 20) " " substr($0, 40, 10) " " amount " " qty " " substr($0, 32, 8)
+  gsub(/\./, "", amount); pa += amount; pq += qty; counter++
+}
+END { if (counter > 0) closepage(0); print dash; totals(ra, rq); print "REPORT TOTAL"; print "\f" }
+)AWK";
+
+bool Report(const records::DataFileDefinition& def) {
+  std::filesystem::remove("PRN");
+  std::filesystem::remove("PRN.TXT");
+  auto file = DataFile::Open(kFile);
+  if (!file) return false;
+  auto work = runner::WorkSet::Take(*file, runner::WholeFile());
+  if (!work) return false;
+  const records::ReportDefinition form = ReportForm();
+  runner::SortByKeys(*work, def, form.sortFields[0], form.sortFields[1]);
+  runner::ReportHeader header;
+  header.company = "TOVA SOFTWARE";
+  header.heading = form.heading.text();
+  header.codes = {"\x1b@", "\x0f", "\x1bW1", "\x1bW0"};
+  header.clock = [] { return std::make_pair(std::string("03-05-87"), std::string("09:05:07")); };
+  auto printer = kit::Printer::Open({"PRN", ""});
+  if (!printer) return false;
+  runner::PrinterSink sink(*printer);
+  runner::PrintReport(runner::LayoutReport(form, def), header, work->Records(), work->order.shown,
+                      sink);
+  return printer->Close();
+}
+
+// The compress item's passes on the copy of the file: take, compress, write back.
+bool CompressCopy(const records::DataFileDefinition& def, int first, int second) {
+  auto file = DataFile::Open(kCompressCopy);
+  if (!file) return false;
+  auto work = runner::WorkSet::Take(*file, runner::WholeFile());
+  if (!work) return false;
+  runner::FieldSettings settings{};
+  settings[1] = runner::kAddNext;  // AMOUNT
+  settings[2] = runner::kSmaller;  // WHEN
+  settings[4] = runner::kAddNext;  // QTY
+  const runner::CompressOutcome out =
+      runner::CompressWork(*work, runner::CompressKeyOf(def, first, second),
+                           runner::WorkingFields(def, settings));
+  if (out.tooSmall != 0) return false;
+  return runner::PutBackCompressed(*file, *work, out);
 }
 
 bool SameBytes(const char* a, const char* b) {
@@ -193,8 +313,43 @@ int main(int argc, char** argv) {
   const double gnuSort1 = Seconds([&] { return Shell(sortCommand + " --parallel=1"); }, 1, &ok);
   Row("", sort, "sort -s --parallel=1", gnuSort1, "");
 
-  std::printf("\nkey found in record %d; sorted outputs %s\n", found,
-              SameBytes("SORTED", "SORTED.GNU") ? "identical" : "DIFFER");
+  {
+    std::FILE* awk = std::fopen("report.awk", "w");
+    if (awk == nullptr) return 1;
+    std::fputs(kReportAwk, awk);
+    std::fclose(awk);
+  }
+  const double report = Seconds([&] { return Report(*def); }, runs, &ok);
+  const std::string reportCommand = "LC_ALL=C sort -s -t '\t'" + SortKeyOption(*def, 1) +
+                                    SortKeyOption(*def, 4) + " D1000 | awk -f report.awk > REPORT.GNU";
+  const double gnuReport = Seconds([&] { return Shell(reportCommand); }, runs, &ok);
+  Row("report", report, "sort -s | awk", gnuReport, "at most 1");
+
+  // The compress file: AMOUNT and QTY with values small enough that the sums of a group fit.
+  const std::vector<std::string> words = {"A20", "N7.2:5", "D", "A10", "N9:4"};
+  const auto packed = datagen::ParseLayout(words);
+  if (!packed || !datagen::WriteDataFile(kCompressFile, *packed, count, 2, datagen::ValueDigits(words))) {
+    std::fprintf(stderr, "runner_bench: cannot write the compress file\n");
+    return 1;
+  }
+  const auto fresh = [] {
+    std::filesystem::copy_file(kCompressFile, kCompressCopy,
+                               std::filesystem::copy_options::overwrite_existing);
+  };
+  const double copyCompress =
+      Seconds([] { return Shell("cat D1001 > COPY"); }, runs, &ok);
+  const double byName = Seconds([&] { return CompressCopy(*packed, 1, 0); }, runs, &ok, fresh);
+  const int groupsByName = DataFile::Open(kCompressCopy)->Count();
+  Row("compress A", byName, "cat > COPY (read + write)", copyCompress, "at most 3");
+  const double byNameCode = Seconds([&] { return CompressCopy(*packed, 1, 4); }, runs, &ok, fresh);
+  const int groupsByNameCode = DataFile::Open(kCompressCopy)->Count();
+  Row("compress B", byNameCode, "cat > COPY (read + write)", copyCompress, "at most 3");
+
+  std::printf("\nkey found in record %d; sorted outputs %s; report and awk's listing %s\n", found,
+              SameBytes("SORTED", "SORTED.GNU") ? "identical" : "DIFFER",
+              SameBytes("PRN.TXT", "REPORT.GNU") ? "identical" : "DIFFER");
+  std::printf("compress A by NAME: %d groups; compress B by NAME and CODE: %d groups\n",
+              groupsByName, groupsByNameCode);
   if (made) {
     std::filesystem::current_path("/");
     std::filesystem::remove_all(dir);

@@ -231,6 +231,12 @@ TEST_F(ProgramDesignerTest, ListingAndProgrammingHelpOnThePrinter) {
   EXPECT_NE(help.find("\r\nAvaiable graphics :\r\n    1." + Pad("TREND", 20) + "\r\n"), std::string::npos);
   EXPECT_NE(help.find("     FL 2. 3 - " + Pad("SINCE", 15) + "  AAAAAAAA\r\n"), std::string::npos);
   EXPECT_EQ(help.substr(help.size() - 3), "\f\r\n");
+  // The copy to read without a printer: the same text, lines ending in LF.
+  std::string plain;
+  for (size_t i = 0; i < prn.size(); ++i) {
+    if (!(prn[i] == '\r' && i + 1 < prn.size() && prn[i + 1] == '\n')) plain += prn[i];
+  }
+  EXPECT_EQ(dir.read("PRN.TXT"), plain);
 }
 
 TEST_F(ProgramDesignerTest, ALongListingOnTheScreenPagesAndTheListComesBack) {

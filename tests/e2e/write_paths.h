@@ -183,8 +183,8 @@ inline const std::vector<WritePath>& WritePaths() {
        .next = programsNext},
       {.id = "ProgramListingPrinted",
        .run = Programs("P<Enter><Esc><Esc>"),
-       .changes = {"PRN"},
-       .printed = {"PRN"}},
+       .changes = {"PRN", "PRN.TXT"},
+       .printed = {"PRN", "PRN.TXT"}},
       {.id = "DriverCopiesTheHelpFile",
        .run = {"lorven", {}, "x<Esc>"},
        .changes = {"HELP.LES", "DE"},
@@ -234,7 +234,8 @@ inline std::vector<std::string> NeitherOldNorNew(const Files& now, const Files& 
     const std::string old = before.count(name) ? before.at(name) : "";
     if (n == now.end() || a == after.end() || n->second.size() < old.size()) return false;
     const std::string job = n->second.substr(old.size());
-    const bool atLineEnd = job.size() >= 2 && job.compare(job.size() - 2, 2, "\r\n") == 0;
+    // CR LF on the printer, LF in its plain copy.
+    const bool atLineEnd = !job.empty() && job.back() == '\n';
     return n->second.compare(0, old.size(), old) == 0 && a->second.rfind(old + job, 0) == 0 &&
            (atLineEnd || cut == Cut::kAnywhere);
   };

@@ -34,6 +34,42 @@ TEST_F(PrinterTest, JobsAreAppendedToTheFileNeverTruncated) {
     EXPECT_TRUE(printer->Close());
   }
   EXPECT_EQ(Contents("PRN"), "old\nfirst\r\nsecond\r\n");
+  EXPECT_EQ(Contents("PRN.TXT"), "first\nsecond\n");
+}
+
+TEST_F(PrinterTest, ThePlainCopyLeavesOutTheCodesAndEndsLinesWithLf) {
+  auto printer = kit::Printer::Open({"PRN", ""});
+  ASSERT_TRUE(printer);
+  printer->Code("\x1b" "E");
+  printer->Write("TOVA");
+  printer->Code(std::string("\x0f\0", 2));
+  printer->Line(" 03-05-87");
+  // A CR at the end of one write and its LF at the start of the next are one line end; a CR on
+  // its own stays.
+  printer->Write("A\r");
+  printer->Write("\nB\rC\r");
+  printer->Write("\f");
+  EXPECT_TRUE(printer->Close());
+  EXPECT_EQ(Contents("PRN"), std::string("\x1b" "ETOVA\x0f\0 03-05-87\r\nA\r\nB\rC\r\f", 27));
+  EXPECT_EQ(Contents("PRN.TXT"), "TOVA 03-05-87\nA\nB\rC\r\f");
+}
+
+TEST_F(PrinterTest, WhereThePlainCopyGoes) {
+  struct Case {
+    kit::PrinterTarget target;
+    std::string copy;
+  } cases[] = {
+      {{"PRN", ""}, "PRN.TXT"},
+      {{"out/report.prn", ""}, "out/report.prn.TXT"},
+      // The printer file is not used with a spooler, but still names the copy.
+      {{"PRN", "lp -d office"}, "PRN.TXT"},
+      // A device has no folder for a copy: it goes into the data directory.
+      {{"/dev/null", ""}, "PRN.TXT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target.file + " / " + c.target.spooler);
+    EXPECT_EQ(kit::PlainCopyName(c.target), c.copy);
+  }
 }
 
 TEST_F(PrinterTest, ASpoolerGetsTheJobOnItsInput) {
@@ -43,6 +79,7 @@ TEST_F(PrinterTest, ASpoolerGetsTheJobOnItsInput) {
   EXPECT_TRUE(printer->Close());
   EXPECT_EQ(Contents("spooled"), std::string("\x1b" "E page\f", 8));
   EXPECT_FALSE(Exists("PRN"));
+  EXPECT_EQ(Contents("PRN.TXT"), std::string("\x1b" "E page\f", 8));
 }
 
 TEST_F(PrinterTest, FailuresAreReported) {
@@ -53,6 +90,31 @@ TEST_F(PrinterTest, FailuresAreReported) {
   ASSERT_TRUE(failing);
   failing->Write(std::string(1 << 20, 'x'));
   EXPECT_FALSE(failing->Close());
+  EXPECT_EQ(failing->FailedName(), "PRINTER");
+  // A plain copy that cannot be written fails the job by its own name; the printer still gets
+  // the whole job.
+  auto noCopy = kit::Printer::Open({"PRN", ""}, "no-such-dir/PRN.TXT");
+  ASSERT_TRUE(noCopy);
+  EXPECT_TRUE(noCopy->Line("kept"));
+  EXPECT_FALSE(noCopy->Close());
+  EXPECT_EQ(noCopy->FailedName(), "no-such-dir/PRN.TXT");
+  EXPECT_EQ(Contents("PRN"), "kept\r\n");
+}
+
+TEST_F(PrinterTest, ALongJobArrivesWhole) {
+  std::string expected;
+  {
+    auto printer = kit::Printer::Open({"PRN", ""});
+    ASSERT_TRUE(printer);
+    for (int k = 0; k < 20000; ++k) {
+      const std::string line = "line " + std::to_string(k);
+      printer->Code("\x0f");
+      printer->Line(line);
+      expected += line + "\n";
+    }
+    EXPECT_TRUE(printer->Close());
+  }
+  EXPECT_EQ(Contents("PRN.TXT"), expected);
 }
 
 }  // namespace

@@ -55,3 +55,26 @@ TEST_F(DataGeneratorTest, RecordsHoldEachFieldInItsKindsText) {
   ASSERT_TRUE(datagen::WriteDataFile("D1000", *def, 500, 7));
   EXPECT_EQ(ReadBytes("D1000"), first);
 }
+
+TEST_F(DataGeneratorTest, ANumberMayKeepItsValuesToFewerDigits) {
+  const std::vector<std::string> words = {"A4", "N9:4", "N5.2:3"};
+  const auto def = datagen::ParseLayout(words);
+  ASSERT_TRUE(def.has_value());
+  EXPECT_EQ(def->field(2).size, 9);
+  EXPECT_EQ(datagen::ValueDigits(words), (std::vector<int>{0, 4, 3}));
+  ASSERT_TRUE(datagen::WriteDataFile("D1000", *def, 300, 3, datagen::ValueDigits(words)));
+  auto file = DataFile::Open("D1000");
+  const FieldLayout f = LayoutOf(*def);
+  DataFileReader reader(*file);
+  int64_t most = 0;
+  while (auto rec = reader.Next()) {
+    EXPECT_LT(FixedOfText(FieldText(*rec, f(2))), 10000);
+    EXPECT_LT(FixedOfText(FieldText(*rec, f(3))), 1000);
+    most = std::max<int64_t>(most, FixedOfText(FieldText(*rec, f(2))));
+  }
+  EXPECT_GT(most, 1000);
+  for (const char* bad : {"N3:4", "N9:", "N9:x", "A5:2"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(datagen::ParseLayout({bad}).has_value());
+  }
+}

@@ -1,0 +1,133 @@
+// A chart item: the sums of a numeric field over periods of a date field, as bars on the text
+// screen, for the records whose date lies in the range the user gives (F7: every record). The
+// rules are chart_periods.h; this is the screen.
+#include <string>
+#include <vector>
+
+#include "kit/attributes.h"
+#include "kit/frame.h"
+#include "kit/messages.h"
+#include "kit/screen.h"
+#include "records/data_record.h"
+#include "runner/chart_periods.h"
+#include "runner/item_run.h"
+#include "runner/program_compile.h"
+#include "runner/select_records.h"
+#include "runner/selection_screen.h"
+
+namespace runner {
+namespace {
+
+constexpr uint8_t kBarTop = 0x70;
+constexpr const char kInvalidDates[] = "INVALID DATES";
+// The range F7 starts from, before the records' dates widen it.
+constexpr const char kWholeFrom[] = "12-31-98";
+constexpr const char kWholeTo[] = "05-04-55";
+
+void Put(int row, int col, uint8_t ch, uint8_t attr) {
+  kit::WriteAt(row, col, 1, attr, std::string(1, static_cast<char>(ch)));
+}
+
+void DrawAxes() {
+  kit::FillArea(1, 78, 5, 21, ' ');
+  Put(6, 15, 0x18, kit::attr::kText);
+  Put(kAxisRow, 75, 0x10, kit::attr::kText);
+  for (int row = 7; row <= 20; ++row) Put(row, 15, 0xB3, kit::attr::kText);
+  kit::WriteLine(kAxisRow, 13, kit::attr::kText, std::string(62, '\xC4'));
+  Put(kAxisRow, 15, 0xC5, kit::attr::kText);
+}
+
+void DrawBar(const BarPlace& at, const std::string& start, int64_t sum, int height) {
+  kit::WriteLine(20, at.col, kit::attr::kLabel1, start);
+  const size_t width = static_cast<size_t>(at.width);
+  if (sum > 0) kit::WriteLine(kAxisRow, at.col, kit::attr::kText, std::string(width, '\xDF'));
+  if (height <= 0) return;
+  kit::WriteLine(kAxisRow - 1 - height, at.col + 1, kBarTop, std::string(width, ' '));
+  for (int row = kAxisRow - 1 - height; row < kAxisRow; ++row) {
+    Put(row, at.col + at.width, ' ', kBarTop);
+  }
+  for (int row = kAxisRow - height; row < kAxisRow; ++row) {
+    kit::WriteLine(row, at.col, kit::attr::kText, std::string(width, '\xDB'));
+  }
+}
+
+}  // namespace
+
+void RunChartItem(ItemRun& run) {
+  kit::FrameScreen(run.settings.companyName.text(), kit::attr::kText);
+  const records::ChartDefinition& chart =
+      run.program.charts[static_cast<size_t>(TableIndex(run.item.definition) - 1)];
+  const int x = chart.xField;
+  const int y = chart.yField;
+
+  // The range is asked as every selection is, but the records are taken by their dates: a
+  // range over the turn of a year holds dates whose texts lie outside it.
+  std::optional<Selection> selection = AskSelectionOnScreen(run.file, 1, {x, 0, 0});
+  kit::FillArea(0, 79, 1, 21, ' ');
+  kit::FillArea(0, 0, 0, 22, ' ');
+  kit::FillArea(79, 79, 0, 22, ' ');
+  kit::WriteLine(2, 20, kit::attr::kLabel1, chart.heading.text());
+  if (!selection) return;
+  std::optional<WorkSet> work = TakeRecords(run.data, WholeFile());
+  if (!work) return;
+
+  const records::FieldSpan xSpan = records::FieldBounds(run.file, x);
+  const records::FieldSpan ySpan = records::FieldBounds(run.file, y);
+  const records::RecordArray all = work->Records();
+  auto dateOf = [&](uint32_t i) { return records::FieldText(all[i], xSpan); };
+
+  std::string from = kWholeFrom;
+  std::string to = kWholeTo;
+  if (selection->wholeFile || selection->criteria.empty()) {
+    for (uint32_t i : work->order.shown) {
+      const std::string d = dateOf(i);
+      if (!IsChartDate(d)) continue;
+      if (DayNumberOf(d) < DayNumberOf(from)) from = d;
+      if (DayNumberOf(d) > DayNumberOf(to)) to = d;
+    }
+  } else {
+    from = selection->criteria.front().from;
+    to = selection->criteria.front().to;
+  }
+  if (!IsChartDate(from) || !IsChartDate(to) || DayNumberOf(to) < DayNumberOf(from)) {
+    kit::ShowError(kInvalidDates);
+    return;
+  }
+
+  kit::ShowWait();
+  const ChartPeriods periods = PeriodsOf(from, to);
+  const int n = static_cast<int>(periods.starts.size());
+  std::vector<int64_t> sums(static_cast<size_t>(n), 0);
+  for (uint32_t i : work->order.shown) {
+    const std::string d = dateOf(i);
+    if (!IsChartDate(d)) continue;
+    const int k = periods.PeriodOf(DayNumberOf(d));
+    if (k < 0) continue;
+    sums[static_cast<size_t>(k)] += records::FixedOfText(records::FieldView(all[i], ySpan));
+  }
+  const ChartScale scale = ScaleOf(sums);
+  const int decimals = y >= 1 && y <= records::kMaxFields ? run.file.field(y).decimals : 0;
+
+  DrawAxes();
+  if (scale.unit > 0) {
+    int64_t value = scale.highest;
+    for (int row = kTopLabelRow; row <= kAxisRow; row += 2, value -= scale.unit) {
+      kit::WriteLine(row, 1, kit::attr::kLabel1, YLabel(value, decimals));
+    }
+  }
+  kit::WriteLine(kAxisRow, 1, kit::attr::kLabel1, YLabel(scale.lowest, decimals));
+  if (y >= 1 && y <= records::kMaxFields) {
+    kit::WriteLine(5, 1, kit::attr::kText, run.file.field(y).name.text());
+  }
+  if (x >= 1 && x <= records::kMaxFields) {
+    kit::WriteLine(21, 58, kit::attr::kText, run.file.field(x).name.text());
+  }
+  for (int k = 1; k <= n; ++k) {
+    const int64_t sum = sums[static_cast<size_t>(k - 1)];
+    DrawBar(BarPlaceOf(k, n), periods.starts[static_cast<size_t>(k - 1)], sum,
+            BarHeight(sum, scale));
+  }
+  kit::ShowError(" ");
+}
+
+}  // namespace runner

@@ -1,0 +1,67 @@
+// Compress: groups of records become one record each.
+//
+// The records are walked in order; each record that no earlier one has taken leads a group, and
+// takes every later record of its group: a record whose positions 0 up to the end of the first
+// key field and whose second key field's positions are the same as the leader's (with no second
+// key field position 0, the length byte, stands in for it). For each field with a setting the
+// leader's field then becomes the greater text (1), the smaller text (2), the sum (3) or the
+// difference (4) of its own and the taken record's, one taken record after another; the taken
+// records are dropped.
+//
+// This is the old way's result, one pass over the rest of the file per leader, reached in one
+// pass with a table of the groups. Where a compressed field lies within the key positions, a
+// leader's key changes as it takes records, and later records are compared with its new key; the
+// table follows the leaders' keys then, so the result is the same there too.
+//
+// Sums are 64-bit; a sum that does not fit its field (its text would be wider) refuses the whole
+// compress rather than cut the text.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "records/data_file_definition.h"
+#include "records/data_record.h"
+#include "runner/maintenance_fields.h"
+
+namespace runner {
+
+// Compress operations of the settings.
+constexpr int kGreater = 1;
+constexpr int kSmaller = 2;
+constexpr int kAddNext = 3;
+constexpr int kSubtractNext = 4;
+
+struct CompressKey {
+  records::FieldSpan first;   // positions 0 .. first.end
+  records::FieldSpan second;  // its positions, or 0..0 with no second field
+};
+
+// The key of the item's two grouping fields (0 = none).
+CompressKey CompressKeyOf(const records::DataFileDefinition& def, int first, int second);
+
+constexpr uint32_t kUnchanged = UINT32_MAX;
+
+struct CompressOutcome {
+  std::vector<uint32_t> kept;                // the records that remain, in order: the leaders
+  std::vector<records::DataRecord> changed;  // the leaders that took records, as they are now
+  std::vector<uint32_t> changedAt;           // per kept record: its place in changed, or none
+  size_t dropped = 0;  // records taken into a leader (or deleted by what they took)
+  int tooSmall = 0;    // a field whose sum did not fit it: nothing came out then
+
+  // Record k of the result: the leader kept[k] as it is now.
+  records::RecordView At(const records::RecordArray& records, size_t k) const {
+    return changedAt[k] == kUnchanged ? records[kept[k]]
+                                      : records::RecordView(changed[changedAt[k]]);
+  }
+};
+
+// Compresses the records of `order` (indices into the records, none of them deleted). The
+// records are only read: the leaders' new versions come back in the outcome.
+CompressOutcome Compress(const records::RecordArray& records, const std::vector<uint32_t>& order,
+                         const CompressKey& key, const std::vector<WorkingField>& fields);
+
+// True when FormatFixed(value, size, decimals) fits a field of that size and decimals.
+bool FitsField(int64_t value, int size, int decimals);
+
+}  // namespace runner

@@ -1,0 +1,73 @@
+#include "runner/file_maintenance.h"
+
+#include <algorithm>
+
+namespace runner {
+
+void SortByKeys(WorkSet& work, const records::DataFileDefinition& def, int first, int second) {
+  if (first > 0) SortWork(work.Records(), SortKeyOf(def, first), work.order);
+  if (second > 0) SortWork(work.Records(), SortKeyOf(def, second), work.order);
+}
+
+void ClearWork(WorkSet& work, const std::vector<WorkingField>& fields) {
+  const records::RecordArray all = work.Records();
+  for (uint32_t i : work.order.shown) {
+    records::DataRecord rec;
+    std::copy(all[i].begin(), all[i].end(), rec.begin());
+    ClearFields(rec, fields);
+    work.Change(i, rec);
+  }
+}
+
+bool AddToFile(records::DataFile& to, const WorkSet& work, const std::vector<WorkingField>& fields) {
+  auto replacement = records::ContentsReplacement::Begin(to.Name());
+  if (!replacement) return false;
+  replacement->Expect(static_cast<size_t>(to.Count()) + work.Size());
+  records::DataFileReader reader(to);
+  while (auto rec = reader.Next()) {
+    if (!replacement->Append(*rec)) return false;
+  }
+  if (reader.Failed()) return false;
+  const records::RecordArray all = work.Records();
+  for (uint32_t i : work.order.shown) {
+    if (records::IsDeleted(all[i])) continue;
+    if (!replacement->Append(MappedRecord(all[i], fields))) return false;
+  }
+  return replacement->Commit() && to.Reopen();
+}
+
+CompressOutcome CompressWork(const WorkSet& work, const CompressKey& key,
+                             const std::vector<WorkingField>& fields) {
+  return Compress(work.Records(), work.order.shown, key, fields);
+}
+
+bool PutBackCompressed(records::DataFile& data, const WorkSet& work, const CompressOutcome& out) {
+  auto replacement = records::ContentsReplacement::Begin(data.Name());
+  if (!replacement) return false;
+  replacement->Expect(out.kept.size());
+  // The leaders that stand side by side in the image and took nothing are written from where
+  // they lie, a run at a time; the records they took are never read again.
+  const records::RecordArray all = work.Records();
+  uint32_t first = 0;
+  size_t count = 0;
+  auto run = [&] {
+    const bool ok = count == 0 || replacement->AppendInPlace(all[first].data(), count);
+    count = 0;
+    return ok;
+  };
+  for (size_t k = 0; k < out.kept.size(); ++k) {
+    const uint32_t i = out.kept[k];
+    if (out.changedAt[k] != kUnchanged) {
+      if (!run() || !replacement->Append(out.At(all, k))) return false;
+    } else if (count > 0 && i == first + count) {
+      ++count;
+    } else {
+      if (!run()) return false;
+      first = i;
+      count = 1;
+    }
+  }
+  return run() && replacement->Commit() && data.Reopen();
+}
+
+}  // namespace runner

@@ -1,0 +1,81 @@
+// A report item: the records of the data file that the user selects, sorted by the report's two
+// sort fields, printed by the report form (report_lines.h) as one print job. A form listing may
+// first print sample forms, one job each, until the paper sits right.
+#include <string>
+
+#include "kit/attributes.h"
+#include "kit/dates.h"
+#include "kit/keyboard.h"
+#include "kit/messages.h"
+#include "kit/screen.h"
+#include "runner/item_run.h"
+#include "runner/program_compile.h"
+#include "runner/report_lines.h"
+#include "runner/print_job.h"
+#include "runner/select_records.h"
+
+namespace runner {
+namespace {
+
+constexpr uint8_t kQuestion = 0xCE;
+constexpr uint8_t kPromptAttr = 0x4F;
+constexpr const char kSelectedBy[] = " Data for report is selected by ";
+constexpr const char kPreparePrinter[] = "PREPARE PRINTER FOR REPORT PRINTING";
+constexpr const char kSetForm[] = "Do You wish to set form for report (Y/N)?";
+constexpr const char kMoreAlignment[] = "MORE ALIGMENT (Y/N)?";
+constexpr const char kAnswerYesOrNo[] = "Answer Yes or No,    ";
+
+void BlankWorkArea() { kit::FillArea(1, 78, 1, 21, ' '); }
+
+}  // namespace
+
+void RunReportItem(ItemRun& run) {
+  const records::ReportDefinition& report =
+      run.program.reports[static_cast<size_t>(TableIndex(run.item.definition) - 1)];
+  kit::FillArea(0, 79, 1, 21, ' ');
+  kit::FillArea(0, 0, 0, 22, ' ');
+  kit::FillArea(79, 79, 0, 22, ' ');
+  kit::WriteLine(2, 30, kit::attr::kLabel2, report.name.text());
+  kit::WriteLine(4, 20, kit::attr::kText, kSelectedBy);
+
+  const auto& f = report.selectionFields;
+  std::optional<SelectedRecords> selected = SelectRecords(run.file, run.data, 3, {f[0], f[1], f[2]});
+  if (!selected) return;
+  WorkSet& work = selected->work;
+  for (int field : report.sortFields) {
+    if (field <= 0) continue;
+    kit::ShowWait();
+    SortWork(work.Records(), SortKeyOf(run.file, field), work.order);
+  }
+  const ReportLayout layout = LayoutReport(report, run.file);
+
+  BlankWorkArea();
+  kit::WriteLine(10, 10, kit::attr::kText, kPreparePrinter);
+  kit::ShowError(" ");
+
+  if (!layout.lineListing) {
+    kit::WriteLine(12, 10, kQuestion, kSetForm);
+    for (;;) {
+      const kit::KeyEvent key = kit::GetKey(kPromptAttr, kAnswerYesOrNo);
+      if (key.IsEscape()) return;
+      if (!key.IsLetter('Y')) break;
+      PrintJob([&](PrintSink& sink) { PrintAlignmentSample(layout, sink); });
+      BlankWorkArea();
+      kit::WriteLine(10, 10, kit::attr::kText, kMoreAlignment);
+    }
+  }
+
+  ReportHeader header;
+  header.company = run.settings.companyName.text();
+  header.heading = report.heading.text();
+  header.codes = ReportCodes(run.settings);
+  header.selection = selected->selection;
+  header.clock = [] { return std::make_pair(kit::CurrentDate(), kit::CurrentTime()); };
+  // Printing a large file takes a while, and no key is asked until it is done.
+  kit::ShowWait();
+  PrintJob([&](PrintSink& sink) {
+    PrintReport(layout, header, work.Records(), work.order.shown, sink);
+  });
+}
+
+}  // namespace runner

@@ -1,0 +1,140 @@
+// What the end-to-end tests of reports, charts and file maintenance share: the runner's data
+// directory (runner_fixture.h: STOCK and its screens) with a second data file ARCHIVE, two report
+// forms and a chart on STOCK, and programs of one item each made with LVPROG.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "records/chart_definition.h"
+#include "records/report_definition.h"
+#include "tests/e2e/runner_fixture.h"
+
+namespace itemtest {
+
+using designertest::Pad;
+using designertest::Str;
+using runtest::Record;
+using runtest::Records;
+
+// ARCHIVE (D1001): 1 CODE A 4, 2 NAME A 12, 3 QTY N 3, 4 PRICE N 4.2 (7 wide), 5 WHEN D.
+// Positions 1..4, 5..16, 17..19, 20..26, 27..34.
+inline std::vector<designertest::Field> ArchiveFields() {
+  return {{"CODE", 'A', 4}, {"NAME", 'A', 12}, {"QTY", 'N', 3}, {"PRICE", 'N', 4, 2},
+          {"WHEN", 'D', 8}};
+}
+
+inline std::string ArchiveRecord(const std::string& code, const std::string& name,
+                                 const std::string& qty, const std::string& price,
+                                 const std::string& when) {
+  records::DataRecord rec = records::NewRecord();
+  const std::string text =
+      Pad(code, 4) + Pad(name, 12) + Pad(qty, 3) + Pad(price, 7) + Pad(when, 8);
+  records::PutFieldText(rec, {1, static_cast<int>(text.size())}, text);
+  return std::string(rec.begin(), rec.end());
+}
+
+struct Placed {
+  int field, row, col;
+  bool total = false;
+  bool name = false;
+};
+
+inline records::ReportDefinition Report(const std::string& name, const std::string& heading,
+                                        uint8_t type, int linesPerPage,
+                                        std::array<uint8_t, 3> selection,
+                                        std::array<uint8_t, 2> sort,
+                                        const std::vector<Placed>& placed) {
+  records::ReportDefinition r = records::NewReport();
+  r.name.set(Pad(name, 20));
+  r.heading.set(Pad(heading, 40));
+  r.dataFileName.set(Pad("STOCK", 20));
+  r.listingType = type;
+  r.linesPerPage = static_cast<uint8_t>(linesPerPage);
+  r.selectionFields = selection;
+  r.sortFields = sort;
+  for (const Placed& p : placed) {
+    const size_t i = static_cast<size_t>(p.field - 1);
+    r.rows[i] = static_cast<int16_t>(p.row);
+    r.columns[i] = static_cast<int16_t>(p.col);
+    r.includeTotal[i] = p.total;
+    r.includeName[i] = p.name;
+  }
+  return r;
+}
+
+// BY CODE: a line listing selected by CODE and WHEN, sorted by NAME within CODE (NAME the first
+// sort field, CODE the second, the major one), three record lines a page: CODE at 1, NAME at
+// 8, QTY at 21 and PRICE at 26 with their totals, WHEN at 35.
+inline records::ReportDefinition ByCode() {
+  return Report("BY CODE", "STOCK BY CODE", records::kListingLine, 2, {1, 6, 0}, {2, 1},
+                {{1, 1, 1}, {2, 1, 8}, {3, 1, 21, true}, {4, 1, 26, true}, {6, 1, 35}});
+}
+
+// LABELS: a form listing of the whole file: NAME with its name at row 1, column 5, PRICE at
+// column 40, and CODE with its name two rows below.
+inline records::ReportDefinition Labels() {
+  return Report("LABELS", "", records::kListingForm, 0, {0, 0, 0}, {0, 0},
+                {{2, 1, 5, false, true}, {4, 1, 40}, {1, 3, 5, false, true}});
+}
+
+// UNITS SOLD: SOLD over the periods of WHEN.
+inline records::ChartDefinition SoldChart() {
+  records::ChartDefinition c = records::NewChart();
+  c.name.set(Pad("SOLD", 20));
+  c.dataFileName.set(Pad("STOCK", 20));
+  c.heading.set(Pad("UNITS SOLD", 40));
+  c.xField = 6;
+  c.yField = 5;
+  return c;
+}
+
+class Items : public runtest::Runner {
+ protected:
+  void SetUp() override {
+    runtest::Runner::SetUp();
+    dir.write("FLORVEN", designertest::DataFile(1000, "STOCK", runtest::StockFields()) +
+                             designertest::DataFile(1001, "ARCHIVE", ArchiveFields()));
+    dir.write("RLORVEN", Str(records::EncodeReport(ByCode())) + Str(records::EncodeReport(Labels())));
+    dir.write("GLORVEN", Str(records::EncodeChart(SoldChart())));
+  }
+
+  // One program of one item, made with LVPROG: the keys from ENTER on the first item line to
+  // the item stored (the kind's digit, the picks, the settings). A name of 8 characters would
+  // end its field by itself, so names here are shorter.
+  void MakeProgram(const std::string& name, const std::string& itemKeys) {
+    const bool first = !dir.exists("PLORVEN") || dir.read("PLORVEN").empty();
+    const std::string script =
+        (first ? "" : "A") + name + "<Enter>" + name + " WORK<Enter><Enter>" + itemKeys + "<Esc><Esc>";
+    const testsupport::RunResult r = testsupport::RunScripted(dir.path(), "LVPROG", {}, script);
+    ASSERT_EQ(r.status, 0) << Screens(r);
+  }
+
+  // Runs the program on line `line` (from 1) of the program list with the keys given, then
+  // leaves LVRUN.
+  testsupport::RunResult RunProgram(int line, const std::string& keys) {
+    std::string script;
+    for (int k = 1; k < line; ++k) script += "<Down>";
+    return Run(script + "<Enter>" + keys + "<Dump:back><Esc>");
+  }
+};
+
+// The printout as its lines, CR LF taken as the line end.
+inline std::vector<std::string> PrintedLines(const std::string& printed) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < printed.size()) {
+    const size_t end = printed.find("\r\n", at);
+    if (end == std::string::npos) {
+      lines.push_back(printed.substr(at));
+      break;
+    }
+    lines.push_back(printed.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+}  // namespace itemtest

@@ -1,0 +1,234 @@
+// LVRUN's file maintenance items end to end, with programs made by LVPROG: sort, clear, add data
+// to EOF and compress on real data files, byte for byte; a "to" file that is missing or of
+// another layout; a sum too large for its field; and kills at random moments of each item, after
+// which neither file has lost a record.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/items_fixture.h"
+
+namespace {
+
+using designertest::Pad;
+using itemtest::ArchiveRecord;
+using runtest::Deleted;
+using runtest::Record;
+using runtest::Records;
+using testsupport::RunResult;
+
+// The LVPROG keys of each item, from the kind menu on. STOCK's fields stand on rows 10..15 of
+// the field settings, CODE first.
+const char kSortKeys[] = "41<Enter><Down><F1><Up><F1><Esc>";  // by NAME, then CODE (major)
+const char kClearKeys[] = "42<Enter><F1><Down><Down><Enter><Down><Down><Enter><Esc>";  // QTY, SOLD
+const char kAddKeys[] = "43<Enter><Down><Enter><F3><F1><Esc>";  // to ARCHIVE, fields by name
+// By CODE: QTY and SOLD added, PRICE the greater text.
+const char kCompressKeys[] = "44<Enter><F1><Down><Down><Enter>3<Down><Enter>1<Down><Enter>3<Esc>";
+
+class MaintenanceItemTest : public itemtest::Items {};
+
+std::string Stock() {
+  return Records({
+      Record("B2", "BOLTS", "  12", "    1.50", "    10", "03-05-87"),
+      Record("A1", "WASHERS", "   3", "    0.25", "     4", "01-10-87"),
+      Deleted(),
+      Record("B2", "ANCHORS", "   7", "   12.00", "     1", "02-01-87"),
+      Record("A1", "SCREWS", "1234", "12345.67", "     2", "06-30-87"),
+      Record("C3", "HINGES", "   5", "    2.00", "     3", "02-02-87"),
+  });
+}
+
+TEST_F(MaintenanceItemTest, SortOrdersByTheSecondKeyThenTheFirstAndDropsDeletedRecords) {
+  MakeProgram("SORT", kSortKeys);
+  dir.write("D1000", Stock());
+  const RunResult r = RunProgram(1, "");
+  ASSERT_EQ(r.status, 0) << Screens(r);
+  EXPECT_EQ(dir.read("D1000"),
+            Records({Record("A1", "SCREWS", "1234", "12345.67", "     2", "06-30-87"),
+                     Record("A1", "WASHERS", "   3", "    0.25", "     4", "01-10-87"),
+                     Record("B2", "ANCHORS", "   7", "   12.00", "     1", "02-01-87"),
+                     Record("B2", "BOLTS", "  12", "    1.50", "    10", "03-05-87"),
+                     Record("C3", "HINGES", "   5", "    2.00", "     3", "02-02-87")}));
+  EXPECT_FALSE(dir.exists("D1000.NEW"));
+}
+
+TEST_F(MaintenanceItemTest, ClearBlanksTheFieldsOfTheSelectedRecordsWhichThenFollowTheOthers) {
+  MakeProgram("CLEAR", kClearKeys);
+  dir.write("D1000", Stock());
+  const RunResult r = RunProgram(1, "<Dump:asked>A1<Enter>A1<Enter><Dump:done>");
+  ASSERT_EQ(r.status, 0) << Screens(r);
+  const testsupport::ScreenDump& asked = Shot(r, "asked");
+  EXPECT_EQ(asked.at(5, 10, 28), "Clear records in file STOCK ");
+  EXPECT_EQ(asked.at(7, 9, 17), "Data entered by :");
+  EXPECT_EQ(dir.read("D1000"),
+            Records({Record("B2", "BOLTS", "  12", "    1.50", "    10", "03-05-87"),
+                     Record("B2", "ANCHORS", "   7", "   12.00", "     1", "02-01-87"),
+                     Record("C3", "HINGES", "   5", "    2.00", "     3", "02-02-87"),
+                     Record("A1", "WASHERS", "", "    0.25", "", "01-10-87"),
+                     Record("A1", "SCREWS", "", "12345.67", "", "06-30-87")}));
+}
+
+TEST_F(MaintenanceItemTest, ClearingEveryFieldOfARecordDeletesIt) {
+  // Every field of STOCK cleared: the records cleared disappear.
+  MakeProgram("WIPE",
+              "42<Enter><Enter><Down><Enter><Down><Enter><Down><Enter><Down><Enter><Down><Enter>"
+              "<Esc>");
+  dir.write("D1000", Stock());
+  const RunResult r = RunProgram(1, "");
+  ASSERT_EQ(r.status, 0) << Screens(r);
+  EXPECT_EQ(dir.read("D1000"), "");
+}
+
+TEST_F(MaintenanceItemTest, AddDataToEofCopiesTheSelectedRecordsThroughTheFieldMap) {
+  MakeProgram("ADD", kAddKeys);
+  dir.write("D1000", Stock());
+  const std::string archive = ArchiveRecord("OLD", "KEPT", "  1", "   1.00", "01-01-80");
+  dir.write("D1001", archive);
+  const RunResult r = RunProgram(1, "<Dump:asked>A1<Enter>B1<Enter>");
+  ASSERT_EQ(r.status, 0) << Screens(r);
+  EXPECT_EQ(Shot(r, "asked").at(5, 10, 49),
+            "Add data from file STOCK to file " + Pad("ARCHIVE", 20).substr(0, 16));
+  // CODE cut to its first 4 characters, QTY and PRICE to their last 3 and 7; SOLD goes
+  // nowhere.
+  EXPECT_EQ(dir.read("D1001"),
+            archive + ArchiveRecord("A1", "WASHERS", "  3", "   0.25", "01-10-87") +
+                ArchiveRecord("A1", "SCREWS", "234", "2345.67", "06-30-87"));
+  // The data file keeps its records, the selected ones after the others.
+  EXPECT_EQ(dir.read("D1000"),
+            Records({Record("B2", "BOLTS", "  12", "    1.50", "    10", "03-05-87"),
+                     Record("B2", "ANCHORS", "   7", "   12.00", "     1", "02-01-87"),
+                     Record("C3", "HINGES", "   5", "    2.00", "     3", "02-02-87"),
+                     Record("A1", "WASHERS", "   3", "    0.25", "     4", "01-10-87"),
+                     Record("A1", "SCREWS", "1234", "12345.67", "     2", "06-30-87")}));
+}
+
+TEST_F(MaintenanceItemTest, AMissingToFileIsCreatedAndOneOfAnotherLayoutIsLeftAlone) {
+  MakeProgram("ADD", kAddKeys);
+  dir.write("D1000", Stock());
+  RunResult r = RunProgram(1, "A1<Enter>A1<Enter>");
+  ASSERT_EQ(r.status, 0) << Screens(r);
+  EXPECT_EQ(dir.read("D1001"), ArchiveRecord("A1", "WASHERS", "  3", "   0.25", "01-10-87") +
+                                   ArchiveRecord("A1", "SCREWS", "234", "2345.67", "06-30-87"));
+
+  // A "to" file whose length is no multiple of 240 is not a data file of ARCHIVE: told, and
+  // neither file changes.
+  const std::string stock = dir.read("D1000");
+  const std::string other = std::string(100, 'x');
+  dir.write("D1001", other);
+  r = RunProgram(1, "A1<Enter>A1<Enter><Dump:told><Esc>");
+  ASSERT_EQ(r.status, 0) << Screens(r);
+  EXPECT_TRUE(Told(r, "D1001 IS NOT A DATA FILE OF ARCHIVE  ")) << Screens(r);
+  EXPECT_EQ(dir.read("D1001"), other);
+  EXPECT_EQ(dir.read("D1000"), stock);
+}
+
+TEST_F(MaintenanceItemTest, AnEmptySelectionOrAnEmptyFileChangesNothing) {
+  MakeProgram("CLEAR", kClearKeys);
+  MakeProgram("ADD", kAddKeys);
+  MakeProgram("PACK", kCompressKeys);
+  MakeProgram("SORT", kSortKeys);
+  const std::string stock = Records({Record("B2", "BOLTS", "  12"), Record("A1", "NUTS", "   3")});
+  const std::string archive = ArchiveRecord("OLD", "KEPT", "  1", "   1.00", "01-01-80");
+  // No CODE from X to Z: nothing is cleared, nothing added, the records keep their order.
+  for (int line : {1, 2}) {
+    SCOPED_TRACE(line);
+    dir.write("D1000", stock);
+    dir.write("D1001", archive);
+    const RunResult r = RunProgram(line, "X<Enter>Z<Enter>");
+    ASSERT_EQ(r.status, 0) << Screens(r);
+    EXPECT_EQ(dir.read("D1000"), stock);
+    EXPECT_EQ(dir.read("D1001"), archive);
+  }
+  // An empty data file stays empty.
+  for (int line : {3, 4}) {
+    SCOPED_TRACE(line);
+    dir.write("D1000", "");
+    const RunResult r = RunProgram(line, "");
+    ASSERT_EQ(r.status, 0) << Screens(r);
+    EXPECT_EQ(dir.read("D1000"), "");
+  }
+}
+
+TEST_F(MaintenanceItemTest, CompressMakesEachGroupOneRecord) {
+  MakeProgram("PACK", kCompressKeys);
+  dir.write("D1000", Stock());
+  const RunResult r = RunProgram(1, "<Dump:done>");
+  ASSERT_EQ(r.status, 0) << Screens(r);
+  EXPECT_EQ(Shot(r, "done").at(1, 1, 20), "    Program name   \u2502");
+  // Groups by CODE, each where its first record stood; "12345.67" is the greater text.
+  EXPECT_EQ(dir.read("D1000"),
+            Records({Record("B2", "BOLTS", "  19", "   12.00", "    11", "03-05-87"),
+                     Record("A1", "WASHERS", "1237", "12345.67", "     6", "01-10-87"),
+                     Record("C3", "HINGES", "   5", "    2.00", "     3", "02-02-87")}));
+}
+
+TEST_F(MaintenanceItemTest, ACompressWhoseSumDoesNotFitItsFieldChangesNothing) {
+  MakeProgram("PACK", kCompressKeys);
+  const std::string stock = Records({Record("A1", "BIG", "9000", "", "     1"),
+                                     Record("A1", "MORE", "1000", "", "     1")});
+  dir.write("D1000", stock);
+  const RunResult r = RunProgram(1, "<Dump:told><Esc>");
+  ASSERT_EQ(r.status, 0) << Screens(r);
+  EXPECT_TRUE(Told(r, "TOTAL TOO LARGE FOR FIELD QTY, FILE NOT CHANGED  ")) << Screens(r);
+  EXPECT_EQ(dir.read("D1000"), stock);
+}
+
+TEST_F(MaintenanceItemTest, KilledAtRandomMomentsEachItemLosesNoRecordInEitherFile) {
+  // 100000 records of 70 codes; a run of each item without a kill gives the new contents and
+  // how long the run takes, and then runs killed at random moments within that time must
+  // leave each file old or new, whole.
+  MakeProgram("SORT", kSortKeys);
+  MakeProgram("CLEAR", kClearKeys);
+  MakeProgram("ADD", kAddKeys);
+  MakeProgram("PACK", kCompressKeys);
+  std::vector<std::string> recs;
+  for (int k = 0; k < 100000; ++k) {
+    const std::string code = std::string(1, static_cast<char>('A' + k % 10)) + std::to_string(k % 7);
+    recs.push_back(Record(code, "ITEM" + std::to_string(k % 997), std::to_string(k % 90),
+                          "    1.00", "     1", "03-05-87"));
+  }
+  const std::string stock = Records(recs);
+  const std::string archive = ArchiveRecord("OLD", "KEPT", "  1", "   1.00", "01-01-80");
+  struct Case {
+    int line;
+    const char* keys;
+  } cases[] = {{1, ""}, {2, "A0<Enter>C9<Enter>"}, {3, "A0<Enter>E9<Enter>"}, {4, ""}};
+  std::mt19937 random(17);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    dir.write("D1000", stock);
+    dir.write("D1001", archive);
+    std::string script;
+    for (int k = 1; k < c.line; ++k) script += "<Down>";
+    script += std::string("<Enter>") + c.keys + "<Esc>";
+    const auto start = std::chrono::steady_clock::now();
+    const RunResult whole = Run(script);
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
+                          std::chrono::steady_clock::now() - start)
+                          .count();
+    ASSERT_EQ(whole.status, 0) << Screens(whole);
+    const std::string newStock = dir.read("D1000");
+    const std::string newArchive = dir.read("D1001");
+    ASSERT_NE(newStock, stock);
+    for (int round = 0; round < 12; ++round) {
+      SCOPED_TRACE(round);
+      dir.write("D1000", stock);
+      dir.write("D1001", archive);
+      const int after = std::uniform_int_distribution<int>(1000, static_cast<int>(took))(random);
+      testsupport::RunScriptedKilled(dir.path(), "LVRUN", script, after);
+      const std::string s = dir.read("D1000");
+      const std::string a = dir.read("D1001");
+      EXPECT_TRUE(s == stock || s == newStock) << "D1000 holds " << s.size() << " bytes";
+      EXPECT_TRUE(a == archive || a == newArchive) << "D1001 holds " << a.size() << " bytes";
+      // The "to" file gains its records before the data file is put back in its new order.
+      if (s == newStock) {
+        EXPECT_EQ(a, newArchive);
+      }
+    }
+  }
+}
+
+}  // namespace
