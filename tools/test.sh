@@ -30,6 +30,12 @@ case "${1:-}" in
     status=0
     ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" || status=$?
     reliability_figures build-sanitize
+    # A process that the kill tests end while its leak check stops its threads leaves this one
+    # line and nothing else: no report of a fault, so it is set aside.
+    for f in "$reports"/*; do
+      [ -f "$f" ] || continue
+      if ! grep -qv 'Unable to get registers from thread' "$f"; then rm -f "$f"; fi
+    done
     if [ -n "$(ls -A "$reports")" ]; then
       echo "The sanitizers reported faults:" >&2
       for f in "$reports"/*; do echo "--- $f" >&2; cat "$f" >&2; done

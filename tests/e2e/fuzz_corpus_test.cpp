@@ -69,9 +69,29 @@ void AddFiles(Corpus& corpus, const Files& files) {
       AddRecords(corpus, k.target, f->second, k.record);
     }
   }
+  // Each screen with its data file's definition and the file's first record (blanks when it has
+  // none): what the formulas are computed on.
+  const auto screens = files.find("QLORVEN"), florven = files.find("FLORVEN");
+  if (screens != files.end() && florven != files.end()) {
+    for (size_t q = 0; q + 670 <= screens->second.size(); q += 670) {
+      const std::string screen = screens->second.substr(q, 670);
+      for (size_t f = 0; f + 1926 <= florven->second.size(); f += 1926) {
+        const std::string file = florven->second.substr(f, 1926);
+        if (screen.substr(22, 21) != file.substr(2, 21)) continue;
+        const int number = static_cast<uint8_t>(file[0]) | (static_cast<uint8_t>(file[1]) << 8);
+        const auto data = files.find(records::DataFileName(number));
+        std::string record(records::kDataRecordLength, ' ');
+        if (data != files.end() && data->second.size() >= record.size()) {
+          record = data->second.substr(0, record.size());
+        }
+        Add(corpus, "formula_fuzz", screen + file + record);
+      }
+    }
+  }
   for (const auto& [name, bytes] : files) {
     if (name.size() < 4 || name.compare(name.size() - 4, 4, ".DAT") != 0) continue;
     Add(corpus, "program_file_fuzz", bytes);
+    Add(corpus, "program_compile_fuzz", bytes);
     std::vector<std::string> lines;
     for (size_t at = 0; at < bytes.size(); at += records::kProgramLineLength) {
       const std::string line = bytes.substr(at, records::kProgramLineLength);
@@ -105,8 +125,18 @@ Corpus MakeSeeds() {
   EXPECT_TRUE(dir.exists(records::kJournalName));
   AddFiles(corpus, writepaths::Snapshot(dir));
 
-  // Records of the data file CUSTOMERS (NAME A 20, CITY A 10, AMOUNT N 5.2, SINCE D, QTY N 3).
   int status = -1;
+  // The demo application: screens with formulas over files with records, and its programs.
+  {
+    testsupport::TempDir demo;
+    std::filesystem::remove(demo.path());
+    testsupport::CaptureShell("'" + testsupport::ProgramPath("lorven-demo") + "' '" + demo.path() + "'",
+                              &status);
+    EXPECT_EQ(status, 0);
+    AddFiles(corpus, writepaths::Snapshot(demo));
+  }
+
+  // Records of the data file CUSTOMERS (NAME A 20, CITY A 10, AMOUNT N 5.2, SINCE D, QTY N 3).
   testsupport::CaptureShell("cd '" + dir.path() + "' && '" +
                                 testsupport::ProgramPath("make_data_file") +
                                 "' D1000 4 A20 A10 N5.2 D N3",
