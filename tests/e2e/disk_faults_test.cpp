@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <regex>
 #include <string>
 
 #include "records/program_changes.h"
@@ -44,7 +45,9 @@ bool Told(const RunResult& r) {
   for (const testsupport::ScreenDump& s : r.screens) {
     if (s.row(23).find("Press any key to continue") != std::string::npos) return true;
   }
-  return r.stderrText.find("lorven: ") != std::string::npos;
+  // "lorven: ", or with the command's word: "lorven import: ".
+  static const std::regex driverWord("(^|\n)lorven( [a-z]+)?: ");
+  return std::regex_search(r.stderrText, driverWord);
 }
 
 RunResult RunStart(const testsupport::TempDir& dir, const writepaths::Start& start,

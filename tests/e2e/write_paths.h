@@ -21,6 +21,7 @@
 #include "records/line_layout.h"
 #include "records/program_file.h"
 #include "records/program_name.h"
+#include "tests/e2e/items_fixture.h"
 #include "tests/e2e/program_designer_fixture.h"
 #include "tests/support/e2e.h"
 
@@ -108,6 +109,56 @@ inline const Files& CommonDirectory() {
   return files;
 }
 
+// The runner's directory: STOCK (D1000) and ARCHIVE (D1001) with records, the form ENTRY and
+// the line screen LIST on STOCK, the reports BY CODE and LABELS, the chart SOLD, and a program
+// of one item for each item that writes, saved by LVPROG in the order of kRunnerPrograms.
+inline const std::vector<std::pair<std::string, std::string>> kRunnerPrograms = {
+    {"FORM", "1<Enter>2"},          // ENTRY, update/add
+    {"ADDEND", "1<Enter>3"},        // ENTRY, add to EOF
+    {"LINES", "1<Down><Enter>1"},   // LIST, update
+    {"REPORT", "2<Enter>"},         // BY CODE
+    {"SORT", "41<Enter><Down><F1><Up><F1><Esc>"},                  // by NAME within CODE
+    {"CLEAR", "42<Enter><F1><Down><Down><Enter><Down><Down><Enter><Esc>"},  // QTY, SOLD
+    {"ADD", "43<Enter><Down><Enter><F3><F1><Esc>"},               // to ARCHIVE, by name
+    {"PACK", "44<Enter><F1><Down><Down><Enter>3<Down><Enter>1<Down><Enter>3<Esc>"},  // by CODE
+};
+
+inline const Files& RunnerDirectory() {
+  static const Files files = [] {
+    testsupport::TempDir dir;
+    std::filesystem::copy_file(testsupport::HelpFilePath(), dir.file("HELP.LES"));
+    dir.write("SLORVEN", Str(records::EncodeSettings(records::DefaultSettings())));
+    dir.write("FLORVEN", designertest::DataFile(1000, "STOCK", runtest::StockFields()) +
+                             designertest::DataFile(1001, "ARCHIVE", itemtest::ArchiveFields()));
+    dir.write("QLORVEN", Str(records::EncodeScreen(runtest::EntryScreen())) +
+                             Str(records::EncodeScreen(runtest::ListScreen())));
+    dir.write("RLORVEN", Str(records::EncodeReport(itemtest::ByCode())) +
+                             Str(records::EncodeReport(itemtest::Labels())));
+    dir.write("GLORVEN", Str(records::EncodeChart(itemtest::SoldChart())));
+    // The C records stand last, so that a line screen's range of them keeps the file's order.
+    using runtest::Record;
+    dir.write("D1000", runtest::Records({
+                           Record("B2", "BOLTS", "  12", "    1.50", "    10", "03-05-87"),
+                           Record("A1", "WASHERS", "   3", "    0.25", "     4", "01-10-87"),
+                           runtest::Deleted(),
+                           Record("B2", "ANCHORS", "   7", "   12.00", "     1", "02-01-87"),
+                           Record("A1", "SCREWS", "  40", "    0.05", "     2", "06-30-87"),
+                           Record("C3", "HINGES", "   5", "    2.00", "     3", "02-02-87"),
+                           Record("C4", "HOOKS", "   9", "    0.75", "     9", "02-03-87"),
+                       }));
+    dir.write("D1001", itemtest::ArchiveRecord("OLD", "KEPT", "  1", "   1.00", "01-01-80"));
+    std::string script;
+    for (const auto& [name, item] : kRunnerPrograms) {
+      script += (script.empty() ? "" : "A") + name + "<Enter>" + name + " WORK<Enter><Enter>" +
+                item + "<Esc>";
+    }
+    const auto r = testsupport::RunScripted(dir.path(), "LVPROG", {}, script + "<Esc>");
+    EXPECT_EQ(r.status, 0) << r.stderrText;
+    return Snapshot(dir);
+  }();
+  return files;
+}
+
 // ---- the table ----------------------------------------------------------------------------
 
 inline Start Menu(const std::string& script) { return {"LVMENU", {"6"}, script}; }
@@ -115,6 +166,21 @@ inline Start Designer(const std::string& par1, const std::string& script) {
   return {"LVDEF", {par1}, script};
 }
 inline Start Programs(const std::string& script) { return {"LVPROG", {}, script}; }
+// LVRUN: the program of kRunnerPrograms by that name run with the keys, then out of the runner.
+inline Start Runs(const std::string& program, const std::string& keys) {
+  std::string script;
+  for (const auto& [name, item] : kRunnerPrograms) {
+    if (name == program) break;
+    script += "<Down>";
+  }
+  return {"LVRUN", {}, script + "<Enter>" + keys + "<Esc>"};
+}
+inline std::string Repeated(const std::string& key, int times) {
+  std::string keys;
+  for (int k = 0; k < times; ++k) keys += key;
+  return keys;
+}
+inline void OnRunnerDirectory(Files& files) { files = RunnerDirectory(); }
 
 inline const std::vector<WritePath>& WritePaths() {
   const std::set<std::string> settingsScratch = {records::kSettingsScratchName};
@@ -190,7 +256,78 @@ inline const std::vector<WritePath>& WritePaths() {
        .changes = {"HELP.LES", "DE"},
        .scratch = {"HELP.LES.NEW", records::kSettingsScratchName},
        .prepare = [](Files& files) { files.erase("HELP.LES"); }},
-      // The runner's items that write, and the import, come here.
+      // A record added on a form, and one changed (QTY, with SOLD following): one write each.
+      {.id = "FormRecordAdded",
+       .run = Runs("FORM", "NUT<Enter>YNUTS<Down>100<Enter>Y<Esc>"),
+       .changes = {"D1000"},
+       .prepare = OnRunnerDirectory},
+      {.id = "FormRecordChanged",
+       .run = Runs("FORM", "C3<Enter><Down>8<Enter>Y<Esc>"),
+       .changes = {"D1000"},
+       .prepare = OnRunnerDirectory},
+      {.id = "FormRecordDeleted",
+       .run = Runs("FORM", "C3<Enter><F3>Y<Esc>"),
+       .changes = {"D1000"},
+       .prepare = OnRunnerDirectory},
+      {.id = "FormAddedToEof",
+       .run = Runs("ADDEND", "PIN<Enter>Y<Esc><Esc>"),
+       .changes = {"D1000"},
+       .prepare = OnRunnerDirectory},
+      // QTY of the first C record changed, the range put back after the others. A line screen
+      // writes a field's change into the record as the field is left, before the records are
+      // put back, so one field is changed, and the file holds no deleted record and ends in the
+      // range: the put-back that fails then leaves the new file, not a third one.
+      {.id = "LineScreenUpdated",
+       .run = Runs("LINES", "C<Enter>CZ<Enter>" + Repeated("<Right>", 18) + "7<Enter>"),
+       .changes = {"D1000"},
+       .scratch = {"D1000.NEW"},
+       .prepare =
+           [](Files& files) {
+             files = RunnerDirectory();
+             std::string live;
+             for (size_t at = 0; at + 240 <= files["D1000"].size(); at += 240) {
+               const std::string rec = files["D1000"].substr(at, 240);
+               if (rec != runtest::Deleted()) live += rec;
+             }
+             files["D1000"] = live;
+           }},
+      {.id = "ReportPrinted",
+       .run = Runs("REPORT", "<F7> "),
+       .changes = {"PRN", "PRN.TXT"},
+       .printed = {"PRN", "PRN.TXT"},
+       .prepare = OnRunnerDirectory},
+      {.id = "FileSorted",
+       .run = Runs("SORT", ""),
+       .changes = {"D1000"},
+       .scratch = {"D1000.NEW"},
+       .prepare = OnRunnerDirectory},
+      {.id = "DataCleared",
+       .run = Runs("CLEAR", "A1<Enter>A1<Enter>"),
+       .changes = {"D1000"},
+       .scratch = {"D1000.NEW"},
+       .prepare = OnRunnerDirectory},
+      {.id = "DataAddedToEof",
+       .run = Runs("ADD", "A1<Enter>B9<Enter>"),
+       .changes = {"D1000", "D1001"},
+       .scratch = {"D1000.NEW", "D1001.NEW"},
+       .prepare = OnRunnerDirectory},
+      {.id = "FileCompressed",
+       .run = Runs("PACK", ""),
+       .changes = {"D1000"},
+       .scratch = {"D1000.NEW"},
+       .prepare = OnRunnerDirectory},
+      // Records appended to CUSTOMERS (D1000) from a CSV file.
+      {.id = "DataImported",
+       .run = {"lorven", {"import", "CUSTOMERS", "in.csv"}, ""},
+       .changes = {"D1000"},
+       .scratch = {"D1000.NEW"},
+       .prepare =
+           [](Files& files) {
+             files["in.csv"] =
+                 "NAME,CITY,AMOUNT,SINCE,QTY\n"
+                 "ANCHOR MARINE,LEITH,12.50,1987-03-05,3\n"
+                 "BOLT AND NUT,YORK,1.00,,12\n";
+           }},
   };
   return paths;
 }
