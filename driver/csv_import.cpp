@@ -13,6 +13,7 @@
 #include "driver/field_values.h"
 #include "driver/text_encoding.h"
 #include "kit/chain.h"
+#include "records/file_io.h"
 #include "records/data_file.h"
 #include "records/record_file.h"
 
@@ -28,24 +29,10 @@ int Fail(const std::string& what) {
 
 // The whole input: a file, or the standard input for "-". Nothing (errno set) on failure.
 std::optional<std::string> ReadInput(const std::string& path) {
-  const int fd = path == "-" ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::string text;
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = read(fd, buf, sizeof buf);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int e = errno;
-      if (fd != STDIN_FILENO) close(fd);
-      errno = e;
-      return std::nullopt;
-    }
-    text.append(buf, static_cast<size_t>(n));
-  }
-  if (fd != STDIN_FILENO) close(fd);
-  return text;
+  const std::optional<records::Bytes> bytes =
+      path == "-" ? records::ReadToEnd(STDIN_FILENO) : records::ReadWholeFile(path);
+  if (!bytes) return std::nullopt;
+  return std::string(bytes->begin(), bytes->end());
 }
 
 // The problems of a file, each on a line of its own: FILE:LINE: what.

@@ -34,6 +34,7 @@
 #include "driver/commands.h"
 #include "kit/chain.h"
 #include "kit/directory_lock.h"
+#include "records/file_io.h"
 #include "records/bytes.h"
 #include "records/record_file.h"
 
@@ -108,31 +109,10 @@ std::string ProgramDirectory(const char* argv0) {
   return slash == std::string::npos ? "." : self.substr(0, slash);
 }
 
-// The whole file; nothing (errno set) when it cannot be read.
-std::optional<records::Bytes> ReadWholeFile(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  records::Bytes bytes;
-  uint8_t buf[8192];
-  for (;;) {
-    const ssize_t n = read(fd, buf, sizeof buf);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int e = errno;
-      close(fd);
-      errno = e;
-      return std::nullopt;
-    }
-    bytes.insert(bytes.end(), buf, buf + n);
-  }
-  close(fd);
-  return bytes;
-}
 
 // Puts the delivered help file into the data directory, whole or not at all.
 bool CopyHelpFile(const std::string& from) {
-  const std::optional<records::Bytes> help = ReadWholeFile(from);
+  const std::optional<records::Bytes> help = records::ReadWholeFile(from);
   if (!help) {
     std::fprintf(stderr, "lorven: %s cannot be read: %s.\n", from.c_str(), std::strerror(errno));
     return false;

@@ -46,12 +46,6 @@ int RecordsIn(long long size) {
   return n > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(n);
 }
 
-std::string DirectoryOf(const std::string& name) {
-  const size_t slash = name.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return name.substr(0, slash);
-}
 
 int OpenFile(const std::string& name, bool create) {
   if (name.empty()) return -1;
@@ -349,12 +343,7 @@ bool ContentsReplacement::Commit() {
     unlink(scratch.c_str());
     return false;
   }
-  // The rename itself reaches the disk only with the directory.
-  const int dir = open(DirectoryOf(name_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    fsync(dir);
-    close(dir);
-  }
+  SyncDirectoryOf(name_);
   return true;
 }
 

@@ -8,6 +8,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
+
+#include "records/bytes.h"
 
 namespace records {
 
@@ -23,5 +27,15 @@ FileIo& CurrentFileIo();
 // at `at`, through the calls in use, going on after interruptions. False on an error.
 bool ReadFully(int fd, uint8_t* buf, size_t len, off_t at, size_t* got);
 bool WriteFully(int fd, const uint8_t* buf, size_t len, off_t at);
+
+// Everything a descriptor gives until its end; nothing (errno set) when a read fails.
+std::optional<Bytes> ReadToEnd(int fd);
+// The whole file; nothing (errno set) when it cannot be opened or read.
+std::optional<Bytes> ReadWholeFile(const std::string& name);
+
+// The directory a file name lies in ("." for a plain name).
+std::string DirectoryOf(const std::string& name);
+// Flushes the directory of a file to disk: a rename reaches the disk only with its directory.
+void SyncDirectoryOf(const std::string& name);
 
 }  // namespace records

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "records/file_io.h"
 #include "records/record_file.h"
 
 namespace records {
@@ -91,13 +92,6 @@ class Reader {
   bool ok_ = true;
 };
 
-std::optional<Bytes> ReadWholeFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return std::nullopt;
-  Bytes b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return b;
-}
 
 bool SetCount(const UsageCountChange& c) {
   auto file = RecordFile::Open(c.fileName, c.recordLength, false);

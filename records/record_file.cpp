@@ -25,12 +25,6 @@ std::optional<off_t> SizeOf(int fd) {
   return st.st_size;
 }
 
-std::string DirectoryOf(const std::string& name) {
-  const size_t slash = name.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return name.substr(0, slash);
-}
 
 }  // namespace
 
@@ -214,12 +208,7 @@ bool FileReplacement::Commit() {
     unlink(scratch_.c_str());
     return false;
   }
-  // The rename itself reaches the disk only with the directory.
-  const int dir = open(DirectoryOf(name_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    fsync(dir);
-    close(dir);
-  }
+  SyncDirectoryOf(name_);
   return true;
 }
 
