@@ -13,8 +13,8 @@
 #include "kit/messages.h"
 #include "kit/screen.h"
 #include "programmer/designer.h"
-#include "records/program_changes.h"
 #include "programmer/item_text.h"
+#include "records/program_changes.h"
 
 namespace programmer {
 namespace {

@@ -177,6 +177,11 @@ RunResult Run(const std::string& dir, const std::string& program,
     setenv("LORVEN_DATE", "1987-03-05", 1);
     setenv("LORVEN_TIME", "09:05:07", 1);
     unsetenv("LORVEN_MONO");
+    // Under the sanitizers a program that is to be killed makes no leak check at its end: a
+    // kill in the middle of one leaves a report of its own.
+    if (const char* asan = std::getenv("ASAN_OPTIONS"); asan && killAfterMicros >= 0) {
+      setenv("ASAN_OPTIONS", (std::string(asan) + ":detect_leaks=0").c_str(), 1);
+    }
     for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
     std::string path = ProgramPath(program);
     std::vector<char*> argv;
@@ -227,8 +232,8 @@ RunResult RunScriptedKilled(const std::string& dir, const std::string& program,
 
 RunResult RunScriptedKilled(const std::string& dir, const std::string& program,
                             const std::vector<std::string>& args, const std::string& script,
-                            int killAfterMicros) {
-  return Run(dir, program, args, script, {}, 30, killAfterMicros);
+                            int killAfterMicros, const std::map<std::string, std::string>& env) {
+  return Run(dir, program, args, script, env, 30, killAfterMicros);
 }
 
 std::string CaptureShell(const std::string& command, int* status) {

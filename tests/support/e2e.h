@@ -80,7 +80,8 @@ RunResult RunScriptedKilled(const std::string& dir, const std::string& program,
                             const std::string& script, int killAfterMicros);
 RunResult RunScriptedKilled(const std::string& dir, const std::string& program,
                             const std::vector<std::string>& args, const std::string& script,
-                            int killAfterMicros);
+                            int killAfterMicros,
+                            const std::map<std::string, std::string>& env = {});
 
 // Runs a shell command and returns what it wrote on its standard output; its exit status goes
 // to *status when one is given.
