@@ -3,10 +3,21 @@
 // at each of those calls, and at random moments). A row is the user's keys from the start of a
 // program to its end, on a data directory that holds a file of every kind.
 //
-// To add a write path (a runner item, the import): one row in WritePaths() below. Its keys must
-// end in keys that write nothing (Esc), so that a failure message taking one of them leaves the
-// rest harmless; if it writes through the journal of records/program_changes.h, name the start
-// that finishes a change cut short (`next`).
+// To add a write path (a runner item, the import): one row in WritePaths() below, with the keys
+// (or the command's arguments) that run it once without faults and end with exit status 0, and
+// the files it changes. Once a call has failed the user's keys become "<Dump><Esc>" again and
+// again (look, and leave); a path that nobody is told of must still end with the new files when
+// the user's own keys go on. Name in `scratch` the work files a kill may leave, in `next` the
+// start that finishes a change cut short (where the path writes through a journal), in `prepare`
+// what the row's directory needs beyond CommonDirectory() (a data file for the runner: add it
+// there when several rows need it). The corpus test then asks for the row's files as new seeds
+// (LORVEN_WRITE_CORPUS=1). For example:
+//
+//   {.id = "RunnerScreenAddsARecord",
+//    .run = {"LVRUN", {}, "<Enter><Enter>SMITH<Enter>Y...<Esc><Esc><Esc>"},
+//    .changes = {"D1000"},
+//    .scratch = {"WK0", "WK1", "WK2", "WK31", "WK32", "WK33", "WK34", "WK55", "D1000.NEW"}},
+//   {.id = "DriverImports", .run = {"lorven", {"import", ...}, ""}, .changes = {"D1000"}},
 #pragma once
 
 #include <filesystem>
@@ -215,6 +226,10 @@ inline const std::vector<WritePath>& WritePaths() {
        .run = Designer("1", "A<Enter>WEEKLY<Enter><Esc><Esc><Esc><Esc>"),
        .changes = {"RLORVEN"},
        .scratch = designerScratch},
+      {.id = "ReportRenamed",
+       .run = Designer("1", "<Down><Enter><Enter>EXTRA<Enter><Esc><Esc><Esc>"),
+       .changes = {"RLORVEN"},
+       .scratch = designerScratch},
       {.id = "ReportDeleted",
        .run = Designer("1", "<Down>D<Esc><Esc>"),
        .changes = {"RLORVEN"},
@@ -223,12 +238,20 @@ inline const std::vector<WritePath>& WritePaths() {
        .run = Designer("2", "A<Enter>QUICK<Enter><Esc><Esc><Esc><Esc>"),
        .changes = {"QLORVEN"},
        .scratch = designerScratch},
+      {.id = "ScreenRenamed",
+       .run = Designer("2", "<Down><Enter><Enter>EXTRA<Enter><Esc><Esc><Esc>"),
+       .changes = {"QLORVEN"},
+       .scratch = designerScratch},
       {.id = "ScreenDeleted",
        .run = Designer("2", "<Down>D<Esc><Esc>"),
        .changes = {"QLORVEN"},
        .scratch = designerScratch},
       {.id = "ChartAdded",
        .run = Designer("3", "A<Enter>GROWTH<Enter><Esc><Esc><Esc><Esc>"),
+       .changes = {"GLORVEN"},
+       .scratch = designerScratch},
+      {.id = "ChartRenamed",
+       .run = Designer("3", "<Down><Enter><Enter>EXTRA<Enter><Esc><Esc><Esc>"),
        .changes = {"GLORVEN"},
        .scratch = designerScratch},
       {.id = "ChartDeleted",
