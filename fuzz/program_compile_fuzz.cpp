@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (item.operation == records::kAddDataToEof) {
           FUZZ_CHECK(Within(item.secondFile, program.files.size()));
         }
-        FUZZ_CHECK(IsField(item.sortField1) && IsField(item.sortField2));
+        // A negative sort field is none, as 0 is.
+        FUZZ_CHECK(item.sortField1 <= records::kMaxFields && item.sortField2 <= records::kMaxFields);
         break;
     }
   }
