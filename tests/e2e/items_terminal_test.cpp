@@ -9,32 +9,14 @@
 
 #include "tests/e2e/items_road.h"
 #include "tests/support/e2e.h"
+#include "tests/support/tmux_test.h"
 
 namespace {
 
-class ItemsTerminal : public ::testing::Test {
+class ItemsTerminal : public testsupport::TmuxTest {
  protected:
-  void SetUp() override {
-    if (system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-    socket_ = "lorven-items-" + std::to_string(getpid());
-  }
-  void TearDown() override {
-    if (!socket_.empty()) system(("tmux -L " + socket_ + " kill-server 2>/dev/null").c_str());
-  }
-  std::string Tmux(const std::string& args) {
-    return testsupport::CaptureShell("tmux -L " + socket_ + " " + args + " 2>&1");
-  }
-  std::string Screen() { return Tmux("capture-pane -p -t lorven"); }
-  bool WaitFor(const std::string& text, int seconds = 10) {
-    for (int i = 0; i < seconds * 20; ++i) {
-      if (Screen().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
-  void Keys(const std::string& keys) { Tmux("send-keys -t lorven " + keys); }
+  ItemsTerminal() : TmuxTest("lorven-items") {}
 
-  std::string socket_;
   testsupport::TempDir dir;
 };
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/support/e2e.h"
+#include "tests/support/tmux_test.h"
 
 namespace {
 
@@ -40,28 +41,9 @@ pid_t ProcessIn(const std::string& dir, const std::string& name) {
 
 bool Alive(pid_t pid) { return kill(pid, 0) == 0; }
 
-class Terminal : public ::testing::Test {
+class Terminal : public testsupport::TmuxTest {
  protected:
-  void SetUp() override {
-    if (system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-    socket_ = "lorven-test-" + std::to_string(getpid());
-  }
-  void TearDown() override {
-    if (!socket_.empty()) system(("tmux -L " + socket_ + " kill-server 2>/dev/null").c_str());
-  }
-  std::string Tmux(const std::string& args) {
-    return testsupport::CaptureShell("tmux -L " + socket_ + " " + args + " 2>&1");
-  }
-  std::string Screen() { return Tmux("capture-pane -p -t lorven"); }
-  // Waits until the pane shows the text (the programs start and paint asynchronously).
-  bool WaitFor(const std::string& text, int seconds = 10) {
-    for (int i = 0; i < seconds * 20; ++i) {
-      if (Screen().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
-  void Keys(const std::string& keys) { Tmux("send-keys -t lorven " + keys); }
+  Terminal() : TmuxTest("lorven-test") {}
   // Starts the driver in the data directory in a new session of this size; afterwards the
   // shell says how the driver ended and whether the terminal's settings are as before.
   void StartDriver(int columns, int rows) {
@@ -75,7 +57,6 @@ class Terminal : public ::testing::Test {
   }
   bool CursorShown() { return Tmux("display -p -t lorven '#{cursor_flag}'").rfind("1", 0) == 0; }
 
-  std::string socket_;
   testsupport::TempDir dir;
 };
 

@@ -1,0 +1,48 @@
+// A test that drives the system in a real terminal: a tmux server of its own (skipped where tmux
+// is missing), a window named "lorven", its screen as text, and keys sent to it.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "tests/support/e2e.h"
+
+namespace testsupport {
+
+class TmuxTest : public ::testing::Test {
+ protected:
+  explicit TmuxTest(std::string socketPrefix) : prefix_(std::move(socketPrefix)) {}
+
+  void SetUp() override {
+    if (system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    socket_ = prefix_ + "-" + std::to_string(getpid());
+  }
+  void TearDown() override {
+    if (!socket_.empty()) system(("tmux -L " + socket_ + " kill-server 2>/dev/null").c_str());
+  }
+  std::string Tmux(const std::string& args) {
+    return CaptureShell("tmux -L " + socket_ + " " + args + " 2>&1");
+  }
+  std::string Screen() { return Tmux("capture-pane -p -t lorven"); }
+  // Waits until the pane shows the text (the programs start and paint asynchronously).
+  bool WaitFor(const std::string& text, int seconds = 10) {
+    for (int i = 0; i < seconds * 20; ++i) {
+      if (Screen().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  void Keys(const std::string& keys) { Tmux("send-keys -t lorven " + keys); }
+
+  std::string socket_;
+
+ private:
+  std::string prefix_;
+};
+
+}  // namespace testsupport
