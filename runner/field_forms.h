@@ -10,11 +10,13 @@
 #include <string>
 #include <string_view>
 
+#include "records/field_kind.h"
+
 namespace runner {
 
-constexpr uint8_t kAlphaKind = 'A';
-constexpr uint8_t kNumberKind = 'N';
-constexpr uint8_t kDateKind = 'D';
+using records::kAlphaKind;
+using records::kDateKind;
+using records::kNumberKind;
 constexpr int kDateLength = 8;
 
 // The typed characters cut or padded with blanks to width.
