@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "kit/environment.h"
+#include "kit/messages.h"
 
 extern char** environ;
 
@@ -33,6 +34,14 @@ bool WriteAll(int fd, std::string_view bytes) {
     done += static_cast<size_t>(n);
   }
   return true;
+}
+
+// The message of a failed job. With no name the job did not start: the printer it was for is
+// named.
+std::string Failure(const PrinterTarget& target, const std::string& failed) {
+  const std::string name =
+      !failed.empty() ? failed : target.spooler.empty() ? target.file : std::string(kSpoolerName);
+  return name + " CANNOT BE WRITTEN  ";
 }
 
 }  // namespace
@@ -260,6 +269,19 @@ bool Printer::Close() {
     TakeBack(plain_);
   }
   return rawOk && plainOk;
+}
+
+bool PrintJob(const std::function<void(Printer&)>& print) {
+  const PrinterTarget target = EnvironmentPrinter();
+  std::optional<Printer> printer = Printer::Open(target);
+  if (!printer) {
+    ShowError(Failure(target, ""));
+    return false;
+  }
+  print(*printer);
+  if (printer->Close()) return true;
+  ShowError(Failure(target, printer->FailedName()));
+  return false;
 }
 
 }  // namespace kit

@@ -1,7 +1,8 @@
 // The printer "PRN". Printed output is never lost: by default it is appended to a file (PRN in
 // the data directory), never truncated; a spooler command may take it instead, started without a
 // shell, its words as the argument list, the output on its standard input. One print job is one
-// Printer from Open to Close.
+// Printer from Open to Close; PrintJob below is one on the printer of the environment, with the
+// message that tells the user of a failure.
 //
 // Beside the raw output every job is also appended to a plain-text copy that a user can read
 // without a printer: the same text with the printer control codes taken out and lines ending in
@@ -12,6 +13,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -87,5 +89,10 @@ class Printer {
   bool plainCr_ = false;  // the plain copy's last byte was a CR held back
   std::string failedName_;
 };
+
+// One print job on the printer of the environment: what `print` writes, sent as one job. When
+// the printer cannot be opened or the job fails, the user is told what failed
+// ("PRN CANNOT BE WRITTEN  ", "PRN.TXT CANNOT BE WRITTEN  ", ...) and the result is false.
+bool PrintJob(const std::function<void(Printer&)>& print);
 
 }  // namespace kit

@@ -11,7 +11,6 @@
 #include "kit/messages.h"
 #include "kit/printer.h"
 #include "kit/screen.h"
-#include "kit/environment.h"
 #include "programmer/definitions_printout.h"
 #include "programmer/designer.h"
 #include "programmer/listing_screen.h"
@@ -20,22 +19,11 @@
 namespace programmer {
 namespace {
 
-kit::PrinterTarget Target() { return {kit::Environment().printerFile, kit::Environment().spooler}; }
-
-std::string PrinterName() {
-  return kit::Environment().spooler.empty() ? kit::Environment().printerFile : "PRINTER";
-}
-
 // Sends the lines to the printer as one job; false (after telling the user) when it fails.
 bool Print(const std::vector<std::string>& lines) {
-  auto printer = kit::Printer::Open(Target());
-  bool ok = printer.has_value();
-  if (ok) {
-    for (const std::string& line : lines) ok = printer->Line(line) && ok;
-    ok = printer->Close() && ok;
-  }
-  if (!ok) kit::ShowError(PrinterName() + " CANNOT BE WRITTEN  ");
-  return ok;
+  return kit::PrintJob([&](kit::Printer& printer) {
+    for (const std::string& line : lines) printer.Line(line);
+  });
 }
 
 }  // namespace

@@ -1,17 +1,19 @@
 // A report item: the records of the data file that the user selects, sorted by the report's two
 // sort fields, printed by the report form (report_lines.h) as one print job. A form listing may
 // first print sample forms, one job each, until the paper sits right.
+#include <functional>
 #include <string>
 
 #include "kit/attributes.h"
 #include "kit/dates.h"
 #include "kit/keyboard.h"
 #include "kit/messages.h"
+#include "kit/printer.h"
 #include "kit/screen.h"
 #include "runner/item_run.h"
+#include "runner/printer_sink.h"
 #include "runner/program_compile.h"
 #include "runner/report_lines.h"
-#include "runner/print_job.h"
 #include "runner/select_records.h"
 
 namespace runner {
@@ -26,6 +28,14 @@ constexpr const char kMoreAlignment[] = "MORE ALIGMENT (Y/N)?";
 constexpr const char kAnswerYesOrNo[] = "Answer Yes or No,    ";
 
 void BlankWorkArea() { kit::FillArea(1, 78, 1, 21, ' '); }
+
+// One print job of what `print` writes.
+void Print(const std::function<void(PrintSink&)>& print) {
+  kit::PrintJob([&](kit::Printer& printer) {
+    PrinterSink sink(printer);
+    print(sink);
+  });
+}
 
 }  // namespace
 
@@ -59,7 +69,7 @@ void RunReportItem(ItemRun& run) {
       const kit::KeyEvent key = kit::GetKey(kPromptAttr, kAnswerYesOrNo);
       if (key.IsEscape()) return;
       if (!key.IsLetter('Y')) break;
-      PrintJob([&](PrintSink& sink) { PrintAlignmentSample(layout, sink); });
+      Print([&](PrintSink& sink) { PrintAlignmentSample(layout, sink); });
       BlankWorkArea();
       kit::WriteLine(10, 10, kit::attr::kText, kMoreAlignment);
     }
@@ -73,7 +83,7 @@ void RunReportItem(ItemRun& run) {
   header.clock = [] { return std::make_pair(kit::CurrentDate(), kit::CurrentTime()); };
   // Printing a large file takes a while, and no key is asked until it is done.
   kit::ShowWait();
-  PrintJob([&](PrintSink& sink) {
+  Print([&](PrintSink& sink) {
     PrintReport(layout, header, work.Records(), work.order.shown, sink);
   });
 }

@@ -47,7 +47,7 @@
 #include "records/report_definition.h"
 #include "runner/compress.h"
 #include "runner/file_maintenance.h"
-#include "runner/print_job.h"
+#include "runner/printer_sink.h"
 #include "runner/report_lines.h"
 #include "runner/select_records.h"
 #include "runner/selection.h"

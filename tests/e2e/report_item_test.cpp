@@ -4,6 +4,7 @@
 // copy PRN.TXT.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,29 @@ TEST_F(ReportItemTest, APrinterThatCannotBeWrittenIsTold) {
       {{"LORVEN_PRINTER", dir.file("no-such-folder/PRN")}});
   ASSERT_EQ(r.status, 0) << Screens(r);
   EXPECT_TRUE(Told(r, dir.file("no-such-folder/PRN") + " CANNOT BE WRITTEN  ")) << Screens(r);
+}
+
+// The plain copy is a job's file as much as PRN is: every printout that cannot add to it says
+// so by its name, not the printer's.
+TEST_F(ReportItemTest, APlainCopyThatCannotBeWrittenIsToldByItsName) {
+  MakeProgram("REPORT", "2<Enter>");
+  dir.write("D1000", StockFile());
+  std::filesystem::create_directory(dir.file("PRN.TXT"));
+  const struct {
+    const char* program;
+    const char* script;
+  } printouts[] = {
+      {"LVRUN", "<Enter><F7> <Dump:told><Esc><Esc>"},      // the report
+      {"LVPROG", "P<Enter><Dump:told><Esc><Esc>"},         // the program listing
+      {"LVPROG", "H<Enter><Dump:told><Esc><Esc>"},         // PROGRAMMING HELP
+  };
+  for (const auto& p : printouts) {
+    SCOPED_TRACE(std::string(p.program) + " " + p.script);
+    const RunResult r = testsupport::RunScripted(dir.path(), p.program, {}, p.script);
+    ASSERT_EQ(r.status, 0) << Screens(r);
+    EXPECT_TRUE(designertest::ShowsMessage(Shot(r, "told"), "PRN.TXT CANNOT BE WRITTEN  "))
+        << Screens(r);
+  }
 }
 
 }  // namespace
