@@ -259,9 +259,11 @@ std::optional<int> Designer::PickFrom(const std::vector<records::LString<20>>& n
           std::string("PgDn,PgUp - move screen, [ESC]ape, ") + "[ENTER] - select", 20);
       if (key.IsEscape()) return std::nullopt;
       if (key.IsEnter()) return list.UnderBar();
+      // A page key shows the names again, even where the window stays.
+      const bool turnsPage = list.MovesWindow(key);
       // Down and every key that is not the list's own move the bar down.
       if (!list.Apply(key, count)) list.Apply(kit::KeyEvent::Scan(kit::kDown), count);
-      if (IsPageKey(key)) break;
+      if (turnsPage) break;
     }
   }
 }
