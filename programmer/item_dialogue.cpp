@@ -18,6 +18,8 @@
 #include "programmer/designer.h"
 #include "programmer/field_settings.h"
 #include "programmer/item_text.h"
+#include "records/field_kind.h"
+#include "records/program_item.h"
 
 namespace programmer {
 namespace {
@@ -114,6 +116,10 @@ const kit::Layout kMaintenanceMenu = {
                {12, 60, kit::attr::kText, "4. Compress data"}},
 };
 
+// The kind menu lists the kinds in order from its first line.
+int KindLine(int kind) { return kind - records::kScreenItem + 1; }
+int KindOfLine(int line) { return line - 1 + records::kScreenItem; }
+
 bool IsPageKey(const kit::KeyEvent& key) {
   return key.IsScan(kit::kHome) || key.IsScan(kit::kEnd) || key.IsScan(kit::kPgUp) ||
          key.IsScan(kit::kPgDn);
@@ -142,10 +148,10 @@ bool Designer::EditItem(int line) {
     ClearWorkArea(7, 21);
     kit::PaintLayout(kKindMenu);
     const std::optional<int> chosen =
-        RunMenu(records::IsProgramItemKind(item.kind) ? item.kind - 2 : 1, 62, 78,
+        RunMenu(records::IsProgramItemKind(item.kind) ? KindLine(item.kind) : 1, 62, 78,
                 "[ENTER] - select, [ESC]ape to quit ", 22, false);
     if (!chosen) return maintenanceShown;
-    const int kind = *chosen + 2;
+    const int kind = KindOfLine(*chosen);
     if (kind != item.kind) ClearSettings(item, true);
     item.kind = static_cast<int16_t>(kind);
 
@@ -155,7 +161,9 @@ bool Designer::EditItem(int line) {
       ClearWorkArea(7, 21);
       kit::PaintLayout(kMaintenanceMenu);
       const std::optional<int> operation = RunMenu(
-          item.operation >= 1 && item.operation <= 4 ? item.operation : 1, 60, 77, "SELECT", 21, true);
+          item.operation >= records::kSortFile && item.operation <= records::kCompressData
+              ? item.operation
+              : records::kSortFile, 60, 77, "SELECT", 21, true);
       if (!operation) continue;
       if (*operation != item.operation) ClearSettings(item, false);
       item.operation = static_cast<int16_t>(*operation);
@@ -286,12 +294,11 @@ bool Designer::ChooseTransaction(ProgramItem& item) {
   for (;;) {
     const kit::KeyEvent key = kit::AskKey(kit::attr::kText, "SELECT", 34);
     if (key.IsEscape()) return false;
-    if (key.extended || key.code < '0' || key.code > '4') continue;
+    if (key.extended || key.code < '0') continue;
     int type = key.code - '0';
-    if (line) {
-      if (type > 2) continue;
-      if (type == 2) type = 4;  // a line screen reviews; it cannot add
-    }
+    if (type > (line ? records::kUpdateAdd : records::kFileReview)) continue;
+    // A line screen's third choice reviews; it cannot add.
+    if (line && type == records::kUpdateAdd) type = records::kFileReview;
     item.operation = static_cast<int16_t>(type);
     return true;
   }
@@ -410,7 +417,7 @@ bool Designer::EditFieldSettings(ProgramItem& item) {
       } else if (op == records::kClearData) {
         setting = setting == 0 ? 1 : 0;
       } else if (op == records::kCompressData) {
-        const bool numeric = from.field(f).kind == 'N';
+        const bool numeric = from.field(f).kind == records::kNumberKind;
         std::string question = "replace by : 1 - greater, 2 - smaller;";
         if (numeric) question += ", 3 - add next, 4 - substract next, ";
         for (;;) {
