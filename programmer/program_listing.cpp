@@ -54,9 +54,9 @@ class Lister {
         static const char* const kTypes[] = {"inquiry - ", "update - ", "update/add - ",
                                              "add to EOF ", "review - "};
         const ListedBlock* screen = Block(program_.screens, item.definition);
-        const char* type = item.operation >= records::kInquiry && item.operation <= records::kFileReview
-                               ? kTypes[item.operation]
-                               : "";
+        const bool known =
+            item.operation >= records::kInquiry && item.operation <= records::kFileReview;
+        const char* type = known ? kTypes[item.operation] : "";
         out_.push_back("SCREEN(" + BlockName(screen) + ") - " + type + "file " + fileName);
         out_.push_back(enteredBy + FieldName(file, BlockField(screen, 0)));
         out_.push_back(Blanks(40));
