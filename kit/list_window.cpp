@@ -34,7 +34,10 @@ void ListWindow::PutBarOn(int entry, int count) {
 }
 
 void ListWindow::Clamp(int count) {
-  if (!options_.partialLastPage || first_ > count) {
+  if (options_.wholePages) {
+    first_ = std::clamp(first_, 1, std::max(1, count));
+    first_ -= (first_ - 1) % options_.rows;
+  } else if (!options_.partialLastPage || first_ > count) {
     first_ = std::min(first_, count - options_.rows + 1);
   }
   first_ = std::max(1, first_);
@@ -70,21 +73,40 @@ void ListWindow::Jump(const ListJump& jump, int count) {
   Clamp(count);
 }
 
+const std::optional<ListJump>* ListWindow::PageJumpOf(KeyEvent key) const {
+  if (!key.extended) return nullptr;
+  const bool arrowsPage = options_.arrows == ListOptions::Arrows::kPage;
+  switch (key.code) {
+    case kUp: return arrowsPage ? &options_.pgUp : nullptr;
+    case kDown: return arrowsPage ? &options_.pgDn : nullptr;
+    case kHome: return &options_.home;
+    case kEnd: return &options_.end;
+    case kPgUp: return &options_.pgUp;
+    case kPgDn: return &options_.pgDn;
+    default: return nullptr;
+  }
+}
+
 bool ListWindow::Apply(KeyEvent key, int count) {
   if (!key.extended) return false;
-  const std::optional<ListJump>* jump = nullptr;
-  switch (key.code) {
-    case kUp: Step(-1, count); return true;
-    case kDown: Step(1, count); return true;
-    case kHome: jump = &options_.home; break;
-    case kEnd: jump = &options_.end; break;
-    case kPgUp: jump = &options_.pgUp; break;
-    case kPgDn: jump = &options_.pgDn; break;
-    default: return false;
+  if (ArrowsMoveTheBar() && (key.code == kUp || key.code == kDown)) {
+    Step(key.code == kUp ? -1 : 1, count);
+    return true;
   }
-  if (!jump->has_value()) return false;
+  const std::optional<ListJump>* jump = PageJumpOf(key);
+  if (jump == nullptr || !jump->has_value()) return false;
   Jump(**jump, count);
   return true;
+}
+
+bool ListWindow::MovesWindow(KeyEvent key) const {
+  if (!key.extended) return false;
+  if (ArrowsMoveTheBar() && (key.code == kUp || key.code == kDown)) {
+    if (!options_.scrollAtEnds) return false;
+    return key.code == kUp ? slot_ == 0 : slot_ == options_.rows - 1;
+  }
+  const std::optional<ListJump>* jump = PageJumpOf(key);
+  return jump != nullptr && jump->has_value();
 }
 
 }  // namespace kit

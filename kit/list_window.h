@@ -40,6 +40,14 @@ struct ListOptions {
   // The top entry may stand on any entry of the list, so that a page key can show a short last
   // page; only a top entry beyond the end goes back to the last full window.
   bool partialLastPage = false;
+  // The window stands only on whole pages of `rows` entries: its top entry is 1, 1 + rows,
+  // 1 + 2 * rows and so on, and a jump beyond the last page stops on it, short as it may be.
+  bool wholePages = false;
+
+  // What Up and Down do: move the bar, go a page back and on as PgUp and PgDn do, or nothing,
+  // when they are not this list's keys.
+  enum class Arrows { kBar, kPage, kNone };
+  Arrows arrows = Arrows::kBar;
 
   // The page keys; a key without a jump is not one of this list's keys.
   std::optional<ListJump> home;
@@ -82,14 +90,24 @@ class ListWindow {
   // within it; false for any other key, which changes nothing.
   bool Apply(KeyEvent key, int count);
 
+  // Whether `key` moves the window where the bar stands now: a page key of this list, or Up on
+  // the top slot and Down on the bottom one of a list that scrolls at its ends; true even where
+  // the end of the list keeps the window as it is. For a screen that repaints its rows whenever
+  // the window is moved: it asks before Apply.
+  bool MovesWindow(KeyEvent key) const;
+
   // Brings the window within a list of `count` entries: the top entry from 1 to count - rows + 1
-  // (1 when the list is shorter than the window), the bar on a listed entry (the top slot when
-  // there is none).
+  // (1 when the list is shorter than the window; as partialLastPage and wholePages allow), the
+  // bar on a listed entry (the top slot when there is none).
   void Clamp(int count);
 
  private:
   void Step(int direction, int count);
   void Jump(const ListJump& jump, int count);
+  // The page jump a key stands for, when it is one of the page keys (Up and Down are when they
+  // page); nullptr for any other key.
+  const std::optional<ListJump>* PageJumpOf(KeyEvent key) const;
+  bool ArrowsMoveTheBar() const { return options_.arrows == ListOptions::Arrows::kBar; }
 
   ListOptions options_;
   int first_ = 1;

@@ -18,6 +18,9 @@
 
 namespace programmer {
 
+// Blanks rows of the editor's work area, columns 55..78.
+void ClearWorkArea(int firstRow, int lastRow);
+
 class Designer {
  public:
   Designer(records::SettingsRecord settings, DefinitionFiles definitions, ProgramStore store);
@@ -54,7 +57,8 @@ class Designer {
   // One pick from a list of names: the entry chosen, or nothing on ESC.
   std::optional<int> PickFrom(const std::vector<records::LString<20>>& names, int count);
   bool ChooseTransaction(records::ProgramItem& item);
-  // The field settings of a maintenance item; ESC stores them (false: the file has no fields).
+  // The field settings of a maintenance item (field_settings_screen.cpp); ESC stores them
+  // (false: the file has no fields).
   bool EditFieldSettings(records::ProgramItem& item);
 
   // ---- the printouts (printouts.cpp) ----

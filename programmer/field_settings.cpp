@@ -1,5 +1,7 @@
 #include "programmer/field_settings.h"
 
+#include "records/program_item.h"
+
 namespace programmer {
 
 SortFields ToggleSortField(SortFields sort, int f) {
@@ -36,17 +38,18 @@ std::optional<std::string> RefuseLink(const records::DataFileDefinition& from, i
 }
 
 std::optional<int16_t> CompressSettingForKey(uint8_t key, bool numeric) {
-  if (key > '4' || (!numeric && key > '2')) return std::nullopt;
   if (key < '0') return 0;
-  return static_cast<int16_t>(key - '0');
+  const int setting = key - '0';
+  if (setting > (numeric ? records::kSubtractNext : records::kSmaller)) return std::nullopt;
+  return static_cast<int16_t>(setting);
 }
 
 std::string CompressSettingText(int setting) {
   switch (setting) {
-    case 1: return "repl.>";
-    case 2: return "repl.<";
-    case 3: return "+ next";
-    case 4: return "- next";
+    case records::kGreater: return "repl.>";
+    case records::kSmaller: return "repl.<";
+    case records::kAddNext: return "+ next";
+    case records::kSubtractNext: return "- next";
     default: return "      ";
   }
 }

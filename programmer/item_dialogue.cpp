@@ -1,8 +1,8 @@
 // The item dialogue in the editor's work area (columns 55..78): the kind, for file maintenance
 // the operation, the screen, report, chart or data file (two files for "add data to EOF"), and
-// then the transaction type or the per-field settings. Only a completed choice replaces the item.
+// then the transaction type or the per-field settings (field_settings_screen.cpp). Only a
+// completed choice replaces the item.
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -18,6 +18,7 @@
 #include "programmer/designer.h"
 #include "programmer/field_settings.h"
 #include "programmer/item_text.h"
+#include "records/program_item.h"
 
 namespace programmer {
 namespace {
@@ -26,20 +27,6 @@ using records::ProgramItem;
 
 constexpr int kFirstMenuRow = 9;
 constexpr int kLastMenuRow = 12;
-
-void ClearWorkArea(int firstRow, int lastRow) { kit::FillArea(55, 78, firstRow, lastRow, ' '); }
-
-std::string RightAligned(int n, int width) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%*d", width, n);
-  return text;
-}
-
-// The field's name as stored, or nothing for no field.
-std::string FieldName(const records::DataFileDefinition& file, int field) {
-  if (field < 1 || field > records::kMaxFields) return "";
-  return file.field(field).name.text();
-}
 
 // The four-line menus of the dialogue: Up and Down wrap round; the maintenance menu's Home and
 // End go to its first and last line.
@@ -84,20 +71,6 @@ kit::ListOptions PickerOptions() {
   return o;
 }
 
-// The field lists of the field settings: 9 fields from row 10, scrolling at the ends; the page
-// keys move the list and leave the bar where it is.
-kit::ListOptions FieldListOptions() {
-  using Jump = kit::ListJump;
-  kit::ListOptions o;
-  o.firstRow = 10;
-  o.rows = 9;
-  o.home = Jump{Jump::From::kStart, 0, Jump::Bar::kStays};
-  o.pgUp = Jump{Jump::From::kShown, -9, Jump::Bar::kStays};
-  o.pgDn = Jump{Jump::From::kShown, 9, Jump::Bar::kStays};
-  o.end = Jump{Jump::From::kCount, -8, Jump::Bar::kStays};
-  return o;
-}
-
 const kit::Layout kKindMenu = {
     .labels = {{7, 55, kit::attr::kText, "Select :"},
                {9, 60, kit::attr::kText, "1. SCREEN"},
@@ -114,10 +87,9 @@ const kit::Layout kMaintenanceMenu = {
                {12, 60, kit::attr::kText, "4. Compress data"}},
 };
 
-bool IsPageKey(const kit::KeyEvent& key) {
-  return key.IsScan(kit::kHome) || key.IsScan(kit::kEnd) || key.IsScan(kit::kPgUp) ||
-         key.IsScan(kit::kPgDn);
-}
+// The kind menu lists the kinds in order from its first line.
+int KindLine(int kind) { return kind - records::kScreenItem + 1; }
+int KindOfLine(int line) { return line - 1 + records::kScreenItem; }
 
 // Clears what belongs to the item's old kind or operation.
 void ClearSettings(ProgramItem& item, bool operationToo) {
@@ -132,6 +104,8 @@ void ClearSettings(ProgramItem& item, bool operationToo) {
 
 }  // namespace
 
+void ClearWorkArea(int firstRow, int lastRow) { kit::FillArea(55, 78, firstRow, lastRow, ' '); }
+
 bool Designer::EditItem(int line) {
   ProgramItem item = items_[static_cast<size_t>(line - 1)];
   bool maintenanceShown = false;
@@ -142,10 +116,10 @@ bool Designer::EditItem(int line) {
     ClearWorkArea(7, 21);
     kit::PaintLayout(kKindMenu);
     const std::optional<int> chosen =
-        RunMenu(records::IsProgramItemKind(item.kind) ? item.kind - 2 : 1, 62, 78,
+        RunMenu(records::IsProgramItemKind(item.kind) ? KindLine(item.kind) : 1, 62, 78,
                 "[ENTER] - select, [ESC]ape to quit ", 22, false);
     if (!chosen) return maintenanceShown;
-    const int kind = *chosen + 2;
+    const int kind = KindOfLine(*chosen);
     if (kind != item.kind) ClearSettings(item, true);
     item.kind = static_cast<int16_t>(kind);
 
@@ -155,7 +129,9 @@ bool Designer::EditItem(int line) {
       ClearWorkArea(7, 21);
       kit::PaintLayout(kMaintenanceMenu);
       const std::optional<int> operation = RunMenu(
-          item.operation >= 1 && item.operation <= 4 ? item.operation : 1, 60, 77, "SELECT", 21, true);
+          item.operation >= records::kSortFile && item.operation <= records::kCompressData
+              ? item.operation
+              : records::kSortFile, 60, 77, "SELECT", 21, true);
       if (!operation) continue;
       if (*operation != item.operation) ClearSettings(item, false);
       item.operation = static_cast<int16_t>(*operation);
@@ -259,9 +235,11 @@ std::optional<int> Designer::PickFrom(const std::vector<records::LString<20>>& n
           std::string("PgDn,PgUp - move screen, [ESC]ape, ") + "[ENTER] - select", 20);
       if (key.IsEscape()) return std::nullopt;
       if (key.IsEnter()) return list.UnderBar();
+      // A page key shows the names again, even where the window stays.
+      const bool turnsPage = list.MovesWindow(key);
       // Down and every key that is not the list's own move the bar down.
       if (!list.Apply(key, count)) list.Apply(kit::KeyEvent::Scan(kit::kDown), count);
-      if (IsPageKey(key)) break;
+      if (turnsPage) break;
     }
   }
 }
@@ -284,144 +262,13 @@ bool Designer::ChooseTransaction(ProgramItem& item) {
   for (;;) {
     const kit::KeyEvent key = kit::AskKey(kit::attr::kText, "SELECT", 34);
     if (key.IsEscape()) return false;
-    if (key.extended || key.code < '0' || key.code > '4') continue;
+    if (key.extended || key.code < '0') continue;
     int type = key.code - '0';
-    if (line) {
-      if (type > 2) continue;
-      if (type == 2) type = 4;  // a line screen reviews; it cannot add
-    }
+    if (type > (line ? records::kUpdateAdd : records::kFileReview)) continue;
+    // A line screen's third choice reviews; it cannot add.
+    if (line && type == records::kUpdateAdd) type = records::kFileReview;
     item.operation = static_cast<int16_t>(type);
     return true;
-  }
-}
-
-bool Designer::EditFieldSettings(ProgramItem& item) {
-  const int op = item.operation;
-  const bool add = op == records::kAddDataToEof;
-  const auto fromFile = definitions_.File(item.fileIndex);
-  const auto toFile = add ? definitions_.File(item.secondFile) : std::nullopt;
-  const records::DataFileDefinition none = records::NewDataFileDefinition();
-  const records::DataFileDefinition& from = fromFile ? *fromFile : none;
-  const records::DataFileDefinition& to = toFile ? *toFile : none;
-
-  ClearWorkArea(7, 8);
-  if (add) {
-    kit::WriteLine(7, 55, kit::attr::kHighlight, "frm");
-    kit::WriteLine(8, 55, kit::attr::kHighlight, " to");
-    kit::WriteLine(7, 59, kit::attr::kLabel3, from.name.text());
-    kit::WriteLine(8, 59, kit::attr::kLabel3, to.name.text());
-  } else {
-    kit::WriteLine(7, 59, kit::attr::kLabel3, from.name.text());
-  }
-  ClearWorkArea(10, 21);
-  if (add) {
-    kit::WriteLine(9, 55, kit::attr::kHighlight, std::string("from \xC4\xC4\xC4 to#\xC5\xC4 to file"));
-    kit::FillArea(67, 67, 10, 18, 0xB3);
-  } else {
-    kit::WriteLine(9, 58, kit::attr::kHighlight, "\xC4 Fields " + std::string(12, '\xC4'));
-  }
-  std::string prompt = "[ESC]ape, ";
-  if (op != records::kSortFile) prompt += "[ENTER] - select, ";
-  prompt += op == records::kSortFile ? "F1 - sort by  " : "F1 - enter by";
-  if (add) prompt += ", F3 - fields with same name ";
-
-  const int count = records::FieldCount(from);
-  const int toCount = add ? records::FieldCount(to) : 1;
-  if (count == 0 || toCount == 0) {
-    kit::ShowError("FILE SELECTED HAS NO FIELDS");
-    return false;
-  }
-
-  kit::ListWindow fields(FieldListOptions());
-  kit::ListWindow toFields(FieldListOptions());
-  const int barEnd = add ? 63 : 72;
-  for (;;) {
-    // The bar stays on a listed field.
-    fields.Clamp(count);
-    toFields.Clamp(toCount);
-    for (int slot = 0; slot < fields.Options().rows; ++slot) {
-      const int row = fields.RowOfSlot(slot);
-      const int f = fields.First() + slot;
-      if (f > count) {
-        kit::FillArea(55, add ? 66 : 78, row, row, ' ');
-      } else if (add) {
-        kit::WriteAt(row, 55, 9, kit::attr::kText, FieldName(from, f).substr(0, 9));
-        kit::WriteLine(row, 64, kit::attr::kHighlight, RightAligned(item.settings[static_cast<size_t>(f - 1)], 3));
-      } else {
-        kit::WriteLine(row, 58, kit::attr::kText, FieldName(from, f));
-        const int16_t s = item.settings[static_cast<size_t>(f - 1)];
-        if (op == records::kCompressData) kit::WriteLine(row, 73, kit::attr::kLabel3, CompressSettingText(s));
-        if (op == records::kClearData) kit::WriteLine(row, 73, kit::attr::kLabel3, s > 0 ? "clear" : "     ");
-      }
-      if (add) {
-        const int j = toFields.First() + slot;
-        if (j <= toCount) {
-          kit::WriteLine(row, 68, kit::attr::kText, RightAligned(j, 2) + "." + FieldName(to, j).substr(0, 8));
-        } else {
-          kit::FillArea(68, 78, row, row, ' ');
-        }
-      }
-    }
-    if (op == records::kSortFile) {
-      kit::WriteLine(19, 55, kit::attr::kHighlight, "\xC4\xC4\xC4 Sorted by " + std::string(10, '\xC4'));
-    } else if (add) {
-      kit::WriteLine(19, 55, kit::attr::kHighlight, "\xC4 Entered by \xC4 PgDn PgUp");
-    } else {
-      kit::WriteLine(19, 55, kit::attr::kHighlight, "\xC4\xC4\xC4 Entered by " + std::string(9, '\xC4'));
-    }
-    kit::WriteAt(20, 58, 15, kit::attr::kLabel3, FieldName(from, item.sortField1));
-    kit::WriteAt(21, 58, 15, kit::attr::kLabel3, FieldName(from, item.sortField2));
-
-    const int bar = fields.BarRow();
-    const kit::KeyEvent key = kit::AskOnBar({bar, 55, barEnd, kit::attr::kText}, kit::attr::kText, prompt, 19);
-    const int f = fields.UnderBar();
-
-    if (key.IsEscape()) {
-      if (op == records::kCompressData) {
-        if (auto refusal = RefuseCompressWithoutSort({item.sortField1, item.sortField2})) {
-          kit::ShowError(*refusal);
-          continue;
-        }
-      }
-      return true;
-    }
-    if (key.IsScan(kit::kF3) && add) {
-      item.settings = LinkSameNames(from, to);
-    } else if (key.IsScan(kit::kF1)) {
-      const SortFields sort = ToggleSortField({item.sortField1, item.sortField2}, f);
-      item.sortField1 = sort.first;
-      item.sortField2 = sort.second;
-    } else if (IsPageKey(key) && add) {
-      // Add data to EOF pages the receiving file's list.
-      toFields.Apply(key, toCount);
-    } else if (fields.Apply(key, count)) {
-    } else if (key.IsEnter()) {
-      int16_t& setting = item.settings[static_cast<size_t>(f - 1)];
-      if (add) {
-        if (const auto edit = kit::AskNumber(2, 0, bar, 65, 26)) {
-          if (auto refusal = RefuseLink(from, f, to, toCount, edit->value)) {
-            kit::ShowError(*refusal);
-          } else {
-            setting = static_cast<int16_t>(edit->value);
-          }
-        }
-      } else if (op == records::kClearData) {
-        setting = setting == 0 ? 1 : 0;
-      } else if (op == records::kCompressData) {
-        const bool numeric = from.field(f).kind == 'N';
-        std::string question = "replace by : 1 - greater, 2 - smaller;";
-        if (numeric) question += ", 3 - add next, 4 - substract next, ";
-        for (;;) {
-          const kit::KeyEvent answer = kit::AskKey(kit::attr::kText, question, 18);
-          if (answer.IsEscape()) break;
-          if (answer.extended) continue;
-          if (auto value = CompressSettingForKey(answer.code, numeric)) {
-            setting = *value;
-            break;
-          }
-        }
-      }
-    }
   }
 }
 

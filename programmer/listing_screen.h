@@ -10,9 +10,6 @@ namespace programmer {
 // Rows 0..22 hold the text; the prompt line asks for a key.
 constexpr int kListingPageRows = 23;
 
-// The first line shown on each page, from the first page to the last.
-std::vector<size_t> ListingPages(size_t lines);
-
 void ShowListing(const std::vector<std::string>& lines);
 
 }  // namespace programmer

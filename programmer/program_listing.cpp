@@ -50,17 +50,19 @@ class Lister {
     const std::string fileName = FileName(item.fileIndex);
     const std::string enteredBy = Blanks(24) + " - entered by : ";
     switch (item.kind) {
-      case 3: {
+      case records::kScreenItem: {
         static const char* const kTypes[] = {"inquiry - ", "update - ", "update/add - ",
                                              "add to EOF ", "review - "};
         const ListedBlock* screen = Block(program_.screens, item.definition);
-        const char* type = item.operation >= 0 && item.operation <= 4 ? kTypes[item.operation] : "";
+        const bool known =
+            item.operation >= records::kInquiry && item.operation <= records::kFileReview;
+        const char* type = known ? kTypes[item.operation] : "";
         out_.push_back("SCREEN(" + BlockName(screen) + ") - " + type + "file " + fileName);
         out_.push_back(enteredBy + FieldName(file, BlockField(screen, 0)));
         out_.push_back(Blanks(40));
         break;
       }
-      case 4: {
+      case records::kReportItem: {
         const ListedBlock* report = Block(program_.reports, item.definition);
         out_.push_back("REPORT(" + BlockName(report) + ") - file " + fileName);
         out_.push_back(enteredBy + FieldName(file, BlockField(report, 0)));
@@ -70,14 +72,14 @@ class Lister {
         out_.push_back(Blanks(40) + FieldName(file, BlockField(report, 2)));
         break;
       }
-      case 5: {
+      case records::kChartItem: {
         const ListedBlock* chart = Block(program_.charts, item.definition);
         out_.push_back("GRAPH(" + BlockName(chart) + ") - file " + fileName);
         out_.push_back(enteredBy + FieldName(file, BlockField(chart, 0)));
         out_.push_back(Blanks(40));
         break;
       }
-      case 6: ListMaintenance(item, file, fileName); break;
+      case records::kMaintenanceItem: ListMaintenance(item, file, fileName); break;
       default: break;
     }
   }
@@ -87,10 +89,10 @@ class Lister {
     const int count = file ? records::FieldCount(*file) : 0;
     auto setting = [&](int i) { return item.settings[static_cast<size_t>(i - 1)]; };
     switch (item.operation) {
-      case 1:
+      case records::kSortFile:
         out_.push_back("SORT file " + fileName + " by " + FieldName(file, item.sortField1));
         break;
-      case 2: {
+      case records::kClearData: {
         bool every = true;
         for (int i = 1; i <= count; ++i) every = every && setting(i) != 0;
         if (every) {
@@ -104,11 +106,11 @@ class Lister {
         out_.push_back(Blanks(42));
         break;
       }
-      case 3:
+      case records::kAddDataToEof:
         out_.push_back("ADD DATA from file " + fileName + " to EOF " + FileName(item.secondFile));
         out_.push_back(Blanks(36));
         break;
-      case 4: {
+      case records::kCompressData: {
         static const char* const kOperations[] = {
             "", " - replace by greater value", " - replace by smaller value",
             " - add next value to", " - substract next value from"};
@@ -116,7 +118,7 @@ class Lister {
         for (int i = 1; i <= count; ++i) {
           const int s = setting(i);
           out_.push_back((i == 1 ? Blanks(15) + "fields " : Blanks(22)) + FieldName(file, i) +
-                         (s >= 0 && s <= 4 ? kOperations[s] : ""));
+                         (s >= 0 && s <= records::kSubtractNext ? kOperations[s] : ""));
         }
         out_.push_back(Blanks(22));
         break;

@@ -37,6 +37,13 @@ constexpr int16_t kClearData = 2;
 constexpr int16_t kAddDataToEof = 3;
 constexpr int16_t kCompressData = 4;
 
+// A field's setting in a compress item: what its value becomes as the records of a group are
+// taken together (0: the leader's stays).
+constexpr int16_t kGreater = 1;
+constexpr int16_t kSmaller = 2;
+constexpr int16_t kAddNext = 3;
+constexpr int16_t kSubtractNext = 4;
+
 struct ProgramItem {
   int16_t kind = kEmptyItem;
   int16_t definition = 0;  // the screen, report or chart (a maintenance item: its first pick)

@@ -22,15 +22,16 @@
 
 #include "records/data_file_definition.h"
 #include "records/data_record.h"
+#include "records/program_item.h"
 #include "runner/maintenance_fields.h"
 
 namespace runner {
 
 // Compress operations of the settings.
-constexpr int kGreater = 1;
-constexpr int kSmaller = 2;
-constexpr int kAddNext = 3;
-constexpr int kSubtractNext = 4;
+using records::kAddNext;
+using records::kGreater;
+using records::kSmaller;
+using records::kSubtractNext;
 
 struct CompressKey {
   records::FieldSpan first;   // positions 0 .. first.end

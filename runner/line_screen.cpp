@@ -6,6 +6,7 @@
 #include "kit/attributes.h"
 #include "kit/key_codes.h"
 #include "kit/keyboard.h"
+#include "kit/list_window.h"
 #include "kit/messages.h"
 #include "kit/screen.h"
 #include "records/program_item.h"
@@ -20,6 +21,18 @@ constexpr int kLines = 18;  // rows 4..21
 
 const char kBrowsePrompt[] = "[ESC]ape - quit, PgDn,PgUp - move screen";
 
+// The window of records: Home shows the first page, PgUp the page before and End the page after,
+// PgDn the last full page, each with the cursor on the top row. An update's Up and Down move the
+// cursor and the window at its ends; a browse has no cursor and takes neither.
+kit::ListOptions LineWindow(bool update) {
+  using Jump = kit::ListJump;
+  kit::ListOptions o = kit::ScrollingList(kFirstLine, kLines, kLines);
+  o.end = Jump{Jump::From::kShown, kLines};
+  o.pgDn = Jump{Jump::From::kCount, -(kLines - 1)};
+  if (!update) o.arrows = kit::ListOptions::Arrows::kNone;
+  return o;
+}
+
 }  // namespace
 
 void ScreenItem::RunLines() {
@@ -30,12 +43,15 @@ void ScreenItem::RunLines() {
   if (work.Size() == 0) {
     kit::ShowError(kNoDataForDisplay);
   } else {
+    const bool update = transaction_ == records::kUpdate && !order_.empty();
+    kit::ListWindow lines(LineWindow(update));
+    lines.Clamp(static_cast<int>(work.Size()));
     DrawLineLayout();
-    ShowLines(work);
-    if (transaction_ == records::kUpdate && !order_.empty()) {
-      UpdateLines(work);
+    ShowLines(work, lines);
+    if (update) {
+      UpdateLines(work, lines);
     } else {
-      BrowseLines(work);
+      BrowseLines(work, lines);
     }
   }
   ListBack(run_.data, work);
@@ -52,56 +68,36 @@ void ScreenItem::DrawLineLayout() {
   }
 }
 
-void ScreenItem::ClampTop(int count) { top_ = std::max(1, std::min(top_, count - kLines + 1)); }
-
-void ScreenItem::ShowLines(const WorkSet& work) {
+void ScreenItem::ShowLines(const WorkSet& work, const kit::ListWindow& lines) {
   const int count = static_cast<int>(work.Size());
-  ClampTop(count);
   for (int slot = 0; slot < kLines; ++slot) {
-    const int k = top_ - 1 + slot;
+    const int k = lines.First() - 1 + slot;
     if (k >= count) break;
     for (int i = 1; i <= records::kMaxFields; ++i) {
       if (Column(i) == 0) continue;
-      kit::WriteLine(kFirstLine + slot, Column(i), kit::attr::kText,
+      kit::WriteLine(lines.RowOfSlot(slot), Column(i), kit::attr::kText,
                      LineFieldShown(screen_, run_.file, i, Text(work[static_cast<size_t>(k)], i)));
     }
   }
 }
 
-bool ScreenItem::MoveByPageKey(const kit::KeyEvent& key, int count) {
-  if (key.IsScan(kit::kHome)) {
-    top_ = 1;
-  } else if (key.IsScan(kit::kPgUp)) {
-    top_ -= kLines;
-  } else if (key.IsScan(kit::kEnd)) {
-    top_ += kLines;
-  } else if (key.IsScan(kit::kPgDn)) {
-    top_ = count - kLines + 1;
-  } else {
-    return false;
-  }
-  ClampTop(count);
-  return true;
-}
-
-void ScreenItem::BrowseLines(const WorkSet& work) {
+void ScreenItem::BrowseLines(const WorkSet& work, kit::ListWindow& lines) {
   const int count = static_cast<int>(work.Size());
   for (;;) {
     const kit::KeyEvent key = kit::GetKey(kit::attr::kPrompt, kBrowsePrompt);
     if (key.IsEscape()) return;
-    if (MoveByPageKey(key, count)) ShowLines(work);
+    if (lines.Apply(key, count)) ShowLines(work, lines);
   }
 }
 
-void ScreenItem::UpdateLines(WorkSet& work) {
+void ScreenItem::UpdateLines(WorkSet& work, kit::ListWindow& lines) {
   const int count = static_cast<int>(work.Size());
   const int fields = static_cast<int>(order_.size());
-  int cursor = 0;  // the screen row kFirstLine + cursor
-  int index = 0;   // into order_
+  int index = 0;  // into order_
   for (;;) {
-    const size_t k = static_cast<size_t>(top_ - 1 + cursor);
+    const size_t k = static_cast<size_t>(lines.UnderBar() - 1);
     const int f = order_[static_cast<size_t>(index)];
-    const int row = kFirstLine + cursor;
+    const int row = lines.BarRow();
     const kit::Edited<std::string> edited = Edit(f, row, Column(f), work[k]);
     kit::WriteLine(row, Column(f), kit::attr::kText, edited.value);
     records::DataRecord rec = records::DataRecord{};
@@ -115,30 +111,18 @@ void ScreenItem::UpdateLines(WorkSet& work) {
     }
 
     const kit::KeyEvent key = edited.key;
-    if (MoveByPageKey(key, count)) {
-      cursor = 0;
-      ShowLines(work);
-    } else if (key.IsEnter() || key.IsEscape()) {
+    // The rows are shown again only for a key that moves the window, even where it stays: they
+    // then show the field as stored, cut to its column.
+    const bool repaint = lines.MovesWindow(key);
+    if (key.IsEnter() || key.IsEscape()) {
       return;
-    } else if (key.IsScan(kit::kUp)) {
-      if (--cursor < 0) {
-        cursor = 0;
-        --top_;
-        ShowLines(work);
-      }
-    } else if (key.IsScan(kit::kDown)) {
-      if (++cursor >= kLines) {
-        cursor = kLines - 1;
-        ++top_;
-        ShowLines(work);
-      }
+    } else if (lines.Apply(key, count)) {
+      if (repaint) ShowLines(work, lines);
     } else if (key.IsScan(kit::kLeft)) {
       index = index == 0 ? fields - 1 : index - 1;
     } else if (key.IsScan(kit::kRight)) {
       index = index + 1 == fields ? 0 : index + 1;
     }
-    // The cursor never stands below the last record selected.
-    cursor = std::min(cursor, count - top_);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kit/editors.h"
+#include "kit/list_window.h"
 #include "records/data_record.h"
 #include "records/screen_definition.h"
 #include "runner/formulas.h"
@@ -39,13 +40,11 @@ class ScreenItem {
   // ---- line screens (line_screen.cpp) ----
   void RunLines();
   void DrawLineLayout();
-  void ShowLines(const WorkSet& work);
+  // The records of the window's rows.
+  void ShowLines(const WorkSet& work, const kit::ListWindow& lines);
   // Browse or update until the item ends; then the records are put back.
-  void BrowseLines(const WorkSet& work);
-  void UpdateLines(WorkSet& work);
-  // The first record shown moved by a page key, kept within the records.
-  bool MoveByPageKey(const kit::KeyEvent& key, int count);
-  void ClampTop(int count);
+  void BrowseLines(const WorkSet& work, kit::ListWindow& lines);
+  void UpdateLines(WorkSet& work, kit::ListWindow& lines);
 
   // ---- form screens (form_screen.cpp) ----
   void RunForm();
@@ -70,9 +69,6 @@ class ScreenItem {
   const std::vector<int> order_;
   const int transaction_;
   const bool line_;
-
-  // Line screens: the first record shown (from 1).
-  int top_ = 1;
 
   // Form screens.
   records::DataRecord rec_;

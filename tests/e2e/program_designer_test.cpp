@@ -255,6 +255,44 @@ TEST_F(ProgramDesignerTest, ALongListingOnTheScreenPagesAndTheListComesBack) {
   EXPECT_EQ(Screen(r, "list").at(1, 15, 19), "Program description");
 }
 
+// Every page key of the listing at the first and the last page: Down and PgDn go a page on,
+// Up and PgUp one back, Home to the first and End to the last, which may be short; any other
+// key, an extended one too, ends the listing.
+TEST_F(ProgramDesignerTest, TheListingsPageKeysStopAtItsFirstAndLastPage) {
+  std::string script = "LONG<Enter><Enter>";
+  for (int i = 0; i < 15; ++i) script += "<Enter>44<Enter><F1><Esc>";
+  script += "<Esc>PD";
+  // The pages in order, by PgDn from the first; the fifth is the last.
+  constexpr int kPages = 5;
+  for (int p = 0; p < kPages; ++p) script += "<Dump:page" + std::to_string(p) + "><PgDn>";
+  struct Step {
+    const char* key;
+    int page;
+  };
+  const std::vector<Step> steps = {
+      {"", 4},       {"<PgDn>", 4}, {"<Down>", 4}, {"<Up>", 3},     {"<Home>", 0},
+      {"<PgUp>", 0}, {"<Up>", 0},   {"<Down>", 1}, {"<End>", 4},    {"<PgUp>", 3},
+      {"<Home>", 0}, {"<End>", 4},  {"<Home>", 0}, {"<PgDn>", 1},
+  };
+  for (size_t k = 0; k < steps.size(); ++k) {
+    script += steps[k].key + std::string("<Dump:step") + std::to_string(k) + ">";
+  }
+  const RunResult r = Run(script + "<Left><Dump:list><Esc>");
+  ASSERT_EQ(r.status, 0) << r.stderrText;
+  for (int p = 1; p < kPages; ++p) {
+    EXPECT_NE(Screen(r, "page" + std::to_string(p)).text,
+              Screen(r, "page" + std::to_string(p - 1)).text);
+  }
+  // The last page is short: its lower rows are blank.
+  EXPECT_EQ(Screen(r, "page4").row(21), std::string(80, ' '));
+  for (size_t k = 0; k < steps.size(); ++k) {
+    SCOPED_TRACE(std::string("after ") + std::to_string(k) + " " + steps[k].key);
+    EXPECT_EQ(Screen(r, "step" + std::to_string(k)).text,
+              Screen(r, "page" + std::to_string(steps[k].page)).text);
+  }
+  EXPECT_EQ(Screen(r, "list").at(3, 52, 4), "LONG");
+}
+
 // A change committed but cut short is finished by whichever program reads programs or counts next,
 // before it reads them: the definitions designer (which refuses deletions by the counts) and the
 // runner as well as the program designer.

@@ -3,6 +3,10 @@
 // records the range did not select; deleted records are gone.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "tests/e2e/runner_fixture.h"
 
 namespace {
@@ -100,6 +104,100 @@ TEST_F(LineTest, AFullDiskAtThePuttingBackIsToldAndLosesNothing) {
                      Record("C1", "CLAMP", "   3", "    4.50", "     3", "03-04-87"),
                      Record("B2", "BRACKET", "  20", "   12.00", "    20", "04-05-87")}));
   EXPECT_FALSE(dir.exists("D1000.NEW"));
+}
+
+}  // namespace
+
+namespace {
+
+// Forty records R01 .. R40, all selected by the range R .. RZ: a window of 18 over them has
+// pages from 1, 19 and the last full one from 23.
+class LinePagingTest : public LineTest {
+ protected:
+  void SetUp() override {
+    LineTest::SetUp();
+    std::vector<std::string> recs;
+    for (int i = 1; i <= 40; ++i) recs.push_back(Record(Code(i), "N" + Code(i), "   1"));
+    dir.write("D1000", Records(recs));
+  }
+  static std::string Code(int i) { return (i < 10 ? "R0" : "R") + std::to_string(i); }
+  static std::string CodeOnRow(const testsupport::ScreenDump& s, int row) {
+    return s.at(row, 1, 3);
+  }
+};
+
+// Browsing: Home the first page, PgUp a page back, End a page forward and PgDn the last full
+// page; each stops within the records. Up and Down are not the browse's keys.
+TEST_F(LinePagingTest, BrowsePageKeysAtEveryEdge) {
+  struct Step {
+    const char* key;
+    int top;
+  };
+  const std::vector<Step> steps = {
+      {"", 1},        {"<PgUp>", 1},  {"<Home>", 1},  {"<End>", 19}, {"<End>", 23},
+      {"<End>", 23},  {"<PgUp>", 5},  {"<Up>", 5},    {"<Down>", 5}, {"<PgUp>", 1},
+      {"<PgDn>", 23}, {"<PgDn>", 23}, {"<Home>", 1},  {"<PgDn>", 23},
+  };
+  std::string script = "<Down><Enter>R<Enter>RZ<Enter>";
+  for (size_t k = 0; k < steps.size(); ++k) {
+    script += steps[k].key + std::string("<Dump:") + std::to_string(k) + ">";
+  }
+  const RunResult r = Run(script + "<Esc><Esc>");
+  ASSERT_EQ(r.status, 0) << Screens(r);
+  for (size_t k = 0; k < steps.size(); ++k) {
+    SCOPED_TRACE(std::string("after ") + std::to_string(k) + " " + steps[k].key);
+    const testsupport::ScreenDump& s = Shot(r, std::to_string(k));
+    EXPECT_EQ(CodeOnRow(s, 4), Code(steps[k].top));
+    EXPECT_EQ(CodeOnRow(s, 21), Code(steps[k].top + 17));
+  }
+}
+
+// Updating: a page key puts the cursor on the first row shown; Up on the top row and Down on the
+// bottom one move the window a record, and stop at the first and last record. Each digit typed
+// marks the record the cursor stood on.
+TEST_F(LinePagingTest, UpdateKeysMoveTheCursorAndTheWindow) {
+  std::string down16, down17;
+  for (int k = 0; k < 16; ++k) down16 += "<Down>";
+  down17 = down16 + "<Down>";
+  const RunResult r = Run(
+      "<Enter>R<Enter>RZ<Enter>"
+      "<End><Dump:end>1<Up><Dump:up>2<PgDn>3<Down>" + down16 + "<Down><Dump:bottom>4<Home>" +
+      "5<PgUp><Up><Dump:first>" + down17 + "<Down><Dump:scrolled>6<End>7<Enter><Esc>");
+  ASSERT_EQ(r.status, 0) << Screens(r);
+  EXPECT_EQ(CodeOnRow(Shot(r, "end"), 4), "R19");
+  EXPECT_EQ(CodeOnRow(Shot(r, "up"), 4), "R18");
+  EXPECT_EQ(CodeOnRow(Shot(r, "bottom"), 5), "R24");
+  EXPECT_EQ(CodeOnRow(Shot(r, "bottom"), 21), "R40");
+  EXPECT_EQ(CodeOnRow(Shot(r, "first"), 5), "R02");
+  EXPECT_EQ(Shot(r, "first").at(4, 1, 1), "5");
+  EXPECT_EQ(CodeOnRow(Shot(r, "scrolled"), 4), "R02");
+  const std::map<int, char> marked = {{1, '5'}, {18, '2'}, {19, '6'}, {20, '7'}, {23, '3'},
+                                      {40, '4'}};
+  const std::string file = dir.read("D1000");
+  ASSERT_EQ(file.size(), 40u * records::kDataRecordLength);
+  for (int i = 1; i <= 40; ++i) {
+    SCOPED_TRACE(Code(i));
+    // The code's three characters, after the record's first byte.
+    const size_t at = static_cast<size_t>(i - 1) * records::kDataRecordLength + 1;
+    const std::string code = file.substr(at, 3);
+    const auto mark = marked.find(i);
+    if (mark == marked.end()) {
+      EXPECT_EQ(code, Code(i));
+    } else {
+      EXPECT_EQ(code[0], mark->second) << code;
+    }
+  }
+}
+
+// Fewer records than rows: every page key leaves the one page as it is.
+TEST_F(LineTest, PageKeysOnAShortSelectionKeepItsOnePage) {
+  const RunResult r =
+      Run("<Down><Enter>B<Enter>BZ<Enter><PgDn><End><PgUp><Home><End><Dump:keys><Esc><Esc>");
+  ASSERT_EQ(r.status, 0) << Screens(r);
+  const testsupport::ScreenDump& s = Shot(r, "keys");
+  EXPECT_EQ(s.at(4, 1, 2), "B1");
+  EXPECT_EQ(s.at(5, 1, 2), "B2");
+  EXPECT_EQ(s.at(6, 1, 2), "  ");
 }
 
 }  // namespace

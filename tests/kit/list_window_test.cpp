@@ -58,6 +58,25 @@ ListOptions Reversed() {
   return o;
 }
 
+// A browse of a line screen: 18 rows, End a page on and PgDn to the last full page; Up and Down
+// are not its keys.
+ListOptions Browse() {
+  ListOptions o = kit::ScrollingList(4, 18, 18);
+  o.end = ListJump{ListJump::From::kShown, 18};
+  o.pgDn = ListJump{ListJump::From::kCount, -17};
+  o.arrows = ListOptions::Arrows::kNone;
+  return o;
+}
+
+// Pages of 23 lines that Up and Down turn as PgUp and PgDn do; End shows the last page.
+ListOptions Pages() {
+  ListOptions o = kit::ScrollingList(0, 23, 23);
+  o.end = ListJump{ListJump::From::kCount, 0};
+  o.arrows = ListOptions::Arrows::kPage;
+  o.wholePages = true;
+  return o;
+}
+
 const KeyEvent kUp = KeyEvent::Scan(kit::kUp);
 const KeyEvent kDown = KeyEvent::Scan(kit::kDown);
 const KeyEvent kHome = KeyEvent::Scan(kit::kHome);
@@ -115,6 +134,26 @@ TEST(ListWindow, MovementKeys) {
       {"a PgUp that goes forward", Reversed(), 40, {1, 4}, kPgUp, true, {22, 0}},
       {"an End that goes back", Reversed(), 40, {22, 0}, kEnd, true, {1, 0}},
       {"a PgDn from the end of the list", Reversed(), 40, {1, 0}, kPgDn, true, {20, 0}},
+      {"a browse's End goes a page on", Browse(), 40, {1, 0}, kEnd, true, {19, 0}},
+      {"and stops at the last full page", Browse(), 40, {19, 0}, kEnd, true, {23, 0}},
+      {"a browse's PgDn shows the last full page", Browse(), 40, {5, 0}, kPgDn, true, {23, 0}},
+      {"a browse's PgUp", Browse(), 40, {23, 0}, kPgUp, true, {5, 0}},
+      {"a browse's End of a short list", Browse(), 5, {1, 0}, kEnd, true, {1, 0}},
+      {"Up is not a browse's key", Browse(), 40, {5, 0}, kUp, false, {5, 0}},
+      {"nor Down", Browse(), 40, {5, 0}, kDown, false, {5, 0}},
+      {"Down turns a page", Pages(), 105, {1, 0}, kDown, true, {24, 0}},
+      {"Up turns one back", Pages(), 105, {24, 0}, kUp, true, {1, 0}},
+      {"Up on the first page stays", Pages(), 105, {1, 0}, kUp, true, {1, 0}},
+      {"PgDn on the short last page stays", Pages(), 105, {93, 0}, kPgDn, true, {93, 0}},
+      {"and Down", Pages(), 105, {93, 0}, kDown, true, {93, 0}},
+      {"End shows the short last page", Pages(), 105, {1, 0}, kEnd, true, {93, 0}},
+      {"End of pages that fill up exactly", Pages(), 46, {1, 0}, kEnd, true, {24, 0}},
+      {"and PgDn on their last one", Pages(), 46, {24, 0}, kPgDn, true, {24, 0}},
+      {"a window between pages goes to the page it is on", Pages(), 105, {30, 0}, kPgUp, true,
+       {1, 0}},
+      {"End of no lines", Pages(), 0, {1, 0}, kEnd, true, {1, 0}},
+      {"Left is not a key of the pages", Pages(), 105, {24, 0}, KeyEvent::Scan(kit::kLeft),
+       false, {24, 0}},
       {"a character is not a movement key", Lists(), 25, {1, 1}, KeyEvent::Char('A'), false,
        {1, 1}},
       {"nor ENTER", Lists(), 25, {1, 1}, KeyEvent::Char(13), false, {1, 1}},
@@ -153,6 +192,37 @@ TEST(ListWindow, ClampKeepsTheBarOnAListedEntry) {
     list.Clamp(c.count);
     EXPECT_EQ(list.First(), c.after.first);
     EXPECT_EQ(list.Slot(), c.after.slot);
+  }
+}
+
+// A screen that repaints its rows when the window moves asks before the key acts.
+TEST(ListWindow, MovesWindowNamesTheKeysThatMoveIt) {
+  struct Case {
+    const char* name;
+    ListOptions options;
+    Position at;
+    KeyEvent key;
+    bool moves;
+  };
+  const std::vector<Case> cases = {
+      {"Up on the top slot", Lists(), {5, 0}, kUp, true},
+      {"even on the first entry", Lists(), {1, 0}, kUp, true},
+      {"Up below it", Lists(), {5, 3}, kUp, false},
+      {"Down on the bottom slot", Lists(), {5, 18}, kDown, true},
+      {"Down above it", Lists(), {1, 4}, kDown, false},
+      {"every page key", Lists(), {1, 4}, kPgDn, true},
+      {"even where the window stays", Lists(), {1, 0}, kHome, true},
+      {"not a bar that stops at the ends", Picker(), {5, 0}, kUp, false},
+      {"nor a key the list has not", MainMenu(), {1, 0}, kEnd, false},
+      {"nor Up that is no key of the list", Browse(), {5, 0}, kUp, false},
+      {"but Down that turns a page", Pages(), {1, 0}, kDown, true},
+      {"nor a character", Lists(), {5, 0}, KeyEvent::Char('A'), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kit::ListWindow list(c.options);
+    list.Place(c.at.first, c.at.slot);
+    EXPECT_EQ(list.MovesWindow(c.key), c.moves);
   }
 }
 
