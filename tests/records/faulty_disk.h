@@ -44,6 +44,17 @@ class FaultyDisk : public records::SystemFileIo {
   // FLORVEN", "sync-directory ."), " failed" after one that failed.
   const std::vector<std::string>& Log() const { return log_; }
 
+  static constexpr Call kCalls[] = {Call::kOpen,  Call::kWrite,    Call::kTruncate,
+                                    Call::kReserve, Call::kSetMode, Call::kSync,
+                                    Call::kSyncData, Call::kSyncDirectory, Call::kRename,
+                                    Call::kUnlink};
+  static const char* NameOfCall(Call call) {
+    static const char* const names[] = {"open",      "write",          "truncate", "reserve",
+                                        "set-mode",  "sync",           "sync-data",
+                                        "sync-directory", "rename",    "unlink"};
+    return names[static_cast<int>(call)];
+  }
+
   int Open(const std::string& name, int flags, mode_t mode) override {
     const bool changes = (flags & O_ACCMODE) != O_RDONLY || (flags & (O_CREAT | O_TRUNC)) != 0;
     if (changes && Fails(Call::kOpen, name)) return -1;
@@ -123,13 +134,6 @@ class FaultyDisk : public records::SystemFileIo {
     before_ = records::UseFileIo(this);
   }
 
-  static const char* NameOfCall(Call call) {
-    static const char* const names[] = {"open",      "write",     "truncate",
-                                        "reserve",   "set-mode",  "sync",
-                                        "sync-data", "sync-directory", "rename",
-                                        "unlink"};
-    return names[static_cast<int>(call)];
-  }
   std::string NameOf(int fd) const {
     const auto n = names_.find(fd);
     return n == names_.end() ? "fd " + std::to_string(fd) : n->second;
