@@ -1,15 +1,13 @@
 #include "records/data_file.h"
 
-#include "records/file_io.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <utility>
+
+#include "records/file_io.h"
 
 namespace records {
 namespace {

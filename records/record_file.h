@@ -77,6 +77,8 @@ class RecordFile {
 
 // A new version of a file, written piece by piece into a scratch file in the same directory and
 // put in the file's place by one rename once it is complete (flushed to disk, the directory too).
+// Every replacement of a whole file goes through one of these; the data files' writer and SQLite
+// write into its scratch file by themselves.
 // Until then the file stays as it was. A replacement that fails or is dropped without Commit
 // removes its scratch file. The new file keeps the permissions of the one it replaces.
 class FileReplacement {
