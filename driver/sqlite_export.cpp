@@ -82,6 +82,8 @@ class Database {
   sqlite3* Handle() const { return db_; }
   std::string Error() const {
     if (db_) return sqlite3_errmsg(db_);
+    // A scratch file that cannot be made is a database that cannot be opened, in SQLite's words.
+    if (!file_) return sqlite3_errstr(SQLITE_CANTOPEN);
     return errno ? std::strerror(errno) : "out of memory";
   }
 
