@@ -12,6 +12,7 @@
 #include "demo/demo_application.h"
 #include "kit/chain.h"
 #include "kit/clock.h"
+#include "records/file_io.h"
 
 namespace fs = std::filesystem;
 
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
     return kit::kStatusFailed;
   }
   // A rename puts a directory in the place of a missing or an empty one in one step.
-  if (rename(scratch.c_str(), target.c_str()) != 0) {
+  if (records::CurrentFileIo().Rename(scratch, target) != 0) {
     std::fprintf(stderr, "lorven-demo: %s cannot be put in place: %s\n", target.c_str(),
                  std::strerror(errno));
     fs::remove_all(scratch, ec);

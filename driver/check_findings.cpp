@@ -11,6 +11,7 @@
 #include "kit/help_file.h"
 #include "records/chart_definition.h"
 #include "records/dictionary.h"
+#include "records/file_io.h"
 #include "records/program_record.h"
 #include "records/record_file.h"
 #include "records/report_definition.h"
@@ -43,26 +44,12 @@ WholeFile ReadWhole(const std::string& name, Findings& findings) {
   WholeFile f;
   f.exists = records::FileExists(name);
   if (!f.exists) return f;
-  const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  bool failed = fd < 0;
-  uint8_t buf[65536];
-  while (!failed) {
-    const ssize_t n = read(fd, buf, sizeof buf);
-    if (n == 0) break;
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      failed = true;
-      break;
-    }
-    f.bytes.insert(f.bytes.end(), buf, buf + n);
-  }
-  const int e = errno;
-  if (fd >= 0) close(fd);
-  if (failed) {
-    findings.push_back(name + ": cannot be read: " + std::strerror(e));
-    f.bytes.clear();
+  std::optional<records::Bytes> bytes = records::ReadWholeFile(name);
+  if (!bytes) {
+    findings.push_back(name + ": cannot be read: " + std::strerror(errno));
     return f;
   }
+  f.bytes = std::move(*bytes);
   f.readable = true;
   return f;
 }

@@ -127,7 +127,7 @@ bool CopyHelpFile(const std::string& from) {
 }
 
 // False (errno set) when the marker is there and stays.
-bool RemoveMarker(const char* name) { return unlink(name) == 0 || errno == ENOENT; }
+bool RemoveMarker(const char* name) { return records::RemoveFile(name); }
 
 void MarkerStays(const char* name) {
   std::fprintf(stderr, "lorven: the marker file %s cannot be removed: %s; the system stops.\n",

@@ -1,12 +1,11 @@
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <set>
 
 #include "driver/data_exchange.h"
@@ -58,18 +57,21 @@ const char* ColumnType(const records::FieldSlot& slot) {
   return slot.decimals > 0 ? "REAL" : "INTEGER";
 }
 
-// The database being written, under a scratch name until it is complete.
+// The database being written, into the scratch file of a replacement of the file until it is
+// complete. SQLite writes the scratch file by itself; the replacement makes it the file.
 class Database {
  public:
-  explicit Database(std::string scratch) : scratch_(std::move(scratch)) {}
   ~Database() {
+    // Closed before the replacement, if it was not committed, removes the scratch file.
     if (db_) sqlite3_close(db_);
-    if (!kept_) unlink(scratch_.c_str());
   }
 
-  bool Open() {
-    unlink(scratch_.c_str());
-    return sqlite3_open_v2(scratch_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+  bool Open(const std::string& name, const std::string& scratch) {
+    auto file = records::FileReplacement::Start(name, scratch);
+    if (!file) return false;
+    file_.emplace(std::move(*file));
+    // The scratch file is there, empty: SQLite takes it for a new database.
+    return sqlite3_open_v2(scratch.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                            nullptr) == SQLITE_OK &&
            // A scratch file needs no journal: it is thrown away whole when anything fails.
            Run("PRAGMA journal_mode=OFF") && Run("PRAGMA synchronous=OFF") && Run("BEGIN");
@@ -80,35 +82,21 @@ class Database {
   sqlite3* Handle() const { return db_; }
   std::string Error() const {
     if (db_) return sqlite3_errmsg(db_);
+    // A scratch file that cannot be made is a database that cannot be opened, in SQLite's words.
+    if (!file_) return sqlite3_errstr(SQLITE_CANTOPEN);
     return errno ? std::strerror(errno) : "out of memory";
   }
 
-  // Closes it, flushes it to disk and renames it over `name`.
-  bool Finish(const std::string& name) {
+  // Closes it and puts it in the file's place (FileReplacement::Commit).
+  bool Finish() {
     if (!Run("COMMIT") || sqlite3_close(db_) != SQLITE_OK) return false;
     db_ = nullptr;
-    const int fd = open(scratch_.c_str(), O_RDONLY | O_CLOEXEC);
-    const bool synced = fd >= 0 && fsync(fd) == 0;
-    if (fd >= 0) close(fd);
-    if (!synced || rename(scratch_.c_str(), name.c_str()) != 0) return false;
-    kept_ = true;
-    // The rename reaches the disk with the directory.
-    const size_t slash = name.rfind('/');
-    const std::string dir = slash == std::string::npos ? "."
-                            : slash == 0               ? "/"
-                                                       : name.substr(0, slash);
-    const int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-      fsync(dirFd);
-      close(dirFd);
-    }
-    return true;
+    return file_->Commit();
   }
 
  private:
-  std::string scratch_;
+  std::optional<records::FileReplacement> file_;
   sqlite3* db_ = nullptr;
-  bool kept_ = false;
 };
 
 // One data file as one table. The message when it fails.
@@ -184,9 +172,12 @@ int ExportSqlite(const CommandLine& command) {
 
   const std::string& path = command.path;
   const size_t slash = path.rfind('/');
-  Database db(records::ScratchNameBeside(
-      path, (slash == std::string::npos ? path : path.substr(slash + 1)) + ".NEW"));
-  if (!db.Open()) return Fail(path + " cannot be written: " + db.Error());
+  Database db;
+  if (!db.Open(path, records::ScratchNameBeside(
+                         path, (slash == std::string::npos ? path : path.substr(slash + 1)) +
+                                   ".NEW"))) {
+    return Fail(path + " cannot be written: " + db.Error());
+  }
   Names tables;
   for (const DefinedFile& file : files) {
     const std::string name = Utf8OfCp437(file.name);
@@ -196,7 +187,7 @@ int ExportSqlite(const CommandLine& command) {
                   " was not written");
     }
   }
-  if (!db.Finish(path)) return Fail(path + " cannot be written: " + db.Error());
+  if (!db.Finish()) return Fail(path + " cannot be written: " + db.Error());
   return kit::kStatusDone;
 }
 

@@ -1,20 +1,14 @@
 #include "menu/markers.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "kit/chain.h"
+#include "records/file_io.h"
 
 namespace menu {
 
-bool CreateMarker(const std::string& name) {
-  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  return ::close(fd) == 0;
-}
+bool CreateMarker(const std::string& name) { return records::MakeEmptyFile(name, 0644); }
 
 void DeleteTaskMarkers() {
-  for (const kit::ChainTask& task : kit::kChainTasks) ::unlink(task.marker);
+  for (const kit::ChainTask& task : kit::kChainTasks) records::RemoveFile(task.marker);
 }
 
 std::string MarkerUnwritableMessage(const std::string& name) {

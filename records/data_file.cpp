@@ -1,15 +1,13 @@
 #include "records/data_file.h"
 
-#include "records/file_io.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <utility>
+
+#include "records/file_io.h"
 
 namespace records {
 namespace {
@@ -26,43 +24,10 @@ constexpr size_t kWriteBytes = kBlockBytes;
 constexpr size_t kMaxPieces = 64;
 constexpr size_t kPlacedBytes = 8 * kWriteBytes;
 
-bool AppendFully(int fd, const uint8_t* buf, size_t len) {
-  size_t done = 0;
-  while (done < len) {
-    const ssize_t w = write(fd, buf + done, len - done);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (w == 0) return false;
-    done += static_cast<size_t>(w);
-  }
-  return true;
-}
-
 int RecordsIn(long long size) {
   if (size <= 0) return 0;
   const long long n = (size + kDataRecordLength - 1) / kDataRecordLength;
   return n > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(n);
-}
-
-
-int OpenFile(const std::string& name, bool create) {
-  if (name.empty()) return -1;
-  int fd = open(name.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-    fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  }
-  if (fd < 0 && errno == ENOENT && create) {
-    fd = open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  }
-  if (fd < 0) return -1;
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return -1;
-  }
-  return fd;
 }
 
 long long SizeOf(int fd) {
@@ -73,61 +38,45 @@ long long SizeOf(int fd) {
 
 }  // namespace
 
-std::optional<DataFile> DataFile::Open(const std::string& name) {
-  const int fd = OpenFile(name, true);
-  if (fd < 0) return std::nullopt;
-  return DataFile(fd, name);
+std::optional<DataFile> DataFile::Opened(const std::string& name, bool create) {
+  auto file = RecordFile::Open(name, kDataRecordLength, create);
+  if (!file) return std::nullopt;
+  // A data file is mapped, and replaced by a rename: nothing but a regular file will do.
+  struct stat st {};
+  if (fstat(file->Descriptor(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return DataFile(std::move(*file));
 }
+
+std::optional<DataFile> DataFile::Open(const std::string& name) { return Opened(name, true); }
 
 std::optional<DataFile> DataFile::OpenExisting(const std::string& name) {
-  const int fd = OpenFile(name, false);
-  if (fd < 0) return std::nullopt;
-  return DataFile(fd, name);
-}
-
-DataFile::DataFile(DataFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), name_(std::move(other.name_)) {}
-
-DataFile& DataFile::operator=(DataFile&& other) noexcept {
-  if (this != &other) {
-    Close();
-    fd_ = std::exchange(other.fd_, -1);
-    name_ = std::move(other.name_);
-  }
-  return *this;
-}
-
-DataFile::~DataFile() { Close(); }
-
-void DataFile::Close() {
-  if (fd_ >= 0) close(fd_);
-  fd_ = -1;
+  return Opened(name, false);
 }
 
 bool DataFile::Reopen() {
-  const int fd = OpenFile(name_, false);
-  if (fd < 0) return false;
-  Close();
-  fd_ = fd;
+  auto again = Opened(Name(), false);
+  if (!again) return false;
+  *this = std::move(*again);
   return true;
 }
 
-long long DataFile::Size() const { return std::max(SizeOf(fd_), 0LL); }
+long long DataFile::Size() const { return std::max(SizeOf(Descriptor()), 0LL); }
 
 int DataFile::Count() const { return RecordsIn(Size()); }
 
 std::optional<DataRecord> DataFile::Read(int n) const {
-  if (fd_ < 0 || n < 1 || n > Count()) return std::nullopt;
+  if (!file_.IsOpen() || n < 1 || n > Count()) return std::nullopt;
   DataRecord rec;
   size_t got = 0;
   const off_t at = static_cast<off_t>(n - 1) * kDataRecordLength;
-  if (!ReadFully(fd_, rec.data(), rec.size(), at, &got) || got == 0) return std::nullopt;
+  if (!ReadFully(Descriptor(), rec.data(), rec.size(), at, &got) || got == 0) return std::nullopt;
   std::fill(rec.begin() + static_cast<long>(got), rec.end(), ' ');
   return rec;
 }
 
 bool DataFile::Write(int n, RecordView rec) {
-  const long long size = SizeOf(fd_);
+  const int fd = Descriptor();
+  const long long size = SizeOf(fd);
   if (size < 0) return false;
   const int count = RecordsIn(size);
   if (n < 1 || n > count + 1) return false;
@@ -142,17 +91,16 @@ bool DataFile::Write(int n, RecordView rec) {
   const long long oldEnd = std::min(writeAt + static_cast<long long>(out.size()), size);
   std::vector<uint8_t> old(static_cast<size_t>(std::max(oldEnd - writeAt, 0LL)));
   size_t got = 0;
-  if (!ReadFully(fd_, old.data(), old.size(), static_cast<off_t>(writeAt), &got) ||
+  if (!ReadFully(fd, old.data(), old.size(), static_cast<off_t>(writeAt), &got) ||
       got != old.size()) {
     return false;
   }
 
-  if (WriteFully(fd_, out.data(), out.size(), static_cast<off_t>(writeAt)) &&
-      fdatasync(fd_) == 0) {
+  if (WriteFully(fd, out.data(), out.size(), static_cast<off_t>(writeAt)) && file_.Flush()) {
     return true;
   }
-  WriteFully(fd_, old.data(), old.size(), static_cast<off_t>(writeAt));
-  if (ftruncate(fd_, static_cast<off_t>(size)) == 0) fdatasync(fd_);
+  WriteFully(fd, old.data(), old.size(), static_cast<off_t>(writeAt));
+  if (CurrentFileIo().Truncate(fd, static_cast<off_t>(size)) == 0) file_.Flush();
   return false;
 }
 
@@ -197,19 +145,21 @@ std::optional<RecordView> DataFileReader::Next() {
   return RecordView(tail_);
 }
 
-DataFileWriter::DataFileWriter(int fd, std::string name)
-    : fd_(fd), name_(std::move(name)), buffer_(kWriteBytes) {}
+DataFileWriter::DataFileWriter(int fd, std::string name, bool ownsFile)
+    : fd_(fd), name_(std::move(name)), ownsFile_(ownsFile), buffer_(kWriteBytes) {}
 
 std::optional<DataFileWriter> DataFileWriter::Create(const std::string& name) {
   if (name.empty()) return std::nullopt;
-  const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int fd =
+      CurrentFileIo().Open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return std::nullopt;
-  return DataFileWriter(fd, name);
+  return DataFileWriter(fd, name, true);
 }
 
 DataFileWriter::DataFileWriter(DataFileWriter&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       name_(std::move(other.name_)),
+      ownsFile_(other.ownsFile_),
       buffer_(std::move(other.buffer_)),
       held_(std::exchange(other.held_, 0)),
       pending_(std::move(other.pending_)),
@@ -222,12 +172,16 @@ DataFileWriter::DataFileWriter(DataFileWriter&& other) noexcept
       sent_(other.sent_),
       kicked_(other.kicked_) {}
 
-DataFileWriter::~DataFileWriter() { Finish(); }
+DataFileWriter::~DataFileWriter() {
+  if (ownsFile_) Finish();
+}
 
 void DataFileWriter::Expect(size_t count) {
   if (fd_ < 0 || failed_ || count == 0) return;
   // Only where the file system can do it at once; nothing is emulated by writing.
-  if (fallocate(fd_, 0, 0, static_cast<off_t>(count * kDataRecordLength)) == 0) expected_ = true;
+  if (CurrentFileIo().Reserve(fd_, static_cast<off_t>(count * kDataRecordLength)) == 0) {
+    expected_ = true;
+  }
 }
 
 void DataFileWriter::Queue(const uint8_t* at, size_t bytes) {
@@ -254,14 +208,12 @@ bool DataFileWriter::FlushBuffer() {
   openFrom_ = 0;
   placed_ = 0;
   pending_.clear();
-#ifdef SYNC_FILE_RANGE_WRITE
   // Started every few megabytes, without waiting: the disk writes while the records come.
   constexpr long long kKickBytes = 8LL << 20;
   if (!failed_ && flushedAtEnd_ && sent_ - kicked_ >= kKickBytes) {
-    sync_file_range(fd_, kicked_, sent_ - kicked_, SYNC_FILE_RANGE_WRITE);
+    CurrentFileIo().StartWriteOut(fd_, kicked_, sent_ - kicked_);
     kicked_ = sent_;
   }
-#endif
   return !failed_;
 }
 
@@ -295,56 +247,53 @@ bool DataFileWriter::AppendInPlace(const uint8_t* records, size_t count) {
   return !full || FlushBuffer();
 }
 
-bool DataFileWriter::Finish(bool sync) {
+bool DataFileWriter::Complete() {
   if (fd_ < 0) return false;
   bool ok = FlushBuffer();
   if (ok && expected_) {
-    ok = ftruncate(fd_, static_cast<off_t>(written_) * kDataRecordLength) == 0;
+    ok = CurrentFileIo().Truncate(fd_, static_cast<off_t>(written_) * kDataRecordLength) == 0;
   }
-  if (ok && sync) ok = fsync(fd_) == 0;
-  if (close(std::exchange(fd_, -1)) != 0) ok = false;
+  if (!ownsFile_) fd_ = -1;
+  return ok;
+}
+
+bool DataFileWriter::Finish(bool sync) {
+  if (fd_ < 0) return false;
+  FileIo& io = CurrentFileIo();
+  bool ok = Complete();
+  if (ok && sync) ok = io.Sync(fd_) == 0;
+  if (io.Close(std::exchange(fd_, -1)) != 0) ok = false;
   return ok;
 }
 
 void DataFileWriter::Discard() {
-  if (fd_ >= 0) close(std::exchange(fd_, -1));
+  FileIo& io = CurrentFileIo();
+  if (fd_ >= 0) io.Close(std::exchange(fd_, -1));
   held_ = 0;
   openFrom_ = 0;
   placed_ = 0;
   pending_.clear();
-  unlink(name_.c_str());
+  io.Unlink(name_);
+}
+
+ContentsReplacement::ContentsReplacement(FileReplacement file)
+    : file_(std::move(file)), scratch_(file_.Descriptor(), file_.ScratchName(), false) {
+  scratch_.flushedAtEnd_ = true;
 }
 
 std::optional<ContentsReplacement> ContentsReplacement::Begin(const std::string& name) {
   if (name.empty()) return std::nullopt;
-  auto scratch = DataFileWriter::Create(ScratchName(name));
-  if (!scratch) return std::nullopt;
-  scratch->flushedAtEnd_ = true;
-  return ContentsReplacement(std::move(*scratch), name);
-}
-
-ContentsReplacement::ContentsReplacement(ContentsReplacement&& other) noexcept
-    : scratch_(std::move(other.scratch_)),
-      name_(std::move(other.name_)),
-      done_(std::exchange(other.done_, true)) {}
-
-ContentsReplacement::~ContentsReplacement() {
-  if (!done_) scratch_.Discard();
+  auto file = FileReplacement::Start(name, ScratchName(name));
+  if (!file) return std::nullopt;
+  return ContentsReplacement(std::move(*file));
 }
 
 bool ContentsReplacement::Commit() {
-  if (done_) return false;
-  done_ = true;
-  const std::string scratch = ScratchName(name_);
-  // The new file keeps the permissions of the one it replaces.
-  struct stat old {};
-  if (stat(name_.c_str(), &old) == 0) chmod(scratch.c_str(), old.st_mode & 07777);
-  if (!scratch_.Finish(true) || rename(scratch.c_str(), name_.c_str()) != 0) {
-    unlink(scratch.c_str());
+  if (!scratch_.Complete()) {
+    file_.Abandon();
     return false;
   }
-  SyncDirectoryOf(name_);
-  return true;
+  return file_.Commit();
 }
 
 }  // namespace records

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "records/data_record.h"
+#include "records/record_file.h"
 
 namespace records {
 
@@ -29,14 +30,8 @@ class DataFile {
   // Opens an existing file only; nothing when it is missing.
   static std::optional<DataFile> OpenExisting(const std::string& name);
 
-  DataFile(DataFile&& other) noexcept;
-  DataFile& operator=(DataFile&& other) noexcept;
-  DataFile(const DataFile&) = delete;
-  DataFile& operator=(const DataFile&) = delete;
-  ~DataFile();
-
-  const std::string& Name() const { return name_; }
-  int Descriptor() const { return fd_; }
+  const std::string& Name() const { return file_.Name(); }
+  int Descriptor() const { return file_.Descriptor(); }
 
   // Records in the file, deleted ones and a short last record included.
   int Count() const;
@@ -55,11 +50,10 @@ class DataFile {
   bool Reopen();
 
  private:
-  DataFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
-  void Close();
+  explicit DataFile(RecordFile file) : file_(std::move(file)) {}
+  static std::optional<DataFile> Opened(const std::string& name, bool create);
 
-  int fd_ = -1;
-  std::string name_;
+  RecordFile file_;
 };
 
 // Sequential reading from record 1 to the end, a large block at a time, so a pass over a big
@@ -130,13 +124,19 @@ class DataFileWriter : public RecordSink {
   void Discard();
 
  private:
-  DataFileWriter(int fd, std::string name);
+  // A writer of a file that someone else holds (a replacement's scratch file) leaves opening,
+  // flushing, closing and removing it to them.
+  DataFileWriter(int fd, std::string name, bool ownsFile);
+  // Writes what is buffered and gives back the room taken beyond it. The file stays open; a
+  // writer that does not own it lets go of it.
+  bool Complete();
   void Queue(const uint8_t* at, size_t bytes);
   void CloseBufferPiece();
   bool FlushBuffer();
 
   int fd_ = -1;
   std::string name_;
+  bool ownsFile_ = true;
   std::vector<uint8_t> buffer_;  // kWriteBytes long; the first held_ bytes are to be written
   size_t held_ = 0;
   // What the next write takes, in order: pieces of the buffer and records in place; the
@@ -156,18 +156,19 @@ class DataFileWriter : public RecordSink {
   friend class ContentsReplacement;
 };
 
-// A new version of a whole file, streamed record by record into a scratch file in the same
-// directory (name + ".NEW"). Nothing changes for the file until Commit() succeeds; a replacement
-// dropped without Commit() (or whose Commit() failed) removes its scratch file.
+// A new version of a whole file, streamed record by record into the scratch file of a
+// FileReplacement in the same directory (name + ".NEW"). Nothing changes for the file until
+// Commit() succeeds; a replacement dropped without Commit() (or whose Commit() failed) removes
+// its scratch file.
 class ContentsReplacement : public RecordSink {
  public:
   static std::optional<ContentsReplacement> Begin(const std::string& name);
 
-  ContentsReplacement(ContentsReplacement&& other) noexcept;
+  ContentsReplacement(ContentsReplacement&& other) noexcept = default;
   ContentsReplacement& operator=(ContentsReplacement&&) = delete;
   ContentsReplacement(const ContentsReplacement&) = delete;
   ContentsReplacement& operator=(const ContentsReplacement&) = delete;
-  ~ContentsReplacement() override;
+  ~ContentsReplacement() override = default;
 
   // Appends a record to the new contents.
   void Expect(size_t count) { scratch_.Expect(count); }
@@ -179,19 +180,16 @@ class ContentsReplacement : public RecordSink {
   }
   int Written() const { return scratch_.Written(); }
 
-  // Writes what is buffered, flushes the scratch file to disk, renames it over the file and
-  // flushes the directory. The file keeps its permissions.
+  // Writes what is buffered, then FileReplacement::Commit: the file keeps its permissions.
   bool Commit();
 
   static std::string ScratchName(const std::string& name) { return name + ".NEW"; }
 
  private:
-  ContentsReplacement(DataFileWriter scratch, std::string name)
-      : scratch_(std::move(scratch)), name_(std::move(name)) {}
+  explicit ContentsReplacement(FileReplacement file);
 
-  DataFileWriter scratch_;
-  std::string name_;
-  bool done_ = false;
+  FileReplacement file_;
+  DataFileWriter scratch_;  // writes into file_'s scratch file
 };
 
 }  // namespace records

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <utility>
 
+#include "records/file_io.h"
+
 namespace records {
 
 std::optional<DataFileImage> DataFileImage::Of(const DataFile& file) {
@@ -22,9 +24,7 @@ std::optional<DataFileImage> DataFileImage::Of(const DataFile& file) {
   const size_t mapped = std::max(filePages, (bytes + page - 1) / page * page);
   void* area = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (area == MAP_FAILED) return std::nullopt;
-  void* image = mmap(area, fileBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED,
-                     file.Descriptor(), 0);
-  if (image == MAP_FAILED) {
+  if (CurrentFileIo().MapCopy(area, fileBytes, file.Descriptor()) == nullptr) {
     munmap(area, mapped);
     return std::nullopt;
   }

@@ -1,21 +1,106 @@
 #include "records/file_io.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
 namespace records {
 
-FileIo& CurrentFileIo() {
-  static FileIo io;
+// ---- the system's own calls -------------------------------------------------------------------
+// Each is the libc function of the same kind, so that what watches libc (the tests' fault shim)
+// sees every call.
+
+int SystemFileIo::Open(const std::string& name, int flags, mode_t mode) {
+  return ::open(name.c_str(), flags, mode);
+}
+
+int SystemFileIo::Close(int fd) { return ::close(fd); }
+
+ssize_t SystemFileIo::Read(int fd, void* buf, size_t count) { return ::read(fd, buf, count); }
+
+ssize_t SystemFileIo::ReadAt(int fd, void* buf, size_t count, off_t at) {
+  return ::pread(fd, buf, count, at);
+}
+
+ssize_t SystemFileIo::Write(int fd, const void* buf, size_t count) {
+  return ::write(fd, buf, count);
+}
+
+ssize_t SystemFileIo::WriteAt(int fd, const void* buf, size_t count, off_t at) {
+  return ::pwrite(fd, buf, count, at);
+}
+
+int SystemFileIo::Truncate(int fd, off_t length) { return ::ftruncate(fd, length); }
+
+int SystemFileIo::Reserve(int fd, off_t length) { return ::fallocate(fd, 0, 0, length); }
+
+int SystemFileIo::SetMode(int fd, mode_t mode) { return ::fchmod(fd, mode); }
+
+int SystemFileIo::Sync(int fd) { return ::fsync(fd); }
+
+int SystemFileIo::SyncData(int fd) { return ::fdatasync(fd); }
+
+void SystemFileIo::StartWriteOut([[maybe_unused]] int fd, [[maybe_unused]] off_t from,
+                                 [[maybe_unused]] off_t length) {
+#ifdef SYNC_FILE_RANGE_WRITE
+  ::sync_file_range(fd, from, length, SYNC_FILE_RANGE_WRITE);
+#endif
+}
+
+int SystemFileIo::SyncDirectory(const std::string& directory) {
+  const int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return -1;
+  const int synced = ::fsync(dir);
+  const int e = errno;
+  ::close(dir);
+  errno = e;
+  return synced;
+}
+
+int SystemFileIo::Rename(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str());
+}
+
+int SystemFileIo::Unlink(const std::string& name) { return ::unlink(name.c_str()); }
+
+void* SystemFileIo::MapCopy(void* at, size_t length, int fd) {
+  void* copy = ::mmap(at, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0);
+  return copy == MAP_FAILED ? nullptr : copy;
+}
+
+// ---- the calls in use -------------------------------------------------------------------------
+
+namespace {
+
+FileIo*& InUse() {
+  static FileIo* io = nullptr;
   return io;
 }
+
+}  // namespace
+
+FileIo& CurrentFileIo() {
+  static SystemFileIo system;
+  FileIo* io = InUse();
+  return io != nullptr ? *io : system;
+}
+
+FileIo* UseFileIo(FileIo* io) {
+  FileIo* before = InUse();
+  InUse() = io;
+  return before;
+}
+
+// ---- built on them ----------------------------------------------------------------------------
 
 bool ReadFully(int fd, uint8_t* buf, size_t len, off_t at, size_t* got) {
   size_t done = 0;
   while (done < len) {
     const ssize_t r =
-        CurrentFileIo().pread(fd, buf + done, len - done, at + static_cast<off_t>(done));
+        CurrentFileIo().ReadAt(fd, buf + done, len - done, at + static_cast<off_t>(done));
     if (r < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -31,7 +116,21 @@ bool WriteFully(int fd, const uint8_t* buf, size_t len, off_t at) {
   size_t done = 0;
   while (done < len) {
     const ssize_t w =
-        CurrentFileIo().pwrite(fd, buf + done, len - done, at + static_cast<off_t>(done));
+        CurrentFileIo().WriteAt(fd, buf + done, len - done, at + static_cast<off_t>(done));
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (w == 0) return false;
+    done += static_cast<size_t>(w);
+  }
+  return true;
+}
+
+bool AppendFully(int fd, const uint8_t* buf, size_t len) {
+  size_t done = 0;
+  while (done < len) {
+    const ssize_t w = CurrentFileIo().Write(fd, buf + done, len - done);
     if (w < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -46,7 +145,7 @@ std::optional<Bytes> ReadToEnd(int fd) {
   Bytes bytes;
   uint8_t buf[65536];
   for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
+    const ssize_t n = CurrentFileIo().Read(fd, buf, sizeof buf);
     if (n == 0) return bytes;
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -57,13 +156,25 @@ std::optional<Bytes> ReadToEnd(int fd) {
 }
 
 std::optional<Bytes> ReadWholeFile(const std::string& name) {
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  FileIo& io = CurrentFileIo();
+  const int fd = io.Open(name, O_RDONLY | O_CLOEXEC, 0);
   if (fd < 0) return std::nullopt;
   std::optional<Bytes> bytes = ReadToEnd(fd);
   const int e = errno;
-  ::close(fd);
+  io.Close(fd);
   errno = e;
   return bytes;
+}
+
+bool MakeEmptyFile(const std::string& name, mode_t mode) {
+  FileIo& io = CurrentFileIo();
+  const int fd = io.Open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  if (fd < 0) return false;
+  return io.Close(fd) == 0;
+}
+
+bool RemoveFile(const std::string& name) {
+  return CurrentFileIo().Unlink(name) == 0 || errno == ENOENT;
 }
 
 std::string DirectoryOf(const std::string& name) {
@@ -74,11 +185,8 @@ std::string DirectoryOf(const std::string& name) {
 }
 
 void SyncDirectoryOf(const std::string& name) {
-  const int dir = ::open(DirectoryOf(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  // Best effort: the rename is done either way, and not every file system flushes directories.
+  CurrentFileIo().SyncDirectory(DirectoryOf(name));
 }
 
 }  // namespace records

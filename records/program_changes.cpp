@@ -1,7 +1,5 @@
 #include "records/program_changes.h"
 
-#include <unistd.h>
-
 #include <fstream>
 #include <iterator>
 
@@ -114,7 +112,7 @@ bool Apply(const ProgramChange& change) {
     return false;
   }
   if (!change.removeName.empty() && change.removeName != change.writeName &&
-      unlink(change.removeName.c_str()) != 0 && FileExists(change.removeName)) {
+      !RemoveFile(change.removeName) && FileExists(change.removeName)) {
     return false;
   }
   bool ok = true;
@@ -169,14 +167,14 @@ std::optional<ProgramChange> DecodeJournal(ByteView bytes) {
 bool CommitProgramChange(const ProgramChange& change) {
   if (!WriteFileAtomically(kJournalName, kJournalScratchName, EncodeJournal(change))) return false;
   if (!Apply(change)) return false;
-  unlink(kJournalName);
+  RemoveFile(kJournalName);
   return true;
 }
 
 bool ProgramChangePending() { return FileExists(kJournalName); }
 
 bool RecoverProgramChange() {
-  unlink(kJournalScratchName);  // never committed: nothing of it was applied
+  RemoveFile(kJournalScratchName);  // never committed: nothing of it was applied
   if (!FileExists(kJournalName)) return true;
   const auto bytes = ReadWholeFile(kJournalName);
   if (!bytes) return false;
@@ -185,7 +183,7 @@ bool RecoverProgramChange() {
   // trusted and is left for the user to see rather than applied.
   if (!change) return false;
   if (!Apply(*change)) return false;
-  unlink(kJournalName);
+  RemoveFile(kJournalName);
   return true;
 }
 

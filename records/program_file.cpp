@@ -1,10 +1,8 @@
 #include "records/program_file.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <utility>
 
+#include "records/file_io.h"
 #include "records/line_layout.h"
 #include "records/record_file.h"
 
@@ -298,9 +296,7 @@ std::optional<ProgramContents> ReadProgramFile(const std::string& fileName) {
   return contents;
 }
 
-bool RemoveProgramFile(const std::string& fileName) {
-  return unlink(fileName.c_str()) == 0 || errno == ENOENT;
-}
+bool RemoveProgramFile(const std::string& fileName) { return RemoveFile(fileName); }
 
 bool ReportFitsProgramFile(const ReportDefinition& report) {
   return CarriedWhole(kReportPlaces, EncodeReport(report));

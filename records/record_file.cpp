@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -12,12 +11,10 @@
 
 namespace records {
 
-
 namespace {
 
 // What a replacement gathers before it writes: large enough to keep the system calls few.
 constexpr size_t kReplacementBuffer = 1 << 16;
-
 
 std::optional<off_t> SizeOf(int fd) {
   struct stat st {};
@@ -25,23 +22,23 @@ std::optional<off_t> SizeOf(int fd) {
   return st.st_size;
 }
 
-
 }  // namespace
 
 std::optional<RecordFile> RecordFile::Open(const std::string& name, int recordLength,
                                            bool create) {
   if (recordLength <= 0 || name.empty()) return std::nullopt;
-  int fd = open(name.c_str(), O_RDWR | O_CLOEXEC);
+  FileIo& io = CurrentFileIo();
+  int fd = io.Open(name, O_RDWR | O_CLOEXEC, 0);
   if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-    fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = io.Open(name, O_RDONLY | O_CLOEXEC, 0);
   }
   if (fd < 0 && errno == ENOENT && create) {
-    fd = open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    fd = io.Open(name, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   }
   if (fd < 0) return std::nullopt;
   struct stat st {};
   if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    close(fd);
+    io.Close(fd);
     return std::nullopt;
   }
   return RecordFile(fd, name, recordLength);
@@ -65,9 +62,11 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
 RecordFile::~RecordFile() { Close(); }
 
 void RecordFile::Close() {
-  if (fd_ >= 0) close(fd_);
+  if (fd_ >= 0) CurrentFileIo().Close(fd_);
   fd_ = -1;
 }
+
+bool RecordFile::Flush() { return fd_ >= 0 && CurrentFileIo().SyncData(fd_) == 0; }
 
 int RecordFile::Count() const {
   if (fd_ < 0) return 0;
@@ -111,7 +110,7 @@ bool RecordFile::Write(int n, ByteView record) {
   if (WriteFully(fd_, padded.data(), padded.size(), at)) return true;
   // Putting the old bytes back needs no new room on the disk: they lie where they always did.
   if (!old.empty()) WriteFully(fd_, old.data(), old.size(), at);
-  if (ftruncate(fd_, *oldSize) != 0) {
+  if (CurrentFileIo().Truncate(fd_, *oldSize) != 0) {
     // Nothing more can be done; the caller is told that the write failed.
   }
   return false;
@@ -138,7 +137,8 @@ std::optional<FileReplacement> FileReplacement::Start(const std::string& name,
   struct stat old {};
   const bool hadOld = stat(name.c_str(), &old) == 0;
   if (hadOld) mode = old.st_mode & 07777;
-  const int fd = open(scratchName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int fd =
+      CurrentFileIo().Open(scratchName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return std::nullopt;
   return FileReplacement(fd, name, scratchName, hadOld, mode);
 }
@@ -157,9 +157,10 @@ FileReplacement::~FileReplacement() { Abandon(); }
 
 void FileReplacement::Abandon() {
   if (fd_ < 0) return;
-  close(fd_);
+  FileIo& io = CurrentFileIo();
+  io.Close(fd_);
   fd_ = -1;
-  unlink(scratch_.c_str());
+  io.Unlink(scratch_);
 }
 
 bool FileReplacement::Flush() {
@@ -198,14 +199,15 @@ bool FileReplacement::AppendRecord(ByteView record, int recordLength) {
 
 bool FileReplacement::Commit() {
   if (fd_ < 0) return false;
+  FileIo& io = CurrentFileIo();
   bool ok = Flush();
-  if (ok && hadOld_) fchmod(fd_, mode_);  // best effort; the contents matter more
-  if (ok) ok = fsync(fd_) == 0;
-  if (close(fd_) != 0) ok = false;
+  if (ok && hadOld_) io.SetMode(fd_, mode_);  // best effort; the contents matter more
+  if (ok) ok = io.Sync(fd_) == 0;
+  if (io.Close(fd_) != 0) ok = false;
   fd_ = -1;
-  if (ok) ok = rename(scratch_.c_str(), name_.c_str()) == 0;
+  if (ok) ok = io.Rename(scratch_, name_) == 0;
   if (!ok) {
-    unlink(scratch_.c_str());
+    io.Unlink(scratch_);
     return false;
   }
   SyncDirectoryOf(name_);

@@ -39,6 +39,7 @@ class RecordFile {
   const std::string& Name() const { return name_; }
   int RecordLength() const { return recordLength_; }
   bool IsOpen() const { return fd_ >= 0; }
+  int Descriptor() const { return fd_; }
 
   // Number of records now in the file (0 when closed or unreadable).
   int Count() const;
@@ -51,6 +52,10 @@ class RecordFile {
   // or the write fails; a failed write leaves the file byte for byte as it was (as far as the
   // system lets the old bytes be put back).
   bool Write(int n, ByteView record);
+
+  // Flushes what was written to the disk (the records and the file's length). False when the
+  // disk does not confirm it, or the file is closed.
+  bool Flush();
 
   // Record n as far as the file holds it: a short last record comes back short.
   std::optional<Bytes> ReadPresent(int n) const;
@@ -72,6 +77,8 @@ class RecordFile {
 
 // A new version of a file, written piece by piece into a scratch file in the same directory and
 // put in the file's place by one rename once it is complete (flushed to disk, the directory too).
+// Every replacement of a whole file goes through one of these; the data files' writer and SQLite
+// write into its scratch file by themselves.
 // Until then the file stays as it was. A replacement that fails or is dropped without Commit
 // removes its scratch file. The new file keeps the permissions of the one it replaces.
 class FileReplacement {
@@ -91,16 +98,24 @@ class FileReplacement {
   // Adds one record, cut or padded with zero bytes to recordLength.
   bool AppendRecord(ByteView record, int recordLength);
 
-  // Puts the new contents in the file's place. False (the file unchanged, the scratch file gone)
-  // when anything failed.
+  // The scratch file, for a writer that writes it by itself where the descriptor stands (the
+  // data files' writer, a database library): such a writer does not use Append as well, and has
+  // written everything before Commit.
+  int Descriptor() const { return fd_; }
+  const std::string& ScratchName() const { return scratch_; }
+
+  // Puts the new contents in the file's place: writes what is gathered, gives the scratch file
+  // the old file's permissions, flushes it to disk, renames it over the file and flushes the
+  // directory. False (the file unchanged, the scratch file gone) when anything failed.
   bool Commit();
+  // Drops the new contents: the scratch file goes, the file stays as it is.
+  void Abandon();
 
  private:
   FileReplacement(int fd, std::string name, std::string scratchName, bool hadOld, mode_t mode)
       : fd_(fd), name_(std::move(name)), scratch_(std::move(scratchName)), hadOld_(hadOld),
         mode_(mode) {}
   bool Flush();
-  void Abandon();
 
   int fd_ = -1;
   std::string name_;

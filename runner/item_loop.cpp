@@ -1,8 +1,7 @@
 #include "runner/item_loop.h"
 
-#include <unistd.h>
-
 #include "kit/messages.h"
+#include "records/file_io.h"
 #include "records/program_item.h"
 #include "runner/program_compile.h"
 
@@ -47,7 +46,7 @@ void RunItems(const CompiledProgram& program, records::SettingsRecord& settings)
     const std::string name = records::DataFileName(def);
     // A new version of the file that a kill cut short is only a scratch file: the file itself
     // still holds every record.
-    unlink(records::ContentsReplacement::ScratchName(name).c_str());
+    records::RemoveFile(records::ContentsReplacement::ScratchName(name));
     std::optional<records::DataFile> data = records::DataFile::Open(name);
     if (!data) {
       kit::ShowError(name + " CANNOT BE OPENED  ");
