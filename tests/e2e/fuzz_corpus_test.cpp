@@ -126,11 +126,13 @@ Corpus MakeSeeds() {
   AddFiles(corpus, writepaths::Snapshot(dir));
 
   int status = -1;
-  // The demo application: screens with formulas over files with records, and its programs.
+  // The demo application: screens with formulas over files with records, and its programs. Its
+  // dates follow the day it is made, so it is made on the tests' fixed one.
   {
     testsupport::TempDir demo;
     std::filesystem::remove(demo.path());
-    testsupport::CaptureShell("'" + testsupport::ProgramPath("lorven-demo") + "' '" + demo.path() + "'",
+    testsupport::CaptureShell("LORVEN_DATE=1987-03-05 '" + testsupport::ProgramPath("lorven-demo") +
+                                  "' '" + demo.path() + "'",
                               &status);
     EXPECT_EQ(status, 0);
     AddFiles(corpus, writepaths::Snapshot(demo));
