@@ -16,6 +16,7 @@
 #include "kit/messages.h"
 #include "kit/prompts.h"
 #include "kit/screen.h"
+#include "records/field_kind.h"
 
 namespace definer {
 
@@ -53,7 +54,6 @@ constexpr int kLastFieldNameColumn = kFieldNameColumn + kFieldNameWidth - 1;
 constexpr int kSizeColumn = 45;
 constexpr int kDecimalsLabelColumn = 50;
 constexpr int kDecimalsColumn = 60;
-constexpr int kDateSize = 8;
 
 class DataFileEditor {
  public:
@@ -323,19 +323,19 @@ void DataFileEditor::EnterKindAndSize(int i) {
     if (key.extended) continue;
     if (key.IsEscape()) return;
     kind = static_cast<uint8_t>(std::toupper(key.code));
-    if (kind == 'D') {
+    if (kind == records::kDateKind) {
       // A date is always 8 wide; in a record with no room for it the field stays as it was.
-      if (SizeRefused(work_, i, 'D', kDateSize, 0)) {
+      if (SizeRefused(work_, i, records::kDateKind, records::kDateSize, 0)) {
         kit::ShowError(kFieldSizeTooBig);
         continue;
       }
       records::FieldSlot& f = work_.field(i);
-      f.kind = 'D';
-      f.size = kDateSize;
+      f.kind = records::kDateKind;
+      f.size = records::kDateSize;
       f.decimals = 0;
       return;
     }
-    if (kind == 'A' || kind == 'N') break;
+    if (kind == records::kAlphaKind || kind == records::kNumberKind) break;
   }
 
   kit::FillArea(kPatternColumn, 78, row, row, ' ');
@@ -349,7 +349,7 @@ void DataFileEditor::EnterKindAndSize(int i) {
       continue;
     }
     int decimals = 0;
-    if (kind == 'N') {
+    if (kind == records::kNumberKind) {
       kit::WriteLine(row, kDecimalsLabelColumn, attr::kLabel3, "Decimal :");
       // F9 here shows the help of size and decimals and goes back to the size.
       const kit::NumberEdit entered = kit::EditNumber(1, 0, row, kDecimalsColumn);

@@ -5,6 +5,7 @@
 #include "driver/text_encoding.h"
 #include "kit/dates.h"
 #include "kit/fixed_point.h"
+#include "records/field_kind.h"
 
 namespace driver {
 namespace {
@@ -171,14 +172,14 @@ bool IsStoredDate(std::string_view text) { return StoredDate(text).has_value(); 
 FieldValue ValueOfField(const records::FieldSlot& slot, std::string_view text, DateForm form) {
   FieldValue v;
   if (AllBlanks(text)) return v;
-  if (slot.kind == 'N') {
+  if (slot.kind == records::kNumberKind) {
     if (const auto n = WrittenNumber(text, slot.size, slot.decimals)) {
       v.type = slot.decimals > 0 ? FieldValue::Type::kReal : FieldValue::Type::kInteger;
       v.fixed = *n;
       v.text = std::string(TrimBlanks(kit::FormatFixed(*n, 0, slot.decimals)));
       return v;
     }
-  } else if (slot.kind == 'D') {
+  } else if (slot.kind == records::kDateKind) {
     if (const auto d = StoredDate(text)) {
       v.type = FieldValue::Type::kText;
       v.text = form == DateForm::kIso ? IsoText(*d) : StoredText(*d);
@@ -186,7 +187,7 @@ FieldValue ValueOfField(const records::FieldSlot& slot, std::string_view text, D
     }
   }
   v.type = FieldValue::Type::kText;
-  v.text = std::string(slot.kind == 'N' || slot.kind == 'D' ? TrimBlanks(text)
+  v.text = std::string(slot.kind == records::kNumberKind || slot.kind == records::kDateKind ? TrimBlanks(text)
                                                             : TrimTrailingBlanks(text));
   return v;
 }
@@ -194,8 +195,8 @@ FieldValue ValueOfField(const records::FieldSlot& slot, std::string_view text, D
 ImportedText FieldTextOfValue(const records::FieldSlot& slot, int width, std::string_view value,
                               DateForm form) {
   if (AllBlanks(value)) return {std::string(static_cast<size_t>(width), ' '), {}};
-  if (slot.kind == 'N') return NumberText(slot, width, value);
-  if (slot.kind == 'D') return DateText(value, form);
+  if (slot.kind == records::kNumberKind) return NumberText(slot, width, value);
+  if (slot.kind == records::kDateKind) return DateText(value, form);
   const std::string_view t = TrimTrailingBlanks(value);
   if (static_cast<int>(t.size()) > width) {
     return Problem(Quoted(value) + " is longer than the field's " + std::to_string(width) +
@@ -208,10 +209,10 @@ ImportedText FieldTextOfValue(const records::FieldSlot& slot, int width, std::st
 
 std::string FieldTextProblem(const records::FieldSlot& slot, std::string_view text) {
   if (AllBlanks(text)) return {};
-  if (slot.kind == 'N' && !WrittenNumber(text, slot.size, slot.decimals)) {
+  if (slot.kind == records::kNumberKind && !WrittenNumber(text, slot.size, slot.decimals)) {
     return Quoted(text) + " is not a number as the field writes it";
   }
-  if (slot.kind == 'D' && !StoredDate(text)) return Quoted(text) + " is not a real date MM-DD-YY";
+  if (slot.kind == records::kDateKind && !StoredDate(text)) return Quoted(text) + " is not a real date MM-DD-YY";
   return {};
 }
 

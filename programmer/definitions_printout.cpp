@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "records/field_kind.h"
+
 namespace programmer {
 namespace {
 
@@ -27,7 +29,7 @@ void NameSection(std::vector<std::string>& out, const char* title,
 }  // namespace
 
 std::string KindText(const records::FieldSlot& field) {
-  if (field.kind == 'D') return "MM-DD-YY";
+  if (field.kind == records::kDateKind) return "MM-DD-YY";
   const char letter = static_cast<char>(field.kind);
   std::string text(field.size, letter);
   if (field.decimals > 0) text += "." + std::string(field.decimals, letter);

@@ -18,6 +18,7 @@
 #include "programmer/designer.h"
 #include "programmer/field_settings.h"
 #include "programmer/item_text.h"
+#include "records/field_kind.h"
 
 namespace programmer {
 namespace {
@@ -408,7 +409,7 @@ bool Designer::EditFieldSettings(ProgramItem& item) {
       } else if (op == records::kClearData) {
         setting = setting == 0 ? 1 : 0;
       } else if (op == records::kCompressData) {
-        const bool numeric = from.field(f).kind == 'N';
+        const bool numeric = from.field(f).kind == records::kNumberKind;
         std::string question = "replace by : 1 - greater, 2 - smaller;";
         if (numeric) question += ", 3 - add next, 4 - substract next, ";
         for (;;) {

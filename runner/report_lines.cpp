@@ -4,6 +4,7 @@
 #include <map>
 
 #include "kit/fixed_point.h"
+#include "records/field_kind.h"
 #include "runner/field_forms.h"
 
 namespace runner {
@@ -255,7 +256,7 @@ ReportLayout LayoutReport(const records::ReportDefinition& report,
     f.width = f.span.Width();
     f.size = slot.size;
     f.decimals = slot.decimals;
-    f.number = slot.kind == kNumberKind;
+    f.number = slot.kind == records::kNumberKind;
     f.total = report.includeTotal[static_cast<size_t>(i - 1)] == 1;
     f.name = report.includeName[static_cast<size_t>(i - 1)] == 1;
     f.label = slot.name.text();

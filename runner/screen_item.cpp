@@ -4,6 +4,7 @@
 #include "kit/frame.h"
 #include "kit/messages.h"
 #include "kit/screen.h"
+#include "records/field_kind.h"
 #include "records/program_item.h"
 #include "runner/field_editing.h"
 #include "runner/field_forms.h"
@@ -82,7 +83,7 @@ kit::Edited<std::string> ScreenItem::Edit(int field, int row, int col, records::
 
 void ScreenItem::Store(records::DataRecord& rec, int field, const std::string& text,
                        int lineRow) {
-  const bool number = Slot(field).kind == kNumberKind;
+  const bool number = Slot(field).kind == records::kNumberKind;
   if (number) Recalculate(FormulaMode::kTakeBack, rec, lineRow);
   records::PutFieldText(rec, layout_(field), text);
   if (number) Recalculate(FormulaMode::kApply, rec, lineRow);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "records/field_kind.h"
 #include "records/program_item.h"
 #include "runner/field_forms.h"
 
@@ -86,7 +87,7 @@ std::string LineFieldShown(const records::ScreenDefinition& s,
   }
   const size_t room = static_cast<size_t>(std::max(0, last - col + 1));
   if (text.size() <= room) return std::string(text);
-  if (def.field(field).kind == kNumberKind) return std::string(text.substr(text.size() - room));
+  if (def.field(field).kind == records::kNumberKind) return std::string(text.substr(text.size() - room));
   return std::string(text.substr(0, room));
 }
 
