@@ -17,6 +17,7 @@
 #include "kit/prompts.h"
 #include "kit/screen.h"
 #include "records/field_kind.h"
+#include "records/text.h"
 
 namespace definer {
 
@@ -208,7 +209,7 @@ DataFileEditor::NameOutcome DataFileEditor::NameEntry(bool isNew) {
     const std::optional<kit::TextEdit> text =
         kit::AskText(kFileNameWidth, files_.BarRow(), kFileNameColumn, kHelpFileName);
     if (!text) return Count() == 0 ? NameOutcome::kLeaveEditor : NameOutcome::kBackToList;
-    if (IsBlank(text->value)) {
+    if (records::IsBlank(text->value)) {
       kit::ShowError("FILE NAME MUST BE PRESENT  ");
       continue;
     }
@@ -288,7 +289,7 @@ void DataFileEditor::FieldEntry(int i) {
         kit::AskText(kFieldNameWidth, fields_.BarRow(), kFieldNameColumn, kHelpFieldName);
     if (!edit) return;
     const std::string& text = edit->value;
-    if (IsBlank(text)) {
+    if (records::IsBlank(text)) {
       // A field that saved programs use keeps its place; otherwise it goes.
       if (work_.usageCount <= 0) RemoveField(work_, i);
       return;

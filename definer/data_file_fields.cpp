@@ -32,8 +32,6 @@ std::string SizeAndKindPattern(const FieldSlot& slot) {
   return pattern;
 }
 
-bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
-
 bool FieldNameTaken(const DataFileDefinition& def, int i, const records::LString<15>& name) {
   if (name.length == 0) return false;
   for (int j = 1; j <= records::kMaxFields; ++j) {

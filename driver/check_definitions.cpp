@@ -10,6 +10,7 @@
 #include "records/report_definition.h"
 #include "records/screen_definition.h"
 #include "records/settings.h"
+#include "records/text.h"
 
 namespace driver {
 namespace {
@@ -62,7 +63,7 @@ void CheckDictionary(const std::vector<records::DataFileDefinition>& files, Find
     const records::DataFileDefinition& def = files[k];
     const int record = static_cast<int>(k) + 1;
     const std::string label = RecordLabel("FLORVEN", record, def.name);
-    if (TrimBlanks(def.name.text()).empty()) out.push_back(label + ": the file name is blank");
+    if (records::IsBlank(def.name.text())) out.push_back(label + ": the file name is blank");
     if (def.fileNumber < records::kFirstFileNumber || def.fileNumber > records::kLastFileNumber) {
       out.push_back(label + ": file number " + std::to_string(def.fileNumber) +
                     " is outside 1000..9898");

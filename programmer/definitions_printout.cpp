@@ -1,17 +1,10 @@
 #include "programmer/definitions_printout.h"
 
-#include <cstdio>
-
 #include "records/field_kind.h"
+#include "records/text.h"
 
 namespace programmer {
 namespace {
-
-std::string RightAligned(int n, int width) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%*d", width, n);
-  return text;
-}
 
 // A section of numbered names, left out when there are none; the two empty lines after it stay.
 void NameSection(std::vector<std::string>& out, const char* title,
@@ -19,7 +12,7 @@ void NameSection(std::vector<std::string>& out, const char* title,
   if (!names.empty()) {
     out.emplace_back(title);
     for (size_t k = 0; k < names.size(); ++k) {
-      out.push_back(RightAligned(static_cast<int>(k + 1), 5) + "." + names[k].text());
+      out.push_back(records::RightAligned(std::to_string(k + 1), 5) + "." + names[k].text());
     }
   }
   out.emplace_back();
@@ -53,14 +46,14 @@ std::vector<std::string> DefinitionsPrintout(const std::string& date, const std:
   out.emplace_back();
   for (size_t k = 0; k < definitions.dataFiles.size(); ++k) {
     const records::DataFileDefinition& file = definitions.dataFiles[k];
-    const std::string number = RightAligned(static_cast<int>(k + 1), 2);
+    const std::string number = records::RightAligned(std::to_string(k + 1), 2);
     out.push_back("FL" + number + " - " + file.name.text());
     const int count = records::FieldCount(file);
     for (int j = 1; j <= count; ++j) {
       std::string name = file.field(j).name.text();
       name.resize(15, ' ');
-      out.push_back("     FL" + number + "." + RightAligned(j, 2) + " - " + name + "  " +
-                    KindText(file.field(j)));
+      out.push_back("     FL" + number + "." + records::RightAligned(std::to_string(j), 2) + " - " +
+                    name + "  " + KindText(file.field(j)));
     }
     out.emplace_back();
   }

@@ -2,7 +2,6 @@
 // the operation, the screen, report, chart or data file (two files for "add data to EOF"), and
 // then the transaction type or the per-field settings. Only a completed choice replaces the item.
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -19,6 +18,7 @@
 #include "programmer/field_settings.h"
 #include "programmer/item_text.h"
 #include "records/field_kind.h"
+#include "records/text.h"
 
 namespace programmer {
 namespace {
@@ -29,12 +29,6 @@ constexpr int kFirstMenuRow = 9;
 constexpr int kLastMenuRow = 12;
 
 void ClearWorkArea(int firstRow, int lastRow) { kit::FillArea(55, 78, firstRow, lastRow, ' '); }
-
-std::string RightAligned(int n, int width) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%*d", width, n);
-  return text;
-}
 
 // The field's name as stored, or nothing for no field.
 std::string FieldName(const records::DataFileDefinition& file, int field) {
@@ -233,7 +227,8 @@ bool Designer::PickDefinition(ProgramItem& item) {
   const int file = dataFile ? records::FindName(definitions_.Names().files, *dataFile) : 0;
   if (file == 0) {
     // Its data file is not defined: the item could not run.
-    kit::ShowError("MISSING FILE : " + (dataFile ? TrimmedName(*dataFile) : std::string()));
+    const std::string name = dataFile ? dataFile->text() : "";
+    kit::ShowError("MISSING FILE : " + std::string(records::TrimTrailingBlanks(name)));
     return false;
   }
   item.fileIndex = static_cast<int16_t>(file);
@@ -347,7 +342,8 @@ bool Designer::EditFieldSettings(ProgramItem& item) {
         kit::FillArea(55, add ? 66 : 78, row, row, ' ');
       } else if (add) {
         kit::WriteAt(row, 55, 9, kit::attr::kText, FieldName(from, f).substr(0, 9));
-        kit::WriteLine(row, 64, kit::attr::kHighlight, RightAligned(item.settings[static_cast<size_t>(f - 1)], 3));
+        const int16_t s = item.settings[static_cast<size_t>(f - 1)];
+        kit::WriteLine(row, 64, kit::attr::kHighlight, records::RightAligned(std::to_string(s), 3));
       } else {
         kit::WriteLine(row, 58, kit::attr::kText, FieldName(from, f));
         const int16_t s = item.settings[static_cast<size_t>(f - 1)];
@@ -357,7 +353,8 @@ bool Designer::EditFieldSettings(ProgramItem& item) {
       if (add) {
         const int j = toFields.First() + slot;
         if (j <= toCount) {
-          kit::WriteLine(row, 68, kit::attr::kText, RightAligned(j, 2) + "." + FieldName(to, j).substr(0, 8));
+          kit::WriteLine(row, 68, kit::attr::kText,
+                         records::RightAligned(std::to_string(j), 2) + "." + FieldName(to, j).substr(0, 8));
         } else {
           kit::FillArea(68, 78, row, row, ' ');
         }

@@ -6,6 +6,7 @@
 #include "kit/screen.h"
 #include "records/field_kind.h"
 #include "records/program_item.h"
+#include "records/text.h"
 #include "runner/field_editing.h"
 #include "runner/field_forms.h"
 #include "runner/program_compile.h"
@@ -72,8 +73,8 @@ void ScreenItem::Recalculate(FormulaMode mode, records::DataRecord& rec, int lin
     }
   }
   if (!results.tooLarge.empty()) {
-    kit::ShowError("RESULT TOO LARGE FOR " + TrimName(Slot(results.tooLarge[0]).name.text()) +
-                   "  ");
+    const std::string name = Slot(results.tooLarge[0]).name.text();
+    kit::ShowError("RESULT TOO LARGE FOR " + std::string(records::TrimBlanks(name)) + "  ");
   }
 }
 
