@@ -7,6 +7,7 @@
 #include "kit/messages.h"
 #include "kit/screen.h"
 #include "records/chart_definition.h"
+#include "records/field_kind.h"
 
 namespace definer {
 
@@ -81,7 +82,7 @@ class ChartFormKind : public FormKind {
     if (key == FieldKey::kEnter) return;
     const bool yAxis = key == FieldKey::kF1;
     const uint8_t kind = at.file.field(at.field).kind;
-    if (kind != (yAxis ? 'N' : 'D')) {
+    if (kind != (yAxis ? records::kNumberKind : records::kDateKind)) {
       kit::Beep();
       kit::ShowError(yAxis ? "Y axile must be a NUMERIC field " : "X axile must be DATE field ");
       return;

@@ -16,6 +16,8 @@
 #include "kit/messages.h"
 #include "kit/prompts.h"
 #include "kit/screen.h"
+#include "records/field_kind.h"
+#include "records/text.h"
 
 namespace definer {
 
@@ -53,7 +55,6 @@ constexpr int kLastFieldNameColumn = kFieldNameColumn + kFieldNameWidth - 1;
 constexpr int kSizeColumn = 45;
 constexpr int kDecimalsLabelColumn = 50;
 constexpr int kDecimalsColumn = 60;
-constexpr int kDateSize = 8;
 
 class DataFileEditor {
  public:
@@ -208,7 +209,7 @@ DataFileEditor::NameOutcome DataFileEditor::NameEntry(bool isNew) {
     const std::optional<kit::TextEdit> text =
         kit::AskText(kFileNameWidth, files_.BarRow(), kFileNameColumn, kHelpFileName);
     if (!text) return Count() == 0 ? NameOutcome::kLeaveEditor : NameOutcome::kBackToList;
-    if (IsBlank(text->value)) {
+    if (records::IsBlank(text->value)) {
       kit::ShowError("FILE NAME MUST BE PRESENT  ");
       continue;
     }
@@ -288,7 +289,7 @@ void DataFileEditor::FieldEntry(int i) {
         kit::AskText(kFieldNameWidth, fields_.BarRow(), kFieldNameColumn, kHelpFieldName);
     if (!edit) return;
     const std::string& text = edit->value;
-    if (IsBlank(text)) {
+    if (records::IsBlank(text)) {
       // A field that saved programs use keeps its place; otherwise it goes.
       if (work_.usageCount <= 0) RemoveField(work_, i);
       return;
@@ -323,19 +324,19 @@ void DataFileEditor::EnterKindAndSize(int i) {
     if (key.extended) continue;
     if (key.IsEscape()) return;
     kind = static_cast<uint8_t>(std::toupper(key.code));
-    if (kind == 'D') {
+    if (kind == records::kDateKind) {
       // A date is always 8 wide; in a record with no room for it the field stays as it was.
-      if (SizeRefused(work_, i, 'D', kDateSize, 0)) {
+      if (SizeRefused(work_, i, records::kDateKind, records::kDateSize, 0)) {
         kit::ShowError(kFieldSizeTooBig);
         continue;
       }
       records::FieldSlot& f = work_.field(i);
-      f.kind = 'D';
-      f.size = kDateSize;
+      f.kind = records::kDateKind;
+      f.size = records::kDateSize;
       f.decimals = 0;
       return;
     }
-    if (kind == 'A' || kind == 'N') break;
+    if (kind == records::kAlphaKind || kind == records::kNumberKind) break;
   }
 
   kit::FillArea(kPatternColumn, 78, row, row, ' ');
@@ -349,7 +350,7 @@ void DataFileEditor::EnterKindAndSize(int i) {
       continue;
     }
     int decimals = 0;
-    if (kind == 'N') {
+    if (kind == records::kNumberKind) {
       kit::WriteLine(row, kDecimalsLabelColumn, attr::kLabel3, "Decimal :");
       // F9 here shows the help of size and decimals and goes back to the size.
       const kit::NumberEdit entered = kit::EditNumber(1, 0, row, kDecimalsColumn);

@@ -1,18 +1,21 @@
 #include "definer/data_file_fields.h"
 
+#include "records/field_kind.h"
+
 namespace definer {
 
 using records::DataFileDefinition;
 using records::FieldSlot;
+using records::kAlphaKind;
+using records::kDateKind;
+using records::kDateSize;
+using records::kMaxAlphaSize;
+using records::kNumberKind;
 
 const char kFieldSizeTooBig[] = "FIELD SIZE TOO BIG  ";
 const char kDuplicateFieldName[] = "DUPLICATE FIELD NAME.  ";
 
 namespace {
-
-constexpr int kMaxAlphaSize = 30;
-constexpr int kMaxDigits = 9;
-constexpr int kDateSize = 8;
 
 bool IsNamed(const FieldSlot& slot) { return slot.name.length > 0; }
 
@@ -21,15 +24,13 @@ int Width(int size, int decimals) { return decimals > 0 ? size + decimals + 1 : 
 }  // namespace
 
 std::string SizeAndKindPattern(const FieldSlot& slot) {
-  if (slot.kind == 'D') return "MM-DD-YY";
+  if (slot.kind == kDateKind) return "MM-DD-YY";
   const char letter = static_cast<char>(slot.kind);
   std::string pattern(slot.size, letter);
   if (slot.decimals > 0) pattern += '.' + std::string(slot.decimals, letter);
   if (pattern.size() > static_cast<size_t>(kPatternWidth)) pattern.resize(kPatternWidth);
   return pattern;
 }
-
-bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 bool FieldNameTaken(const DataFileDefinition& def, int i, const records::LString<15>& name) {
   if (name.length == 0) return false;
@@ -63,8 +64,8 @@ void RemoveField(DataFileDefinition& def, int i) {
 }
 
 bool SizeRefused(const DataFileDefinition& def, int i, uint8_t kind, int size, int decimals) {
-  if (kind == 'A' && (size > kMaxAlphaSize || decimals > 0)) return true;
-  if (kind == 'N' && size + decimals > kMaxDigits) return true;
+  if (kind == kAlphaKind && (size > kMaxAlphaSize || decimals > 0)) return true;
+  if (kind == kNumberKind && size + decimals > records::kMaxNumberDigits) return true;
   const int others = records::RecordWidth(def) - records::FieldWidth(def, i);
   const int wanted = Width(size, decimals);
   return others + wanted > records::kMaxRecordWidth && wanted > records::FieldWidth(def, i);
@@ -75,9 +76,9 @@ std::optional<std::string> DefinitionProblem(const DataFileDefinition& def) {
   for (int i = 1; i <= records::kMaxFields; ++i) {
     const FieldSlot& f = def.field(i);
     if (!IsNamed(f)) continue;
-    const bool bad = (f.kind == 'A' && (f.size > kMaxAlphaSize || f.decimals > 0)) ||
-                     (f.kind == 'N' && f.size + f.decimals > kMaxDigits) ||
-                     (f.kind == 'D' && (f.size != kDateSize || f.decimals > 0));
+    const bool bad = (f.kind == kAlphaKind && (f.size > kMaxAlphaSize || f.decimals > 0)) ||
+                     (f.kind == kNumberKind && f.size + f.decimals > records::kMaxNumberDigits) ||
+                     (f.kind == kDateKind && (f.size != kDateSize || f.decimals > 0));
     if (bad) return kFieldSizeTooBig;
   }
   for (int i = 1; i <= records::kMaxFields; ++i) {

@@ -18,9 +18,6 @@ constexpr int kPatternWidth = 41;
 // damaged size byte cannot run past the screen.
 std::string SizeAndKindPattern(const records::FieldSlot& slot);
 
-// True when the text is empty or holds only blanks.
-bool IsBlank(const std::string& text);
-
 // True when a slot other than slot i holds exactly this name. An empty name never counts.
 bool FieldNameTaken(const records::DataFileDefinition& def, int i,
                     const records::LString<15>& name);

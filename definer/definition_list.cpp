@@ -17,6 +17,7 @@
 #include "kit/messages.h"
 #include "kit/prompts.h"
 #include "kit/screen.h"
+#include "records/text.h"
 
 namespace definer {
 
@@ -43,11 +44,6 @@ const std::string kPanelPrompt =
     std::string("[ESC]ape to finish,  [ENTER] to update,  ") + kArrows + " to move bar,  ";
 const std::string kFilePrompt = std::string("[ESC]ape to finish,   ") + "[ENTER] to select file,  ";
 const std::string kFieldPromptStart = "[ESC]ape to finish,   ";
-
-bool IsBlankName(const LString<20>& name) {
-  const std::string text = name.text();
-  return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
-}
 
 // The columns of the field window every kind has: the field name, its kind and its width.
 const kit::Column kFieldColumns[] = {{43, 15}, {59, 4}};
@@ -274,7 +270,7 @@ class Editor {
           default: break;
         }
       } else if (key.IsEscape()) {
-        if (IsBlankName(currentName_)) {
+        if (records::IsBlank(currentName_.text())) {
           if (!isNew_) {
             kit::ShowError(" FORM NAME MUST BE PRESENT  ");
             continue;

@@ -7,6 +7,7 @@
 #include "kit/messages.h"
 #include "kit/prompts.h"
 #include "kit/screen.h"
+#include "records/field_kind.h"
 #include "records/screen_definition.h"
 
 namespace definer {
@@ -136,7 +137,7 @@ class ScreenFormKind : public FormKind {
       break;
     }
 
-    if (at.file.field(at.field).kind == 'N' && !EnterFormula(s, i, at.row, store)) return;
+    if (at.file.field(at.field).kind == records::kNumberKind && !EnterFormula(s, i, at.row, store)) return;
 
     const auto order = kit::AskNumber(1, 0, at.row, 78, 8);
     if (!order) return;

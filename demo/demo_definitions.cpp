@@ -1,5 +1,7 @@
 #include "demo/demo_definitions.h"
 
+#include "records/field_kind.h"
+
 namespace demo {
 namespace {
 
@@ -9,13 +11,25 @@ constexpr int kClientForm = 1, kClientLines = 2, kInvoiceForm = 3, kInvoiceLines
 constexpr int kInvoiceList = 1, kClientCards = 2;
 constexpr int kAmountsChart = 1;
 
-records::FieldSlot Slot(const std::string& name, char kind, int size, int decimals = 0) {
+records::FieldSlot Slot(const std::string& name, uint8_t kind, int size, int decimals) {
   records::FieldSlot f;
   f.name = records::LString<15>::of(Padded(name, 15));
-  f.kind = static_cast<uint8_t>(kind);
+  f.kind = kind;
   f.size = static_cast<uint8_t>(size);
   f.decimals = static_cast<uint8_t>(decimals);
   return f;
+}
+
+records::FieldSlot Alpha(const std::string& name, int size) {
+  return Slot(name, records::kAlphaKind, size, 0);
+}
+
+records::FieldSlot Number(const std::string& name, int size, int decimals = 0) {
+  return Slot(name, records::kNumberKind, size, decimals);
+}
+
+records::FieldSlot Date(const std::string& name) {
+  return Slot(name, records::kDateKind, records::kDateSize, 0);
 }
 
 records::DataFileDefinition File(const std::string& name,
@@ -112,15 +126,14 @@ std::string Padded(const std::string& text, size_t width) {
 }
 
 records::DataFileDefinition ClientsFile() {
-  return File("CLIENTS",
-              {Slot("CLIENT", 'N', 6), Slot("NAME", 'A', 24), Slot("CITY", 'A', 14),
-               Slot("PHONE", 'A', 14), Slot("SINCE", 'D', 8), Slot("CREDIT LIMIT", 'N', 6, 2)});
+  return File("CLIENTS", {Number("CLIENT", 6), Alpha("NAME", 24), Alpha("CITY", 14),
+                          Alpha("PHONE", 14), Date("SINCE"), Number("CREDIT LIMIT", 6, 2)});
 }
 
 records::DataFileDefinition InvoicesFile() {
-  return File("INVOICES", {Slot("INVOICE", 'N', 7), Slot("CLIENT", 'N', 6), Slot("DATE", 'D', 8),
-                           Slot("ITEM", 'A', 16), Slot("QTY", 'N', 4), Slot("PRICE", 'N', 5, 2),
-                           Slot("AMOUNT", 'N', 7, 2), Slot("PAID", 'A', 4)});
+  return File("INVOICES", {Number("INVOICE", 7), Number("CLIENT", 6), Date("DATE"),
+                           Alpha("ITEM", 16), Number("QTY", 4), Number("PRICE", 5, 2),
+                           Number("AMOUNT", 7, 2), Alpha("PAID", 4)});
 }
 
 std::vector<records::ScreenDefinition> Screens() {

@@ -5,13 +5,19 @@
 #include "driver/check_findings.h"
 #include "driver/text_encoding.h"
 #include "records/chart_definition.h"
+#include "records/field_kind.h"
 #include "records/program_uses.h"
 #include "records/report_definition.h"
 #include "records/screen_definition.h"
 #include "records/settings.h"
+#include "records/text.h"
 
 namespace driver {
 namespace {
+
+using records::kAlphaKind;
+using records::kDateKind;
+using records::kNumberKind;
 
 std::string Kind(uint8_t kind) {
   if (kind >= 0x20 && kind < 0x7F) return std::string("'") + static_cast<char>(kind) + "'";
@@ -26,18 +32,22 @@ std::string FieldLabel(const records::DataFileDefinition& def, int i) {
 std::string SlotProblem(const records::FieldSlot& f) {
   const int s = f.size, d = f.decimals;
   switch (f.kind) {
-    case 'A':
-      if (s > 30) return "alphanumeric of " + std::to_string(s) + " characters (at most 30)";
+    case kAlphaKind:
+      if (s > records::kMaxAlphaSize) {
+        return "alphanumeric of " + std::to_string(s) + " characters (at most 30)";
+      }
       if (d != 0) return "alphanumeric with " + std::to_string(d) + " decimals";
       return {};
-    case 'N':
-      if (s + d > 9) {
+    case kNumberKind:
+      if (s + d > records::kMaxNumberDigits) {
         return "numeric of " + std::to_string(s) + " digits and " + std::to_string(d) +
                " decimals (at most 9 in all)";
       }
       return {};
-    case 'D':
-      if (s != 8 || d != 0) return "a date of size " + std::to_string(s) + " (always 8)";
+    case kDateKind:
+      if (s != records::kDateSize || d != 0) {
+        return "a date of size " + std::to_string(s) + " (always 8)";
+      }
       return {};
     default:
       return "kind " + Kind(f.kind) + " is none of A, N, D";
@@ -53,7 +63,7 @@ void CheckDictionary(const std::vector<records::DataFileDefinition>& files, Find
     const records::DataFileDefinition& def = files[k];
     const int record = static_cast<int>(k) + 1;
     const std::string label = RecordLabel("FLORVEN", record, def.name);
-    if (TrimBlanks(def.name.text()).empty()) out.push_back(label + ": the file name is blank");
+    if (records::IsBlank(def.name.text())) out.push_back(label + ": the file name is blank");
     if (def.fileNumber < records::kFirstFileNumber || def.fileNumber > records::kLastFileNumber) {
       out.push_back(label + ": file number " + std::to_string(def.fileNumber) +
                     " is outside 1000..9898");
@@ -116,7 +126,7 @@ void CheckUses(const std::string& label, const records::LString<20>& dataFileNam
                     Shown(def.name) + " has " + std::to_string(count) + " fields");
     } else if (use.kind != 0 && def.field(use.field).kind != use.kind) {
       out.push_back(label + ": " + use.what + " is " + FieldLabel(def, use.field) + ", not a " +
-                    (use.kind == 'D' ? "date" : "numeric") + " field");
+                    (use.kind == kDateKind ? "date" : "numeric") + " field");
     }
   }
 }
@@ -179,7 +189,7 @@ void CheckDefinitions(const DefinitionFiles& d, Findings& out) {
   for (size_t k = 0; k < charts.size(); ++k) {
     const records::ChartDefinition& c = charts[k];
     CheckUses(RecordLabel("GLORVEN", static_cast<int>(k) + 1, c.name), c.dataFileName, d.files,
-              {{"its X axis", c.xField, 'D'}, {"its Y axis", c.yField, 'N'}}, out);
+              {{"its X axis", c.xField, kDateKind}, {"its Y axis", c.yField, kNumberKind}}, out);
   }
 }
 

@@ -17,6 +17,7 @@
 #include "records/report_definition.h"
 #include "records/screen_definition.h"
 #include "records/settings.h"
+#include "records/text.h"
 
 namespace driver {
 namespace {
@@ -80,10 +81,10 @@ DefinitionFiles ReadDefinitionFiles(Findings& findings) {
 }
 
 std::string Shown(const records::LString<20>& name) {
-  return Utf8OfCp437(TrimTrailingBlanks(name.text()));
+  return Utf8OfCp437(records::TrimTrailingBlanks(name.text()));
 }
 std::string Shown(const records::LString<15>& name) {
-  return Utf8OfCp437(TrimTrailingBlanks(name.text()));
+  return Utf8OfCp437(records::TrimTrailingBlanks(name.text()));
 }
 
 std::string RecordLabel(const char* file, int record, const records::LString<20>& name) {

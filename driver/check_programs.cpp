@@ -16,6 +16,7 @@
 #include "records/program_uses.h"
 #include "records/report_definition.h"
 #include "records/screen_definition.h"
+#include "records/text.h"
 
 namespace driver {
 namespace {
@@ -41,8 +42,9 @@ Programs ReadPrograms(Findings& findings) {
   for (size_t k = 0; k < all.size(); ++k) {
     Program program;
     program.record = records::DecodeProgramRecord(all[k]);
+    const std::string name(records::TrimTrailingBlanks(program.record.name.text()));
     program.label = std::string(records::kProgramsFileName) + " record " + std::to_string(k + 1) +
-                    " (" + Utf8OfCp437(TrimTrailingBlanks(program.record.name.text())) + ")";
+                    " (" + Utf8OfCp437(name) + ")";
     program.fileName = records::ProgramFileName(program.record.name);
     Findings unreadable;
     const WholeFile file = ReadWhole(program.fileName, unreadable);

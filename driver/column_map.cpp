@@ -3,15 +3,14 @@
 #include <algorithm>
 
 #include "driver/text_encoding.h"
+#include "records/text.h"
 
 namespace driver {
 namespace {
 
-std::string Trimmed(const std::string& utf8) { return std::string(TrimBlanks(utf8)); }
-
 // The field a name stands for: -1 when none, -2 when the name is not one a field could have.
 int FieldNamed(const std::vector<ExportField>& fields, const std::string& utf8) {
-  const Cp437Text name = Cp437OfUtf8(Trimmed(utf8));
+  const Cp437Text name = Cp437OfUtf8(records::TrimBlanks(utf8));
   if (!name.problem.empty()) return -2;
   for (size_t i = 0; i < fields.size(); ++i) {
     if (fields[i].name == name.text) return static_cast<int>(i);
@@ -34,7 +33,8 @@ ColumnMap MapColumns(const std::vector<std::string>& header, const std::vector<E
       field = FieldNamed(fields, m.field);
       if (field < 0) {
         map.problems.push_back("--map " + m.column + "=" + m.field +
-                               ": the data file has no field " + Trimmed(m.field));
+                               ": the data file has no field " +
+                               std::string(records::TrimBlanks(m.field)));
         continue;
       }
     }
@@ -44,13 +44,13 @@ ColumnMap MapColumns(const std::vector<std::string>& header, const std::vector<E
     }
     bool found = false;
     for (size_t c = 0; c < header.size(); ++c) {
-      if (Trimmed(header[c]) != Trimmed(m.column)) continue;
+      if (records::TrimBlanks(header[c]) != records::TrimBlanks(m.column)) continue;
       found = true;
       map.fieldOfColumn[c] = field;
     }
     if (!found) {
       map.problems.push_back("--map " + m.column + "=" + m.field + ": the file has no column " +
-                             Trimmed(m.column));
+                             std::string(records::TrimBlanks(m.column)));
     }
   }
 
@@ -59,7 +59,8 @@ ColumnMap MapColumns(const std::vector<std::string>& header, const std::vector<E
     const int field = FieldNamed(fields, header[c]);
     map.fieldOfColumn[c] = field;
     if (field < 0) {
-      map.problems.push_back("column " + std::to_string(c + 1) + " \"" + Trimmed(header[c]) +
+      map.problems.push_back("column " + std::to_string(c + 1) + " \"" +
+                             std::string(records::TrimBlanks(header[c])) +
                              "\" is no field of the data file (--map can take it into one, or "
                              "leave it out)");
     }

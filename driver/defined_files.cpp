@@ -6,6 +6,7 @@
 #include "driver/text_encoding.h"
 #include "records/dictionary.h"
 #include "records/record_file.h"
+#include "records/text.h"
 
 namespace driver {
 
@@ -24,7 +25,7 @@ std::variant<std::vector<DefinedFile>, std::string> ReadDefinedFiles() {
     DefinedFile f;
     f.record = static_cast<int>(k) + 1;
     f.definition = records::DecodeDataFileDefinition((*all)[k]);
-    f.name = std::string(TrimTrailingBlanks(f.definition.name.text()));
+    f.name = std::string(records::TrimTrailingBlanks(f.definition.name.text()));
     f.dataFile = records::DataFileName(f.definition);
     out.push_back(std::move(f));
   }
@@ -34,7 +35,7 @@ std::variant<std::vector<DefinedFile>, std::string> ReadDefinedFiles() {
 std::variant<DefinedFile, std::string> FindDefinedFile(const std::vector<DefinedFile>& files,
                                                        const std::string& typed) {
   const Cp437Text name = Cp437OfUtf8(typed);
-  const std::string wanted(TrimTrailingBlanks(name.text));
+  const std::string wanted(records::TrimTrailingBlanks(name.text));
   for (const DefinedFile& f : files) {
     if (name.problem.empty() && f.name == wanted) return f;
   }

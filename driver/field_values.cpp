@@ -5,13 +5,16 @@
 #include "driver/text_encoding.h"
 #include "kit/dates.h"
 #include "kit/fixed_point.h"
+#include "records/field_kind.h"
+#include "records/text.h"
 
 namespace driver {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool AllBlanks(std::string_view t) { return TrimBlanks(t).empty(); }
+using records::IsBlank;
+using records::IsDigit;
+using records::TrimBlanks;
+using records::TrimTrailingBlanks;
 
 int TwoDigits(std::string_view t, size_t at) { return (t[at] - '0') * 10 + (t[at + 1] - '0'); }
 
@@ -170,15 +173,15 @@ bool IsStoredDate(std::string_view text) { return StoredDate(text).has_value(); 
 
 FieldValue ValueOfField(const records::FieldSlot& slot, std::string_view text, DateForm form) {
   FieldValue v;
-  if (AllBlanks(text)) return v;
-  if (slot.kind == 'N') {
+  if (IsBlank(text)) return v;
+  if (slot.kind == records::kNumberKind) {
     if (const auto n = WrittenNumber(text, slot.size, slot.decimals)) {
       v.type = slot.decimals > 0 ? FieldValue::Type::kReal : FieldValue::Type::kInteger;
       v.fixed = *n;
       v.text = std::string(TrimBlanks(kit::FormatFixed(*n, 0, slot.decimals)));
       return v;
     }
-  } else if (slot.kind == 'D') {
+  } else if (slot.kind == records::kDateKind) {
     if (const auto d = StoredDate(text)) {
       v.type = FieldValue::Type::kText;
       v.text = form == DateForm::kIso ? IsoText(*d) : StoredText(*d);
@@ -186,16 +189,16 @@ FieldValue ValueOfField(const records::FieldSlot& slot, std::string_view text, D
     }
   }
   v.type = FieldValue::Type::kText;
-  v.text = std::string(slot.kind == 'N' || slot.kind == 'D' ? TrimBlanks(text)
-                                                            : TrimTrailingBlanks(text));
+  const bool alpha = slot.kind != records::kNumberKind && slot.kind != records::kDateKind;
+  v.text = std::string(alpha ? TrimTrailingBlanks(text) : TrimBlanks(text));
   return v;
 }
 
 ImportedText FieldTextOfValue(const records::FieldSlot& slot, int width, std::string_view value,
                               DateForm form) {
-  if (AllBlanks(value)) return {std::string(static_cast<size_t>(width), ' '), {}};
-  if (slot.kind == 'N') return NumberText(slot, width, value);
-  if (slot.kind == 'D') return DateText(value, form);
+  if (IsBlank(value)) return {std::string(static_cast<size_t>(width), ' '), {}};
+  if (slot.kind == records::kNumberKind) return NumberText(slot, width, value);
+  if (slot.kind == records::kDateKind) return DateText(value, form);
   const std::string_view t = TrimTrailingBlanks(value);
   if (static_cast<int>(t.size()) > width) {
     return Problem(Quoted(value) + " is longer than the field's " + std::to_string(width) +
@@ -207,11 +210,11 @@ ImportedText FieldTextOfValue(const records::FieldSlot& slot, int width, std::st
 }
 
 std::string FieldTextProblem(const records::FieldSlot& slot, std::string_view text) {
-  if (AllBlanks(text)) return {};
-  if (slot.kind == 'N' && !WrittenNumber(text, slot.size, slot.decimals)) {
+  if (IsBlank(text)) return {};
+  if (slot.kind == records::kNumberKind && !WrittenNumber(text, slot.size, slot.decimals)) {
     return Quoted(text) + " is not a number as the field writes it";
   }
-  if (slot.kind == 'D' && !StoredDate(text)) return Quoted(text) + " is not a real date MM-DD-YY";
+  if (slot.kind == records::kDateKind && !StoredDate(text)) return Quoted(text) + " is not a real date MM-DD-YY";
   return {};
 }
 

@@ -14,6 +14,7 @@
 #include "driver/text_encoding.h"
 #include "kit/chain.h"
 #include "records/data_file.h"
+#include "records/field_kind.h"
 #include "records/record_file.h"
 
 namespace driver {
@@ -53,7 +54,7 @@ class Names {
 };
 
 const char* ColumnType(const records::FieldSlot& slot) {
-  if (slot.kind != 'N') return "TEXT";
+  if (slot.kind != records::kNumberKind) return "TEXT";
   return slot.decimals > 0 ? "REAL" : "INTEGER";
 }
 

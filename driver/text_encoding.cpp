@@ -91,15 +91,4 @@ Cp437Text Cp437OfUtf8(std::string_view utf8) {
   return r;
 }
 
-std::string_view TrimTrailingBlanks(std::string_view text) {
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-  text = TrimTrailingBlanks(text);
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  return text;
-}
-
 }  // namespace driver

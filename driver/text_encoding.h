@@ -21,8 +21,4 @@ struct Cp437Text {
 // page 437 does not have, or a control character (tab, line end, ...), which no field holds.
 Cp437Text Cp437OfUtf8(std::string_view utf8);
 
-// Blanks (20h) taken off both ends.
-std::string_view TrimBlanks(std::string_view text);
-std::string_view TrimTrailingBlanks(std::string_view text);
-
 }  // namespace driver

@@ -8,11 +8,13 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "kit/dates.h"
 #include "kit/fixed_point.h"
 #include "kit/keyboard.h"
 #include "kit/screen.h"
+#include "records/text.h"
 
 namespace kit {
 namespace {
@@ -115,26 +117,20 @@ bool LeavesField(uint8_t scan, int& cursor, int last) {
   return false;
 }
 
-bool IsDigit(uint8_t ch) { return ch >= '0' && ch <= '9'; }
-
 // Reads an integer with leading and trailing blanks (and, when allowed, a sign before the
 // digits); nothing when the text is empty, has a blank between digits or any other character,
 // or does not fit 64 bits.
 std::optional<int64_t> ReadInteger(const std::string& text, bool signAllowed) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return std::nullopt;
-  size_t last = text.find_last_not_of(' ');
+  std::string_view digits = records::TrimBlanks(text);
   bool negative = false;
-  size_t i = first;
-  if (signAllowed && (text[i] == '-' || text[i] == '+')) {
-    negative = text[i] == '-';
-    ++i;
+  if (signAllowed && !digits.empty() && (digits[0] == '-' || digits[0] == '+')) {
+    negative = digits[0] == '-';
+    digits.remove_prefix(1);
   }
-  if (i > last) return std::nullopt;
+  if (digits.empty()) return std::nullopt;
   int64_t value = 0;
-  for (; i <= last; ++i) {
-    auto ch = static_cast<uint8_t>(text[i]);
-    if (!IsDigit(ch)) return std::nullopt;
+  for (const char ch : digits) {
+    if (!records::IsDigit(ch)) return std::nullopt;
     if (value > (std::numeric_limits<int64_t>::max() - 9) / 10) return std::nullopt;
     value = value * 10 + (ch - '0');
   }
@@ -332,7 +328,7 @@ NumberEdit EditNumber(int digits, int decimals, int row, int col) {
       break;
     }
     const bool point = key.code == '.';
-    if (!IsDigit(key.code) && !(point && decimals > 0 && !pointSeen)) {
+    if (!records::IsDigit(static_cast<char>(key.code)) && !(point && decimals > 0 && !pointSeen)) {
       Beep();
       continue;
     }
@@ -372,7 +368,7 @@ struct DatePart {
 };
 
 DatePart ReadDatePart(const std::string& text) {
-  if (text.find_first_not_of(' ') == std::string::npos) return {PartKind::kEmpty, 0};
+  if (records::IsBlank(text)) return {PartKind::kEmpty, 0};
   std::optional<int64_t> value = ReadInteger(text, false);
   if (!value) return {PartKind::kJunk, 0};
   return {PartKind::kNumber, static_cast<int>(*value)};

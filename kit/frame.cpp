@@ -5,6 +5,7 @@
 #include "kit/console.h"
 #include "kit/environment.h"
 #include "kit/screen.h"
+#include "records/text.h"
 
 namespace kit {
 
@@ -79,8 +80,7 @@ void FrameScreen(const std::string& title, uint8_t attr) {
   date += std::to_string(now.day) + "," + std::to_string(now.year);
   for (size_t i = 0; i < date.size(); ++i) SetChar(22, 10 + static_cast<int>(i), date[i]);
 
-  std::string trimmed = title;
-  while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
+  std::string trimmed(records::TrimTrailingBlanks(title));
   if (trimmed.size() > 80) trimmed.resize(80);
   const int start = (80 - static_cast<int>(trimmed.size())) / 2;
   for (size_t i = 0; i < trimmed.size(); ++i) {

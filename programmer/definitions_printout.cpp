@@ -1,15 +1,10 @@
 #include "programmer/definitions_printout.h"
 
-#include <cstdio>
+#include "records/field_kind.h"
+#include "records/text.h"
 
 namespace programmer {
 namespace {
-
-std::string RightAligned(int n, int width) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%*d", width, n);
-  return text;
-}
 
 // A section of numbered names, left out when there are none; the two empty lines after it stay.
 void NameSection(std::vector<std::string>& out, const char* title,
@@ -17,7 +12,7 @@ void NameSection(std::vector<std::string>& out, const char* title,
   if (!names.empty()) {
     out.emplace_back(title);
     for (size_t k = 0; k < names.size(); ++k) {
-      out.push_back(RightAligned(static_cast<int>(k + 1), 5) + "." + names[k].text());
+      out.push_back(records::RightAligned(std::to_string(k + 1), 5) + "." + names[k].text());
     }
   }
   out.emplace_back();
@@ -27,7 +22,7 @@ void NameSection(std::vector<std::string>& out, const char* title,
 }  // namespace
 
 std::string KindText(const records::FieldSlot& field) {
-  if (field.kind == 'D') return "MM-DD-YY";
+  if (field.kind == records::kDateKind) return "MM-DD-YY";
   const char letter = static_cast<char>(field.kind);
   std::string text(field.size, letter);
   if (field.decimals > 0) text += "." + std::string(field.decimals, letter);
@@ -51,14 +46,14 @@ std::vector<std::string> DefinitionsPrintout(const std::string& date, const std:
   out.emplace_back();
   for (size_t k = 0; k < definitions.dataFiles.size(); ++k) {
     const records::DataFileDefinition& file = definitions.dataFiles[k];
-    const std::string number = RightAligned(static_cast<int>(k + 1), 2);
+    const std::string number = records::RightAligned(std::to_string(k + 1), 2);
     out.push_back("FL" + number + " - " + file.name.text());
     const int count = records::FieldCount(file);
     for (int j = 1; j <= count; ++j) {
       std::string name = file.field(j).name.text();
       name.resize(15, ' ');
-      out.push_back("     FL" + number + "." + RightAligned(j, 2) + " - " + name + "  " +
-                    KindText(file.field(j)));
+      out.push_back("     FL" + number + "." + records::RightAligned(std::to_string(j), 2) + " - " +
+                    name + "  " + KindText(file.field(j)));
     }
     out.emplace_back();
   }

@@ -3,7 +3,6 @@
 // sort fields under it, and for "add data to EOF" the receiving file's fields beside it. Each
 // operation declares what its screen looks like and what ENTER does; the rules are in
 // field_settings.h.
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "programmer/field_settings.h"
 #include "records/field_kind.h"
 #include "records/program_item.h"
+#include "records/text.h"
 
 namespace programmer {
 namespace {
@@ -26,11 +26,8 @@ using records::DataFileDefinition;
 
 constexpr int kHelpPage = 19;
 
-std::string RightAligned(int n, int width) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%*d", width, n);
-  return text;
-}
+// A number right-aligned in its columns.
+std::string RightAligned(int n, int width) { return records::RightAligned(std::to_string(n), width); }
 
 // The field's name as stored, or nothing for no field.
 std::string FieldName(const DataFileDefinition& file, int field) {

@@ -19,6 +19,7 @@
 #include "programmer/field_settings.h"
 #include "programmer/item_text.h"
 #include "records/program_item.h"
+#include "records/text.h"
 
 namespace programmer {
 namespace {
@@ -208,7 +209,8 @@ bool Designer::PickDefinition(ProgramItem& item) {
   const int file = dataFile ? records::FindName(definitions_.Names().files, *dataFile) : 0;
   if (file == 0) {
     // Its data file is not defined: the item could not run.
-    kit::ShowError("MISSING FILE : " + (dataFile ? TrimmedName(*dataFile) : std::string()));
+    const std::string name = dataFile ? dataFile->text() : "";
+    kit::ShowError("MISSING FILE : " + std::string(records::TrimTrailingBlanks(name)));
     return false;
   }
   item.fileIndex = static_cast<int16_t>(file);

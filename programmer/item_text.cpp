@@ -1,11 +1,13 @@
 #include "programmer/item_text.h"
 
+#include "records/text.h"
+
 namespace programmer {
 namespace {
 
 std::string NameAt(const std::vector<records::LString<20>>& table, int record) {
   if (record < 1 || record > static_cast<int>(table.size())) return "";
-  return TrimmedName(table[static_cast<size_t>(record - 1)]);
+  return std::string(records::TrimTrailingBlanks(table[static_cast<size_t>(record - 1)].text()));
 }
 
 std::string Text(const records::ProgramItem& item, const records::NameTables& d) {
@@ -33,13 +35,6 @@ std::string Text(const records::ProgramItem& item, const records::NameTables& d)
 }
 
 }  // namespace
-
-std::string TrimmedName(const records::LString<20>& name) {
-  std::string text = name.text();
-  const size_t end = text.find_last_not_of(' ');
-  text.erase(end == std::string::npos ? 0 : end + 1);
-  return text;
-}
 
 std::string ItemText(const records::ProgramItem& item, const records::NameTables& names) {
   // Cut at the editor's vertical line, so that two long file names cannot run over it.

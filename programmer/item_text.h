@@ -16,7 +16,4 @@ constexpr int kItemLineWidth = 53;
 // an empty name.
 std::string ItemText(const records::ProgramItem& item, const records::NameTables& names);
 
-// The name without trailing blanks.
-std::string TrimmedName(const records::LString<20>& name);
-
 }  // namespace programmer

@@ -15,6 +15,7 @@
 #include "programmer/designer.h"
 #include "programmer/item_text.h"
 #include "records/program_changes.h"
+#include "records/text.h"
 
 namespace programmer {
 namespace {
@@ -58,10 +59,6 @@ struct EditorBar {
     }
   }
 };
-
-bool IsBlank(const std::string& text) {
-  return text.find_first_not_of(' ') == std::string::npos;
-}
 
 }  // namespace
 
@@ -192,7 +189,7 @@ Designer::EditorResult Designer::EditProgram(int n) {
 }
 
 Designer::Leave Designer::LeaveEditor(int n, bool isNew) {
-  if (IsBlank(program_.name.text())) {
+  if (records::IsBlank(program_.name.text())) {
     kit::Beep();
     const kit::KeyEvent answer =
         kit::GetKey(kit::attr::kText, "PROGRAM NAME MUST BE PRESENT. DELETE PROGRAM (Y/N)?");

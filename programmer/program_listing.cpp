@@ -2,14 +2,10 @@
 
 #include <algorithm>
 
+#include "records/text.h"
+
 namespace programmer {
 namespace {
-
-std::string Trimmed(std::string text) {
-  const size_t end = text.find_last_not_of(' ');
-  text.erase(end == std::string::npos ? 0 : end + 1);
-  return text;
-}
 
 std::string Blanks(size_t n) { return std::string(n, ' '); }
 
@@ -29,7 +25,7 @@ class Lister {
   }
   std::string FileName(int index) const {
     const records::DataFileDefinition* file = File(index);
-    return file ? Trimmed(file->name.text()) : "";
+    return file ? std::string(records::TrimTrailingBlanks(file->name.text())) : "";
   }
   // A field name as stored; nothing for no field.
   static std::string FieldName(const records::DataFileDefinition* file, int field) {
@@ -41,7 +37,7 @@ class Lister {
     return &blocks[static_cast<size_t>(number - 1)];
   }
   static std::string BlockName(const ListedBlock* block) {
-    return block ? Trimmed(block->name.text()) : "";
+    return block ? std::string(records::TrimTrailingBlanks(block->name.text())) : "";
   }
   static int BlockField(const ListedBlock* block, size_t k) { return block ? block->fields[k] : 0; }
 

@@ -9,6 +9,7 @@
 #include "records/program_name.h"
 #include "records/program_record.h"
 #include "records/record_file.h"
+#include "records/text.h"
 
 namespace programmer {
 namespace {
@@ -69,7 +70,8 @@ std::variant<records::PlannedDefinitions, std::string> ReadPlanned(
     if (!rep) return std::string("RLORVEN CANNOT BE READ  ");
     // The program file carries columns and rows as one character each: 0..222.
     if (!records::ReportFitsProgramFile(*rep)) {
-      return "REPORT " + TrimmedName(rep->name) + " : COLUMN OR ROW ABOVE 222 CAN NOT BE SAVED  ";
+      return "REPORT " + std::string(records::TrimTrailingBlanks(rep->name.text())) +
+             " : COLUMN OR ROW ABOVE 222 CAN NOT BE SAVED  ";
     }
     planned.reports.push_back(*rep);
   }
@@ -95,7 +97,8 @@ std::string RefusalMessage(const records::LoadRefusal& refusal) {
     case records::LoadProblem::kDamaged:
       return "PROGRAM FILE IS DAMAGED - PROGRAM CAN NOT BE UPDATE";
   }
-  return what + TrimmedName(refusal.name) + " - PROGRAM CAN NOT BE UPDATE";
+  return what + std::string(records::TrimTrailingBlanks(refusal.name.text())) +
+         " - PROGRAM CAN NOT BE UPDATE";
 }
 
 std::optional<ProgramStore> ProgramStore::Open() {

@@ -5,10 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "records/text.h"
+
 namespace records {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "records/text.h"
+
 namespace records {
 
 Bytes EncodeProgramLine(std::string_view text) {
@@ -110,7 +112,7 @@ void TakeElement(const LinePlace& p, std::string_view line, int position, uint8_
       return;
     case LineForm::kText: {
       const std::string text = TextAt(line, position, positions);
-      if (text.find_first_not_of(' ') == std::string::npos) {
+      if (IsBlank(text)) {
         at[0] = 0;
       } else {
         SetTextAt(at, text);
@@ -118,9 +120,7 @@ void TakeElement(const LinePlace& p, std::string_view line, int position, uint8_
       return;
     }
     case LineForm::kCode: {
-      std::string text = TextAt(line, position, positions);
-      text.erase(text.find_last_not_of(' ') + 1);
-      SetTextAt(at, text);
+      SetTextAt(at, TrimTrailingBlanks(TextAt(line, position, positions)));
       return;
     }
     case LineForm::kOwnText: {

@@ -2,6 +2,7 @@
 
 #include "kit/attributes.h"
 #include "kit/keyboard.h"
+#include "records/field_kind.h"
 #include "runner/field_forms.h"
 
 namespace runner {
@@ -9,9 +10,9 @@ namespace runner {
 kit::Edited<std::string> EditField(const records::FieldSlot& slot, int row, int col,
                                    std::string_view current) {
   switch (slot.kind) {
-    case kAlphaKind: return kit::EditText(slot.size, row, col);
-    case kDateKind: return kit::EditDashed(kDateLength, 3, 6, row, col);
-    case kNumberKind:
+    case records::kAlphaKind: return kit::EditText(slot.size, row, col);
+    case records::kDateKind: return kit::EditDashed(records::kDateSize, 3, 6, row, col);
+    case records::kNumberKind:
       for (;;) {
         const kit::NumberEdit n = kit::EditNumber(slot.size, slot.decimals, row, col);
         if (NumberFitsField(n.value, slot.size, slot.decimals)) {

@@ -1,6 +1,7 @@
 #include "runner/field_forms.h"
 
 #include "kit/fixed_point.h"
+#include "records/field_kind.h"
 
 namespace runner {
 
@@ -20,6 +21,6 @@ bool NumberFitsField(int64_t value, int size, int decimals) {
   return static_cast<int>(NumberFieldText(value, size, decimals).size()) <= width;
 }
 
-std::string DateFieldText(std::string_view typed) { return AlphaFieldText(typed, kDateLength); }
+std::string DateFieldText(std::string_view typed) { return AlphaFieldText(typed, records::kDateSize); }
 
 }  // namespace runner

@@ -10,14 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "records/field_kind.h"
-
 namespace runner {
-
-using records::kAlphaKind;
-using records::kDateKind;
-using records::kNumberKind;
-constexpr int kDateLength = 8;
 
 // The typed characters cut or padded with blanks to width.
 std::string AlphaFieldText(std::string_view typed, int width);

@@ -11,6 +11,7 @@
 #include "kit/messages.h"
 #include "kit/screen.h"
 #include "records/data_file_image.h"
+#include "records/field_kind.h"
 #include "records/program_item.h"
 #include "runner/field_forms.h"
 #include "runner/screen_item.h"
@@ -127,7 +128,7 @@ bool ScreenItem::FindByKey() {
       DrawForm();
       continue;
     }
-    if (Slot(key).kind == kNumberKind && records::FixedOfText(edited.value) <= 0) {
+    if (Slot(key).kind == records::kNumberKind && records::FixedOfText(edited.value) <= 0) {
       DrawForm();
       continue;
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "kit/fixed_point.h"
+#include "records/field_kind.h"
 #include "runner/field_forms.h"
 #include "runner/screen_rules.h"
 
@@ -46,7 +47,7 @@ FormulaResults Recalculate(const records::ScreenDefinition& s,
       const size_t k = static_cast<size_t>(i - 1);
       const int op1 = s.operand1[k];
       const int op2 = s.operand2[k];
-      if (op1 <= 0 || s.calculationOrder[k] != pass || def.field(i).kind != kNumberKind) continue;
+      if (op1 <= 0 || s.calculationOrder[k] != pass || def.field(i).kind != records::kNumberKind) continue;
       if (mode == FormulaMode::kTakeBack && i != op1 && i != op2) continue;
       const double a = records::NumberOfText(records::FieldView(rec, layout(op1)));
       const double b = records::NumberOfText(records::FieldView(rec, layout(op2)));

@@ -3,16 +3,11 @@
 #include "kit/messages.h"
 #include "records/file_io.h"
 #include "records/program_item.h"
+#include "records/text.h"
 #include "runner/program_compile.h"
 
 namespace runner {
 namespace {
-
-std::string Trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 bool SaysItsLength(std::optional<records::DataRecord> rec) {
   return rec && (*rec)[0] == records::kDataTextLength;
@@ -36,7 +31,8 @@ std::optional<std::string> DataFileMismatch(const records::DataFile& data,
   if (whole && (count == 0 || (SaysItsLength(data.Read(1)) && SaysItsLength(data.Read(count))))) {
     return std::nullopt;
   }
-  return data.Name() + " IS NOT A DATA FILE OF " + Trimmed(def.name.text()) + "  ";
+  return data.Name() + " IS NOT A DATA FILE OF " +
+         std::string(records::TrimBlanks(def.name.text())) + "  ";
 }
 
 void RunItems(const CompiledProgram& program, records::SettingsRecord& settings) {

@@ -8,6 +8,7 @@
 #include "kit/messages.h"
 #include "kit/screen.h"
 #include "records/program_item.h"
+#include "records/text.h"
 #include "runner/file_maintenance.h"
 #include "runner/item_loop.h"
 #include "runner/item_run.h"
@@ -20,8 +21,8 @@ namespace {
 
 // "TOTAL TOO LARGE FOR FIELD AMOUNT, FILE NOT CHANGED  "
 std::string TooSmallMessage(const records::DataFileDefinition& def, int field) {
-  return "TOTAL TOO LARGE FOR FIELD " + TrimName(def.field(field).name.text()) +
-         ", FILE NOT CHANGED  ";
+  return "TOTAL TOO LARGE FOR FIELD " +
+         std::string(records::TrimBlanks(def.field(field).name.text())) + ", FILE NOT CHANGED  ";
 }
 
 void Frame(const ItemRun& run) {
@@ -32,7 +33,7 @@ void SortFile(ItemRun& run) {
   kit::ShowWait();
   Frame(run);
   kit::WriteLine(10, 10, kit::attr::kText,
-                 "File " + TrimName(run.file.name.text()) + " is sorted");
+                 "File " + std::string(records::TrimBlanks(run.file.name.text())) + " is sorted");
   std::optional<WorkSet> work = TakeRecords(run.data, WholeFile());
   if (!work) return;
   SortByKeys(*work, run.file, run.item.sortField1, run.item.sortField2);
@@ -45,12 +46,13 @@ void ChangeFile(ItemRun& run) {
   const records::DataFileDefinition* to = nullptr;
   std::string title;
   if (op == records::kClearData) {
-    title = "Clear records in file " + TrimName(run.file.name.text());
+    title = "Clear records in file " + std::string(records::TrimBlanks(run.file.name.text()));
   } else if (op == records::kAddDataToEof) {
     to = &run.program.files[static_cast<size_t>(TableIndex(run.item.secondFile) - 1)];
-    title = "Add data from file " + TrimName(run.file.name.text()) + " to file " + to->name.text();
+    title = "Add data from file " + std::string(records::TrimBlanks(run.file.name.text())) +
+            " to file " + to->name.text();
   } else {
-    title = "Compress file " + TrimName(run.file.name.text());
+    title = "Compress file " + std::string(records::TrimBlanks(run.file.name.text()));
   }
   Frame(run);
   kit::WriteLine(5, 10, kit::attr::kText, title);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "records/field_kind.h"
 #include "runner/field_forms.h"
 
 namespace runner {
@@ -50,7 +51,7 @@ records::DataRecord MappedRecord(records::RecordView rec, const std::vector<Work
   for (const WorkingField& f : fields) {
     const int count = f.span.Width() - f.excess;
     if (count <= 0 || f.target.Width() == 0) continue;
-    if (f.kind == kAlphaKind) {
+    if (f.kind == records::kAlphaKind) {
       std::memcpy(out.data() + f.target.start, rec.data() + f.span.start,
                   static_cast<size_t>(count));
     } else {

@@ -1,15 +1,15 @@
 #include "runner/program_compile.h"
 
+#include "records/field_kind.h"
 #include "records/program_item.h"
 
 namespace runner {
 namespace {
 
-constexpr int kMaxRow = 21;     // the designers keep fields within the work area
+constexpr int kMaxRow = 21;  // the designers keep fields within the work area
 constexpr int kMaxColumn = 79;
 constexpr int kMaxOperator = 4;
 constexpr int kMaxOrder = 9;
-constexpr int kMaxDigits = 9;   // a numeric field's digits in all: its value fits 32 bits
 
 bool IsField(int n) { return n >= 0 && n <= records::kMaxFields; }
 
@@ -23,7 +23,9 @@ std::string Item(size_t k) { return "item " + std::to_string(k + 1) + ": "; }
 std::optional<std::string> FileFault(const records::DataFileDefinition& def) {
   if (records::RecordWidth(def) > records::kMaxRecordWidth) return "a record wider than 238";
   for (const records::FieldSlot& f : def.fields) {
-    if (f.kind == 'N' && f.size + f.decimals > kMaxDigits) return "a number of over 9 digits";
+    if (f.kind == records::kNumberKind && f.size + f.decimals > records::kMaxNumberDigits) {
+      return "a number of over 9 digits";
+    }
   }
   return std::nullopt;
 }

@@ -4,6 +4,8 @@
 #include <map>
 
 #include "kit/fixed_point.h"
+#include "records/field_kind.h"
+#include "records/text.h"
 #include "runner/field_forms.h"
 
 namespace runner {
@@ -19,18 +21,6 @@ constexpr int kNameColumns = 15;
 constexpr int kNoPageYet = 177;
 
 enum Code { kUtility = 0, kCondensed = 1, kWideOn = 2, kWideOff = 3 };
-
-std::string Trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
-
-std::string RightAligned(const std::string& text, int width) {
-  if (static_cast<int>(text.size()) >= width) return text;
-  return std::string(static_cast<size_t>(width) - text.size(), ' ') + text;
-}
 
 void PadTo(std::string& line, int length) {
   if (static_cast<int>(line.size()) < length) line.resize(static_cast<size_t>(length), ' ');
@@ -169,7 +159,7 @@ class LineListing {
     sink_.Code(header_.codes[kWideOff]);
     Line(date + " " + time);
     sink_.EndLine();
-    Line(header_.heading + kPageLabel + RightAligned(std::to_string(pageNumber_), 3));
+    Line(header_.heading + kPageLabel + records::RightAligned(std::to_string(pageNumber_), 3));
     sink_.EndLine();
     const Selection& selection = header_.selection;
     if (selection.wholeFile) {
@@ -220,7 +210,7 @@ void PrintForm(const ReportLayout& layout, PrintSink& sink,
       row = f.row;
     }
     PadTo(line, f.col - 1);
-    if (f.name) line += RightAligned(Trimmed(f.label), kNameColumns) + " ";
+    if (f.name) line += records::RightAligned(records::TrimBlanks(f.label), kNameColumns) + " ";
     line += text(f);
   }
   if (!line.empty()) {
@@ -255,7 +245,7 @@ ReportLayout LayoutReport(const records::ReportDefinition& report,
     f.width = f.span.Width();
     f.size = slot.size;
     f.decimals = slot.decimals;
-    f.number = slot.kind == kNumberKind;
+    f.number = slot.kind == records::kNumberKind;
     f.total = report.includeTotal[static_cast<size_t>(i - 1)] == 1;
     f.name = report.includeName[static_cast<size_t>(i - 1)] == 1;
     f.label = slot.name.text();

@@ -4,7 +4,9 @@
 #include "kit/frame.h"
 #include "kit/messages.h"
 #include "kit/screen.h"
+#include "records/field_kind.h"
 #include "records/program_item.h"
+#include "records/text.h"
 #include "runner/field_editing.h"
 #include "runner/field_forms.h"
 #include "runner/program_compile.h"
@@ -71,8 +73,8 @@ void ScreenItem::Recalculate(FormulaMode mode, records::DataRecord& rec, int lin
     }
   }
   if (!results.tooLarge.empty()) {
-    kit::ShowError("RESULT TOO LARGE FOR " + TrimName(Slot(results.tooLarge[0]).name.text()) +
-                   "  ");
+    const std::string name = Slot(results.tooLarge[0]).name.text();
+    kit::ShowError("RESULT TOO LARGE FOR " + std::string(records::TrimBlanks(name)) + "  ");
   }
 }
 
@@ -82,7 +84,7 @@ kit::Edited<std::string> ScreenItem::Edit(int field, int row, int col, records::
 
 void ScreenItem::Store(records::DataRecord& rec, int field, const std::string& text,
                        int lineRow) {
-  const bool number = Slot(field).kind == kNumberKind;
+  const bool number = Slot(field).kind == records::kNumberKind;
   if (number) Recalculate(FormulaMode::kTakeBack, rec, lineRow);
   records::PutFieldText(rec, layout_(field), text);
   if (number) Recalculate(FormulaMode::kApply, rec, lineRow);

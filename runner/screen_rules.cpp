@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "records/field_kind.h"
 #include "records/program_item.h"
+#include "records/text.h"
 #include "runner/field_forms.h"
 
 namespace runner {
@@ -43,18 +45,12 @@ CalculationRange CalculationRangeOf(const records::ScreenDefinition& s) {
   return {std::min<int>(9, *low), std::max<int>(0, *high)};
 }
 
-std::string TrimName(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
-
 std::string ScreenTitle(std::string_view company, std::string_view screen, int transaction) {
   static const char* const kTypes[] = {" - INQUIRY", " - UPDATE", " - UPDATE/ADD", " - ADD TO EOF",
                                        " - FILE REVIEW"};
   const bool listed = transaction >= records::kInquiry && transaction <= records::kFileReview;
-  return TrimName(company) + " - " + TrimName(screen) +
-         kTypes[listed ? transaction : records::kInquiry];
+  return std::string(records::TrimBlanks(company)) + " - " +
+         std::string(records::TrimBlanks(screen)) + kTypes[listed ? transaction : records::kInquiry];
 }
 
 LineHeading LineHeadingOf(const records::ScreenDefinition& s,
@@ -86,13 +82,12 @@ std::string LineFieldShown(const records::ScreenDefinition& s,
   }
   const size_t room = static_cast<size_t>(std::max(0, last - col + 1));
   if (text.size() <= room) return std::string(text);
-  if (def.field(field).kind == kNumberKind) return std::string(text.substr(text.size() - room));
+  if (def.field(field).kind == records::kNumberKind) return std::string(text.substr(text.size() - room));
   return std::string(text.substr(0, room));
 }
 
 std::string FormLabel(std::string_view name) {
-  const std::string trimmed = TrimName(name);
-  return std::string(kNameLength - std::min<size_t>(trimmed.size(), kNameLength), ' ') + trimmed;
+  return records::RightAligned(records::TrimBlanks(name), kNameLength);
 }
 
 std::string EmptyValueArea(const records::FieldSlot& slot) {

@@ -24,9 +24,6 @@ struct CalculationRange {
 };
 CalculationRange CalculationRangeOf(const records::ScreenDefinition& screen);
 
-// The text from its first to its last character that is not a blank; empty for blanks only.
-std::string TrimName(std::string_view text);
-
 // "TOVA SOFTWARE - ENTRY - UPDATE/ADD": the company name and screen name trimmed, and the
 // transaction type (INQUIRY for any type not listed).
 std::string ScreenTitle(std::string_view company, std::string_view screen, int transaction);

@@ -7,6 +7,7 @@
 #include "kit/key_codes.h"
 #include "kit/messages.h"
 #include "kit/screen.h"
+#include "records/field_kind.h"
 #include "runner/field_forms.h"
 
 namespace runner {
@@ -20,9 +21,9 @@ constexpr int kEditorColumn = 32;
 // One editor of the field's kind at (row, kEditorColumn): its text and the key that ended it.
 kit::Edited<std::string> EditBound(const records::FieldSlot& slot, int row) {
   switch (slot.kind) {
-    case kAlphaKind: return kit::EditText(slot.size, row, kEditorColumn);
-    case kDateKind: return kit::EditDashed(kDateLength, 3, 6, row, kEditorColumn);
-    case kNumberKind: {
+    case records::kAlphaKind: return kit::EditText(slot.size, row, kEditorColumn);
+    case records::kDateKind: return kit::EditDashed(records::kDateSize, 3, 6, row, kEditorColumn);
+    case records::kNumberKind: {
       const kit::NumberEdit n = kit::EditNumber(slot.size, slot.decimals, row, kEditorColumn);
       return {NumberFieldText(n.value, slot.size, slot.decimals), n.key};
     }

@@ -6,6 +6,7 @@
 #include <numeric>
 #include <utility>
 
+#include "records/field_kind.h"
 #include "runner/field_forms.h"
 
 namespace runner {
@@ -32,7 +33,7 @@ class Keys {
   Keys(const records::RecordArray& records, const std::vector<uint32_t>& order,
        const SortKey& key)
       : width_(static_cast<size_t>(key.span.Width())) {
-    const bool date = key.date && width_ == kDateLength;
+    const bool date = key.date && width_ == records::kDateSize;
     bytes_.resize(order.size() * width_ + 8);  // room to read a whole chunk past the last key
     uint8_t* out = bytes_.data();
     // The order is at random after an earlier sort: ask for the coming records early.
@@ -118,8 +119,8 @@ void SortRange(Entry* entries, Entry* scratch, size_t n, size_t offset, const Ke
 SortKey SortKeyOf(const records::DataFileDefinition& def, int field) {
   SortKey key;
   key.span = records::FieldBounds(def, field);
-  key.date = field >= 1 && field <= records::kMaxFields && def.field(field).kind == kDateKind &&
-             key.span.Width() == kDateLength;
+  key.date = field >= 1 && field <= records::kMaxFields && def.field(field).kind == records::kDateKind &&
+             key.span.Width() == records::kDateSize;
   return key;
 }
 

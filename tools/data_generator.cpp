@@ -5,6 +5,7 @@
 
 #include "kit/dates.h"
 #include "records/data_file.h"
+#include "records/field_kind.h"
 #include "runner/field_forms.h"
 
 namespace datagen {
@@ -28,22 +29,30 @@ std::optional<records::FieldSlot> ParseField(const std::string& fieldWord) {
   const auto [word, limit] = SplitLimit(fieldWord);
   records::FieldSlot slot;
   if (word == "D") {
-    slot.kind = runner::kDateKind;
-    slot.size = 8;
+    slot.kind = records::kDateKind;
+    slot.size = records::kDateSize;
     return slot;
   }
-  if (word.size() < 2 || (word[0] != 'A' && word[0] != 'N')) return std::nullopt;
+  // The word's letter is the field's kind.
+  const uint8_t kind = word.empty() ? 0 : static_cast<uint8_t>(word[0]);
+  if (word.size() < 2 || (kind != records::kAlphaKind && kind != records::kNumberKind)) {
+    return std::nullopt;
+  }
   int size = 0;
   int decimals = 0;
   char dot = 0;
   const int got = std::sscanf(word.c_str() + 1, "%d%c%d", &size, &dot, &decimals);
-  if (got != 1 && !(got == 3 && dot == '.' && word[0] == 'N')) return std::nullopt;
-  if (word[0] == 'A' && (size < 1 || size > 30)) return std::nullopt;
-  if (word[0] == 'N' && (size < 0 || decimals < 0 || size + decimals > 9 || size + decimals < 1)) {
+  if (got != 1 && !(got == 3 && dot == '.' && kind == records::kNumberKind)) return std::nullopt;
+  if (kind == records::kAlphaKind && (size < 1 || size > records::kMaxAlphaSize)) {
+    return std::nullopt;
+  }
+  if (kind == records::kNumberKind && (size < 0 || decimals < 0 ||
+                                       size + decimals > records::kMaxNumberDigits ||
+                                       size + decimals < 1)) {
     return std::nullopt;
   }
   if (limit > size + decimals) return std::nullopt;
-  slot.kind = static_cast<uint8_t>(word[0]);
+  slot.kind = kind;
   slot.size = static_cast<uint8_t>(size);
   slot.decimals = static_cast<uint8_t>(decimals);
   return slot;
@@ -102,12 +111,12 @@ records::DataRecord RecordMaker::Next() {
     const records::FieldSlot& f = def_.field(n);
     const records::FieldSpan span = layout_(n);
     std::string text;
-    if (f.kind == runner::kDateKind) {
+    if (f.kind == records::kDateKind) {
       const int year = static_cast<int>((80 + Random() % 30) % 100);
       const int month = 1 + static_cast<int>(Random() % 12);
       const int day = 1 + static_cast<int>(Random() % static_cast<uint64_t>(kit::MonthLength(month, year)));
       text = kit::MakeDate(month, day, year);
-    } else if (f.kind == runner::kNumberKind) {
+    } else if (f.kind == records::kNumberKind) {
       int64_t limit = 1;
       const size_t at = static_cast<size_t>(n - 1);
       const int digits = at < valueDigits_.size() && valueDigits_[at] > 0 ? valueDigits_[at]

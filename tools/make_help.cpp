@@ -27,6 +27,7 @@
 #include "kit/help_file.h"
 #include "records/bytes.h"
 #include "records/record_file.h"
+#include "records/text.h"
 
 namespace {
 
@@ -54,8 +55,6 @@ struct ParsedText {
   std::vector<Page> pages;  // in text order
   std::vector<Problem> problems;
 };
-
-bool IsBlank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -107,8 +106,7 @@ bool DecodeLine(const std::string& raw, std::string& out, std::string& error) {
     }
     out += static_cast<char>(c);
   }
-  size_t end = out.find_last_not_of(' ');
-  out.erase(end == std::string::npos ? 0 : end + 1);
+  out.resize(records::TrimTrailingBlanks(out).size());
   return true;
 }
 
@@ -176,7 +174,7 @@ ParsedText ParseHelpText(const std::string& text) {
       continue;
     }
     if (parsed.pages.empty()) {
-      if (!IsBlank(raw) && raw[0] != '#') problem(lineNo, "text before the first page marker");
+      if (!records::IsBlank(raw) && raw[0] != '#') problem(lineNo, "text before the first page marker");
       continue;
     }
     std::string decoded, error;

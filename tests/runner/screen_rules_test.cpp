@@ -86,7 +86,6 @@ TEST(ScreenRules, TitlesNameTheCompanyTheScreenAndTheTransaction) {
     SCOPED_TRACE(c.type);
     EXPECT_EQ(ScreenTitle("  TOVA   ", "ENTRY               ", c.type), c.title);
   }
-  EXPECT_EQ(TrimName("   "), "");
 }
 
 TEST(ScreenRules, ALineScreensHeadingAndSpaces) {
