@@ -16,7 +16,7 @@ using records::IsDigit;
 using records::TrimBlanks;
 using records::TrimTrailingBlanks;
 
-int TwoDigits(std::string_view t, size_t at) { return (t[at] - '0') * 10 + (t[at + 1] - '0'); }
+int DigitsAt(std::string_view t, size_t at) { return (t[at] - '0') * 10 + (t[at + 1] - '0'); }
 
 struct Date {
   int year = 0;  // four digits
@@ -34,26 +34,15 @@ bool RealDay(int month, int day, int year) {
 }
 
 std::optional<Date> StoredDate(std::string_view t) {
-  if (t.size() != 8 || t[2] != '-' || t[5] != '-') return std::nullopt;
-  for (size_t i : {0u, 1u, 3u, 4u, 6u, 7u}) {
-    if (!IsDigit(t[i])) return std::nullopt;
-  }
-  const Date d{FourDigitYear(TwoDigits(t, 6)), TwoDigits(t, 0), TwoDigits(t, 3)};
-  if (!RealDay(d.month, d.day, d.year)) return std::nullopt;
-  return d;
-}
-
-std::string Pad2(int v) {
-  return {static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
+  if (!kit::IsRealDate(t)) return std::nullopt;
+  return Date{FourDigitYear(DigitsAt(t, 6)), DigitsAt(t, 0), DigitsAt(t, 3)};
 }
 
 std::string IsoText(const Date& d) {
-  return std::to_string(d.year) + "-" + Pad2(d.month) + "-" + Pad2(d.day);
+  return std::to_string(d.year) + "-" + kit::TwoDigits(d.month) + "-" + kit::TwoDigits(d.day);
 }
 
-std::string StoredText(const Date& d) {
-  return Pad2(d.month) + "-" + Pad2(d.day) + "-" + Pad2(d.year % 100);
-}
+std::string StoredText(const Date& d) { return kit::MakeDate(d.month, d.day, d.year % 100); }
 
 // The value of a text that FormatFixed wrote for the field, and only of such a text.
 std::optional<int64_t> WrittenNumber(std::string_view t, int size, int decimals) {
@@ -148,7 +137,7 @@ ImportedText DateText(std::string_view raw, DateForm form) {
     }
     return Problem(Quoted(raw) + " is not a date YYYY-MM-DD");
   }
-  const Date d{TwoDigits(t, 0) * 100 + TwoDigits(t, 2), TwoDigits(t, 5), TwoDigits(t, 8)};
+  const Date d{DigitsAt(t, 0) * 100 + DigitsAt(t, 2), DigitsAt(t, 5), DigitsAt(t, 8)};
   if (!RealDay(d.month, d.day, d.year)) return Problem(Quoted(raw) + " is not a real date");
   if (d.year < 1900 + kFirstCenturyYear || d.year > 2000 + kFirstCenturyYear - 1) {
     return Problem(Quoted(raw) + " is outside 1969..2068, the years a two-digit year stands for");

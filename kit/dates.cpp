@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "kit/clock.h"
+#include "records/text.h"
 
 namespace kit {
 
@@ -32,12 +33,6 @@ int Part(const std::string& date, size_t at) {
   return negative ? -value : value;
 }
 
-std::string TwoDigits(int value) {
-  std::string s = std::to_string(value);
-  if (s.size() < 2) s.insert(s.begin(), 2 - s.size(), '0');
-  return s;
-}
-
 // Rounds toward minus infinity, so the leap days before year y count right for y = 0 as well.
 int FloorDiv(int a, int b) { return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0); }
 
@@ -56,6 +51,24 @@ int MonthLength(int month, int year) {
     case 2: return year % 4 == 0 ? 29 : 28;
     default: return 31;
   }
+}
+
+std::string TwoDigits(int value) {
+  // A value that needs more keeps its last two.
+  std::string s = std::to_string(value);
+  if (s.size() > 2) s = s.substr(s.size() - 2);
+  if (s.size() < 2) s.insert(s.begin(), 2 - s.size(), '0');
+  return s;
+}
+
+bool IsRealDate(std::string_view text) {
+  if (text.size() != 8 || text[2] != '-' || text[5] != '-') return false;
+  for (size_t i : {0, 1, 3, 4, 6, 7}) {
+    if (!records::IsDigit(text[i])) return false;
+  }
+  const auto two = [&](size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); };
+  const int month = two(0), day = two(3), year = two(6);
+  return month >= 1 && month <= 12 && day >= 1 && day <= MonthLength(month, year);
 }
 
 std::string CurrentDate() {
@@ -84,14 +97,7 @@ int YearOf(const std::string& date) {
 }
 
 std::string MakeDate(int month, int day, int year) {
-  // Each part right-aligned in two positions; a value that needs more keeps its last two.
-  auto part = [](int v) {
-    std::string s = std::to_string(v);
-    if (s.size() > 2) s = s.substr(s.size() - 2);
-    if (s.size() < 2) s.insert(s.begin(), 2 - s.size(), '0');
-    return s;
-  };
-  return part(month) + "-" + part(day) + "-" + part(year);
+  return TwoDigits(month) + "-" + TwoDigits(day) + "-" + TwoDigits(year);
 }
 
 std::string AddDays(const std::string& date, int days) {

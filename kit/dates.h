@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace kit {
 
@@ -24,5 +25,12 @@ std::string AddDays(const std::string& date, int days);
 int DaysBetween(const std::string& date1, const std::string& date2);
 
 int MonthLength(int month, int year);
+
+// True only for a text of exactly "MM-DD-YY" digits that names a day of the calendar.
+bool IsRealDate(std::string_view text);
+
+// A part of a date or a time in two digits: a leading zero where it needs one, the last two of
+// a value that needs more.
+std::string TwoDigits(int value);
 
 }  // namespace kit

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kit/attributes.h"
+#include "kit/dates.h"
 #include "kit/frame.h"
 #include "kit/messages.h"
 #include "kit/screen.h"
@@ -81,7 +82,7 @@ void RunChartItem(ItemRun& run) {
   if (selection->wholeFile || selection->criteria.empty()) {
     for (uint32_t i : work->order.shown) {
       const std::string d = dateOf(i);
-      if (!IsChartDate(d)) continue;
+      if (!kit::IsRealDate(d)) continue;
       if (DayNumberOf(d) < DayNumberOf(from)) from = d;
       if (DayNumberOf(d) > DayNumberOf(to)) to = d;
     }
@@ -89,7 +90,7 @@ void RunChartItem(ItemRun& run) {
     from = selection->criteria.front().from;
     to = selection->criteria.front().to;
   }
-  if (!IsChartDate(from) || !IsChartDate(to) || DayNumberOf(to) < DayNumberOf(from)) {
+  if (!kit::IsRealDate(from) || !kit::IsRealDate(to) || DayNumberOf(to) < DayNumberOf(from)) {
     kit::ShowError(kInvalidDates);
     return;
   }
@@ -100,7 +101,7 @@ void RunChartItem(ItemRun& run) {
   std::vector<int64_t> sums(static_cast<size_t>(n), 0);
   for (uint32_t i : work->order.shown) {
     const std::string d = dateOf(i);
-    if (!IsChartDate(d)) continue;
+    if (!kit::IsRealDate(d)) continue;
     const int k = periods.PeriodOf(DayNumberOf(d));
     if (k < 0) continue;
     sums[static_cast<size_t>(k)] += records::FixedOfText(records::FieldView(all[i], ySpan));

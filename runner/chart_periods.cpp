@@ -13,10 +13,6 @@ constexpr int kLastYear = 99;
 constexpr int kLabelWidth = 14;  // columns 1..14, left of the Y axis
 constexpr const char* kDayOne = "01-01-00";
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-int Two(std::string_view text, size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); }
-
 // The date after `date` by the step, or nothing past the end of year 99.
 std::optional<std::string> Advance(const std::string& date, int step) {
   int month = kit::MonthOf(date);
@@ -42,15 +38,6 @@ std::optional<std::string> Advance(const std::string& date, int step) {
 }
 
 }  // namespace
-
-bool IsChartDate(std::string_view text) {
-  if (text.size() != 8 || text[2] != '-' || text[5] != '-') return false;
-  for (size_t i : {0, 1, 3, 4, 6, 7}) {
-    if (!IsDigit(text[i])) return false;
-  }
-  const int month = Two(text, 0), day = Two(text, 3), year = Two(text, 6);
-  return month >= 1 && month <= 12 && day >= 1 && day <= kit::MonthLength(month, year);
-}
 
 int DayNumberOf(const std::string& date) { return kit::DaysBetween(kDayOne, date); }
 

@@ -25,9 +25,6 @@ constexpr int kAxisRow = 19;
 constexpr int kTopLabelRow = 7;
 constexpr int kMaxBarHeight = kAxisRow - kTopLabelRow;
 
-// A date the chart can place: "MM-DD-YY", digits, month 1..12 and a day of that month.
-bool IsChartDate(std::string_view text);
-
 // The day number of a date (its distance from a fixed day; dates compare by it).
 int DayNumberOf(const std::string& date);
 

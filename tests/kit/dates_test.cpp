@@ -77,6 +77,22 @@ TEST(Dates, AddDaysAndDaysBetweenAgreeOnEveryDate) {
   EXPECT_EQ(date, "01-01-00");  // after year 99 the year keeps only its last two digits
 }
 
+TEST(Dates, OnlyRealDatesAreDates) {
+  struct Case {
+    const char* text;
+    bool date;
+  } cases[] = {
+      {"03-05-87", true}, {"02-29-88", true}, {"02-29-00", true}, {"12-31-99", true},
+      {"02-29-87", false}, {"13-01-87", false}, {"00-10-87", false}, {"01-32-87", false},
+      {"        ", false}, {"03/05/87", false}, {"3-05-87 ", false}, {"AB-CD-EF", false},
+      {"03-05-8", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(kit::IsRealDate(c.text), c.date);
+  }
+}
+
 TEST(Dates, CurrentDateAndTimeFromTheClock) {
   testsupport::KitFixture fx;  // fixes 1987-03-05 09:05:07
   EXPECT_EQ(kit::CurrentDate(), "03-05-87");

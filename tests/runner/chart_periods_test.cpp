@@ -69,22 +69,6 @@ TEST(ChartPeriods, PeriodsStartAtTheFromDateThenOnTheirStep) {
   }
 }
 
-TEST(ChartPeriods, OnlyRealDatesArePlaced) {
-  struct Case {
-    const char* text;
-    bool date;
-  } cases[] = {
-      {"03-05-87", true}, {"02-29-88", true}, {"02-29-00", true}, {"12-31-99", true},
-      {"02-29-87", false}, {"13-01-87", false}, {"00-10-87", false}, {"01-32-87", false},
-      {"        ", false}, {"03/05/87", false}, {"3-05-87 ", false}, {"AB-CD-EF", false},
-      {"03-05-8", false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(IsChartDate(c.text), c.date);
-  }
-}
-
 TEST(ChartPeriods, TheScaleAndTheBarsStayWithinTheChart) {
   struct Case {
     const char* what;
