@@ -44,7 +44,7 @@ class ChartFormKind : public FormKind {
   // so that no heading of the chart shown before stays on it.
   void ShowDefinition(const Bytes& record, const records::Dictionary& dictionary) const override {
     const ChartDefinition c = Decode(record);
-    kit::FillArea(34, 78, 4, 4, ' ');
+    kit::FillArea({.top = 4, .left = 34, .bottom = 4, .right = 78}, ' ');
     kit::WriteAt(3, 49, 20, attr::kHighlight, c.name.text());
     kit::WriteAt(10, 49, 20, attr::kText, c.dataFileName.text());
     const auto file = FindDataFile(dictionary, c.dataFileName);
@@ -72,7 +72,7 @@ class ChartFormKind : public FormKind {
     c.xField = 0;
     c.yField = 0;
     record = records::EncodeChart(c);
-    kit::FillArea(49, 78, 4, 10, ' ');
+    kit::FillArea({.top = 4, .left = 49, .bottom = 10, .right = 78}, ' ');
     kit::WriteAt(10, 49, 20, attr::kText, c.dataFileName.text());
   }
 

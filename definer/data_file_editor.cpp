@@ -165,7 +165,8 @@ bool DataFileEditor::Add() {
 
   // The new name is typed on the bar row; the files from the bar on move one row down.
   const int bar = files_.BarRow();
-  kit::FillArea(kFileNameColumn, kLastFileNameColumn, bar, bar, ' ');
+  kit::FillArea({.top = bar, .left = kFileNameColumn, .bottom = bar, .right = kLastFileNameColumn},
+                ' ');
   BlankFieldColumns();
   if (bar < kLastListRow) ShowFileNames(dictionary_, UnderBar(), bar + 1);
 
@@ -338,7 +339,7 @@ void DataFileEditor::EnterKindAndSize(int i) {
     if (kind == 'A' || kind == 'N') break;
   }
 
-  kit::FillArea(kPatternColumn, 78, row, row, ' ');
+  kit::FillArea({.top = row, .left = kPatternColumn, .bottom = row, .right = 78}, ' ');
   for (;;) {
     kit::WriteLine(row, kPatternColumn, attr::kLabel2, "Size : ");
     const std::optional<kit::NumberEdit> sized =

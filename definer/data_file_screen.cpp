@@ -32,15 +32,26 @@ void ShowFileNames(const records::Dictionary& dictionary, int first, int fromRow
     if (k >= 1 && k <= dictionary.Count()) {
       kit::WriteAt(row, kFileNameColumn, kFileNameWidth, attr::kText, dictionary.Name(k).text());
     } else {
-      kit::FillArea(kFileNameColumn, kFileNameColumn + kFileNameWidth - 1, row, row, ' ');
+      kit::FillArea({.top = row,
+                     .left = kFileNameColumn,
+                     .bottom = row,
+                     .right = kFileNameColumn + kFileNameWidth - 1},
+                    ' ');
     }
   }
 }
 
 void BlankFieldColumns() {
-  kit::FillArea(kFieldNameColumn, kFieldNameColumn + kFieldNameWidth - 1, kFirstListRow,
-                kLastListRow, ' ');
-  kit::FillArea(kPatternColumn, kLastPatternColumn, kFirstListRow, kLastListRow, ' ');
+  kit::FillArea({.top = kFirstListRow,
+                 .left = kFieldNameColumn,
+                 .bottom = kLastListRow,
+                 .right = kFieldNameColumn + kFieldNameWidth - 1},
+                ' ');
+  kit::FillArea({.top = kFirstListRow,
+                 .left = kPatternColumn,
+                 .bottom = kLastListRow,
+                 .right = kLastPatternColumn},
+                ' ');
 }
 
 void ShowFieldRow(int row, const records::DataFileDefinition& def, int i) {

@@ -116,7 +116,7 @@ class Editor {
         kit::WriteAt(row, 22, 20, records::SameText(name, own) ? attr::kHighlight : attr::kText,
                      name.text());
       } else {
-        kit::FillArea(22, 41, row, row, ' ');
+        kit::FillArea({.top = row, .left = 22, .bottom = row, .right = 41}, ' ');
       }
     }
   }
@@ -163,7 +163,7 @@ class Editor {
       if (p <= count) {
         kit::WriteAt(row, 1, 20, attr::kText, list_[static_cast<size_t>(p - 1)].name.text());
       } else {
-        kit::FillArea(1, 20, row, row, ' ');
+        kit::FillArea({.top = row, .left = 1, .bottom = row, .right = 20}, ' ');
       }
     }
   }
@@ -184,7 +184,7 @@ class Editor {
       const int count = static_cast<int>(list_.size());
       listWindow_.Clamp(count);
       ShowList();
-      kit::FillArea(49, 78, 3, 10, ' ');
+      kit::FillArea({.top = 3, .left = 49, .bottom = 10, .right = 78}, ' ');
       const int p = listWindow_.UnderBar();
       ReadWorking(list_[static_cast<size_t>(p - 1)].recordNumber);
       ShowWorking();
@@ -231,8 +231,8 @@ class Editor {
       return Next::kList;
     }
     // The whole panel is cleared, so that nothing of the definition shown before stays on it.
-    kit::FillArea(49, 78, 3, 10, ' ');
-    kit::FillArea(34, 78, 4, 4, ' ');
+    kit::FillArea({.top = 3, .left = 49, .bottom = 10, .right = 78}, ' ');
+    kit::FillArea({.top = 4, .left = 34, .bottom = 4, .right = 78}, ' ');
     BlankFieldWindow();
 
     // The new record is written only once the definition has a name, as the record after the

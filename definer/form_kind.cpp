@@ -27,7 +27,7 @@ const kit::Layout kEditorLayout = {
 }  // namespace
 
 void PaintFormScreen(const FormKind& form) {
-  kit::FillArea(1, 78, 1, 21, ' ');
+  kit::FillArea({.top = 1, .left = 1, .bottom = 21, .right = 78}, ' ');
   kit::PaintLayout({&kEditorLayout, &form.Layout().screen});
 }
 

@@ -47,13 +47,13 @@ void ShowSlots(std::span<const uint8_t> slots, int firstRow, int lastRow,
     ++k;
     line = std::string(21, ' ');
   }
-  kit::FillArea(36, 78, firstRow + k, lastRow, ' ');
+  kit::FillArea({.top = firstRow + k, .left = 36, .bottom = lastRow, .right = 78}, ' ');
 }
 
 void ShowSelectionAndSort(const ReportDefinition& r, const records::Dictionary& dictionary) {
   const auto file = FindDataFile(dictionary, r.dataFileName);
   if (!file) {
-    kit::FillArea(36, 78, 5, 9, ' ');
+    kit::FillArea({.top = 5, .left = 36, .bottom = 9, .right = 78}, ' ');
     return;
   }
   kit::WriteAt(10, 49, 20, attr::kText, r.dataFileName.text());
@@ -108,7 +108,7 @@ class ReportFormKind : public FormKind {
 
   void ShowDefinition(const Bytes& record, const records::Dictionary& dictionary) const override {
     const ReportDefinition r = Decode(record);
-    kit::FillArea(34, 78, 4, 4, ' ');
+    kit::FillArea({.top = 4, .left = 34, .bottom = 4, .right = 78}, ' ');
     kit::WriteAt(3, 49, 20, attr::kHighlight, r.name.text());
     kit::WriteAt(4, 34, 40, attr::kLabel1, r.heading.text());
     kit::WriteLine(11, 48, attr::kLabel2, Digits(r.linesPerPage, 3));
@@ -163,7 +163,7 @@ class ReportFormKind : public FormKind {
     r.includeTotal = {};
     r.includeName = {};
     record = records::EncodeReport(r);
-    kit::FillArea(36, 78, 5, 9, ' ');
+    kit::FillArea({.top = 5, .left = 36, .bottom = 9, .right = 78}, ' ');
     kit::WriteAt(10, 49, 20, attr::kText, r.dataFileName.text());
   }
 

@@ -92,7 +92,7 @@ class ScreenFormKind : public FormKind {
     s.columns = {};
     s.rows = {};
     record = records::EncodeScreen(s);
-    kit::FillArea(49, 78, 4, 10, ' ');
+    kit::FillArea({.top = 4, .left = 49, .bottom = 10, .right = 78}, ' ');
     kit::WriteAt(10, 49, 20, attr::kText, s.dataFileName.text());
   }
 

@@ -10,7 +10,8 @@ void PaintBar(int row, int col1, int col2, int attr) {
   for (int col = col1; col <= col2; ++col) CellAt(row, col).attr = mapped;
 }
 
-void DrawBox(int left, int right, int top, int bottom, int lineChar, int attr) {
+void DrawBox(const Area& area, int lineChar, int attr) {
+  const auto [top, left, bottom, right] = area;
   if ((lineChar != kSingleLine && lineChar != kDoubleLine) || right - left < 1 ||
       bottom - top < 1) {
     return;

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "kit/screen.h"
+
 namespace kit {
 
 constexpr uint8_t kSingleLine = 0xC4;
@@ -11,8 +13,8 @@ constexpr uint8_t kDoubleLine = 0xCD;
 // Gives cells col1..col2 of row the attribute attr; characters unchanged.
 void PaintBar(int row, int col1, int col2, int attr);
 
-// Draws the outline of rows top..bottom, columns left..right with single (C4h) or double (CDh)
-// lines in attr; the inside is not touched.
-void DrawBox(int left, int right, int top, int bottom, int lineChar, int attr);
+// Draws the outline of the area with single (C4h) or double (CDh) lines in attr; the inside is
+// not touched.
+void DrawBox(const Area& area, int lineChar, int attr);
 
 }  // namespace kit

@@ -55,9 +55,9 @@ void ShowHelp(int page) {
     ++count;
     WriteLine(count, kLeft, attr::kHelp, line.text());
   }
-  FillArea(1, 60, count + 1, count + 1, 0xCD);
-  FillArea(61, 61, 1, count, 0xBA);
-  FillArea(61, 61, count + 1, count + 1, 0xBC);
+  FillArea({.top = count + 1, .left = 1, .bottom = count + 1, .right = 60}, 0xCD);
+  FillArea({.top = 1, .left = 61, .bottom = count, .right = 61}, 0xBA);
+  FillArea({.top = count + 1, .left = 61, .bottom = count + 1, .right = 61}, 0xBC);
   ShowError("");
 
   for (int r = 0; r < kSavedRows; ++r) {

@@ -19,11 +19,11 @@ uint8_t MapAttribute(uint8_t attr) {
   return attr == 0x70 ? 0x10 : 0x07;
 }
 
-void FillArea(int col1, int col2, int row1, int row2, uint8_t ch) {
+void FillArea(const Area& area, uint8_t ch) {
   const uint8_t attr = ScreenAttribute();
-  for (int row = row1; row <= row2; ++row) {
+  for (int row = area.top; row <= area.bottom; ++row) {
     if (row < 0 || row >= kRows) continue;
-    for (int col = col1; col <= col2; ++col) {
+    for (int col = area.left; col <= area.right; ++col) {
       if (col < 0 || col >= kColumns) continue;
       CellAt(row, col) = Cell{ch, attr};
     }

@@ -30,6 +30,16 @@ inline Cell& CellAt(int row, int col) { return Screen()[row * kColumns + col]; }
 bool IsMonochrome();
 void SetMonochrome(bool mono);
 
+// A rectangle of cells, its edges included: rows top..bottom, columns left..right. Corners come
+// row first, as WriteAt takes them; call sites name the edges ({.top = 1, .left = 1, ...}) so
+// that a row given for a column shows.
+struct Area {
+  int top;
+  int left;
+  int bottom;
+  int right;
+};
+
 // The screen attribute: the attribute of cell (24, 0), which FillArea paints with.
 uint8_t ScreenAttribute();
 
@@ -37,9 +47,8 @@ uint8_t ScreenAttribute();
 // (70h becomes 10h, anything else 07h); unchanged on colour.
 uint8_t MapAttribute(uint8_t attr);
 
-// Fills rows row1..row2, columns col1..col2 with ch in the screen attribute. Cells outside the
-// screen are skipped.
-void FillArea(int col1, int col2, int row1, int row2, uint8_t ch);
+// Fills the area with ch in the screen attribute. Cells outside the screen are skipped.
+void FillArea(const Area& area, uint8_t ch);
 
 // Writes characters 1..len of text from (row, col) on, with attr; a text that passes column 79
 // goes on at the next row and is cut after cell (24, 79). Characters beyond the text's length

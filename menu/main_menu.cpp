@@ -20,7 +20,8 @@ std::string CompanyName(const MenuState& state) { return state.settings.companyN
 namespace {
 
 const kit::Layout kMainMenu = {
-    .boxes = {{25, 55, 6, 14, kit::kDoubleLine, attr::kHighlight}},
+    .boxes = {{{.top = 6, .left = 25, .bottom = 14, .right = 55}, kit::kDoubleLine,
+               attr::kHighlight}},
     .labels = {{8, 30, attr::kText, "A. APPLICATIONS"},
                {10, 30, attr::kText, "B. PROGRAMMING"},
                {12, 30, attr::kText, "C. LORVEN MAINTENACE"}},
@@ -28,8 +29,9 @@ const kit::Layout kMainMenu = {
 
 // The side borders of the frame come back where the work area was cleared over them.
 const kit::Layout kProgrammingMenu = {
-    .boxes = {{25, 55, 5, 17, kit::kDoubleLine, attr::kHighlight},
-              {30, 50, 1, 3, kit::kSingleLine, attr::kLabel3}},
+    .boxes = {{{.top = 5, .left = 25, .bottom = 17, .right = 55}, kit::kDoubleLine,
+               attr::kHighlight},
+              {{.top = 1, .left = 30, .bottom = 3, .right = 50}, kit::kSingleLine, attr::kLabel3}},
     .lines = {kit::Down(0, 2, 2, 0xBA), kit::Down(79, 2, 21, 0xBA)},
     .labels = {{7, 30, attr::kText, "A. DATA FILES"},
                {9, 30, attr::kText, "B. REPORTS FORM"},
@@ -40,7 +42,7 @@ const kit::Layout kProgrammingMenu = {
 };
 
 const kit::Layout kOpeningNotice = {
-    .boxes = {{18, 61, 6, 15, kit::kDoubleLine, attr::kLabel3}},
+    .boxes = {{{.top = 6, .left = 18, .bottom = 15, .right = 61}, kit::kDoubleLine, attr::kLabel3}},
     .labels = {{8, 34, attr::kLabel1, "L O R V E N"},
                {10, 20, attr::kText, "Data files, data entry screens, reports"},
                {11, 24, attr::kText, "and charts, without programming."},
@@ -53,7 +55,7 @@ void DrawMainMenu(const MenuState& state) {
 }
 
 void DrawProgrammingMenu() {
-  kit::FillArea(1, 78, 1, 21, ' ');
+  kit::FillArea({.top = 1, .left = 1, .bottom = 21, .right = 78}, ' ');
   kit::PaintLayout(kProgrammingMenu);
 }
 
@@ -66,7 +68,7 @@ std::string ProgrammingMenu(MenuState& state) {
 }
 
 void ClosingMessage() {
-  kit::FillArea(1, 78, 1, 21, ' ');
+  kit::FillArea({.top = 1, .left = 1, .bottom = 21, .right = 78}, ' ');
   kit::WriteLine(10, 10, attr::kText, "To come back to Lorven : LORVEN [ENTER]");
 }
 

@@ -24,16 +24,17 @@ namespace {
 // The printer name on the menu is written before this, so that the box's border stays whole
 // over a long one.
 const kit::Layout kMaintenanceMenu = {
-    .boxes = {{27, 53, 4, 6, kit::kSingleLine, attr::kHighlight},
-              {25, 55, 7, 13, kit::kDoubleLine, attr::kLabel3}},
+    .boxes = {{{.top = 4, .left = 27, .bottom = 6, .right = 53}, kit::kSingleLine,
+               attr::kHighlight},
+              {{.top = 7, .left = 25, .bottom = 13, .right = 55}, kit::kDoubleLine, attr::kLabel3}},
     .labels = {{5, 32, attr::kLabel1, "LORVEN MAINTENACE"},
                {9, 30, attr::kText, "A. COMPANY NAME"}},
 };
 
 // The labels of the eleven printer codes stand on rows 9 to 19, in code order.
 const kit::Layout kPrinterScreen = {
-    .boxes = {{41, 76, 2, 4, kit::kSingleLine, attr::kLabel1},
-              {40, 77, 6, 20, kit::kSingleLine, attr::kText}},
+    .boxes = {{{.top = 2, .left = 41, .bottom = 4, .right = 76}, kit::kSingleLine, attr::kLabel1},
+              {{.top = 6, .left = 40, .bottom = 20, .right = 77}, kit::kSingleLine, attr::kText}},
     .labels = {{3, 49, attr::kText, "PRINTER MAINTENANCE"},
                {7, 41, attr::kText, "Printer name : "},
                {8, 48, attr::kLabel1, "Codes :"},
@@ -54,7 +55,7 @@ const std::string kPrinterPrompt =
     std::string("[ENTER] - update, [ESC]ape to finish,  ") + "\x18\x19" + " - to move red bar,  ";
 
 void DrawMaintenanceMenu(const MenuState& state) {
-  kit::FillArea(1, 78, 1, 21, ' ');
+  kit::FillArea({.top = 1, .left = 1, .bottom = 21, .right = 78}, ' ');
   kit::WriteLine(11, 30, attr::kText, "B. PRINTER : " + state.settings.printerName.text());
   kit::PaintLayout(kMaintenanceMenu);
 }
@@ -101,7 +102,7 @@ void ShowPrinterValues(const MenuState& state) {
 }
 
 void PrinterScreen(MenuState& state) {
-  kit::FillArea(40, 78, 1, 21, ' ');
+  kit::FillArea({.top = 1, .left = 40, .bottom = 21, .right = 78}, ' ');
   kit::PaintLayout(kPrinterScreen);
 
   // The printer name and the eleven codes; the bar steps over the "Codes :" row.

@@ -27,7 +27,9 @@ using records::ProgramItem;
 constexpr int kFirstMenuRow = 9;
 constexpr int kLastMenuRow = 12;
 
-void ClearWorkArea(int firstRow, int lastRow) { kit::FillArea(55, 78, firstRow, lastRow, ' '); }
+void ClearWorkArea(int firstRow, int lastRow) {
+  kit::FillArea({.top = firstRow, .left = 55, .bottom = lastRow, .right = 78}, ' ');
+}
 
 std::string RightAligned(int n, int width) {
   char text[16];
@@ -249,7 +251,7 @@ std::optional<int> Designer::PickFrom(const std::vector<records::LString<20>>& n
       if (e <= count) {
         kit::WriteLine(row, 58, kit::attr::kText, names[static_cast<size_t>(e - 1)].text());
       } else {
-        kit::FillArea(58, 78, row, row, ' ');
+        kit::FillArea({.top = row, .left = 58, .bottom = row, .right = 78}, ' ');
       }
     }
     const int shown = list.First();
@@ -316,7 +318,7 @@ bool Designer::EditFieldSettings(ProgramItem& item) {
   ClearWorkArea(10, 21);
   if (add) {
     kit::WriteLine(9, 55, kit::attr::kHighlight, std::string("from \xC4\xC4\xC4 to#\xC5\xC4 to file"));
-    kit::FillArea(67, 67, 10, 18, 0xB3);
+    kit::FillArea({.top = 10, .left = 67, .bottom = 18, .right = 67}, 0xB3);
   } else {
     kit::WriteLine(9, 58, kit::attr::kHighlight, "\xC4 Fields " + std::string(12, '\xC4'));
   }
@@ -343,7 +345,7 @@ bool Designer::EditFieldSettings(ProgramItem& item) {
       const int row = fields.RowOfSlot(slot);
       const int f = fields.First() + slot;
       if (f > count) {
-        kit::FillArea(55, add ? 66 : 78, row, row, ' ');
+        kit::FillArea({.top = row, .left = 55, .bottom = row, .right = add ? 66 : 78}, ' ');
       } else if (add) {
         kit::WriteAt(row, 55, 9, kit::attr::kText, FieldName(from, f).substr(0, 9));
         kit::WriteLine(row, 64, kit::attr::kHighlight, RightAligned(item.settings[static_cast<size_t>(f - 1)], 3));
@@ -358,7 +360,7 @@ bool Designer::EditFieldSettings(ProgramItem& item) {
         if (j <= toCount) {
           kit::WriteLine(row, 68, kit::attr::kText, RightAligned(j, 2) + "." + FieldName(to, j).substr(0, 8));
         } else {
-          kit::FillArea(68, 78, row, row, ' ');
+          kit::FillArea({.top = row, .left = 68, .bottom = row, .right = 78}, ' ');
         }
       }
     }

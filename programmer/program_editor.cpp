@@ -74,7 +74,7 @@ const kit::Layout kEditorLayout = {
 };
 
 void Designer::DrawEditor() {
-  kit::FillArea(1, 78, 1, 21, ' ');
+  kit::FillArea({.top = 1, .left = 1, .bottom = 21, .right = 78}, ' ');
   kit::PaintLayout(kEditorLayout);
   kit::WriteAt(kHeaderRow, kNameColumn, kNameWidth, kit::attr::kText, program_.name.text());
   kit::WriteAt(kHeaderRow, kDescriptionColumn, kDescriptionWidth, kit::attr::kText,
@@ -149,7 +149,7 @@ Designer::EditorResult Designer::EditProgram(int n) {
     }
 
     const int line = bar.row - kFirstItemRow + 1;
-    kit::FillArea(55, 78, 7, 21, ' ');
+    kit::FillArea({.top = 7, .left = 55, .bottom = 21, .right = 78}, ' ');
     const kit::KeyEvent key =
         kit::AskOnBar({bar.row, 1, 50, kit::attr::kText}, kit::attr::kText, kItemPrompt, 23);
 

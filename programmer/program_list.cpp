@@ -63,8 +63,8 @@ void Designer::ShowListRows() {
       kit::WriteLine(row, 8, kit::attr::kText, p.description.text());
       kit::WriteLine(row, 52, kit::attr::kText, p.name.text());
     } else {
-      kit::FillArea(1, 49, row, row, ' ');
-      kit::FillArea(52, 78, row, row, ' ');
+      kit::FillArea({.top = row, .left = 1, .bottom = row, .right = 49}, ' ');
+      kit::FillArea({.top = row, .left = 52, .bottom = row, .right = 78}, ' ');
     }
   }
 }

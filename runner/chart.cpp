@@ -29,7 +29,7 @@ void Put(int row, int col, uint8_t ch, uint8_t attr) {
 }
 
 void DrawAxes() {
-  kit::FillArea(1, 78, 5, 21, ' ');
+  kit::FillArea({.top = 5, .left = 1, .bottom = 21, .right = 78}, ' ');
   Put(6, 15, 0x18, kit::attr::kText);
   Put(kAxisRow, 75, 0x10, kit::attr::kText);
   for (int row = 7; row <= 20; ++row) Put(row, 15, 0xB3, kit::attr::kText);
@@ -63,9 +63,9 @@ void RunChartItem(ItemRun& run) {
   // The range is asked as every selection is, but the records are taken by their dates: a
   // range over the turn of a year holds dates whose texts lie outside it.
   std::optional<Selection> selection = AskSelectionOnScreen(run.file, 1, {x, 0, 0});
-  kit::FillArea(0, 79, 1, 21, ' ');
-  kit::FillArea(0, 0, 0, 22, ' ');
-  kit::FillArea(79, 79, 0, 22, ' ');
+  kit::FillArea({.top = 1, .left = 0, .bottom = 21, .right = 79}, ' ');
+  kit::FillArea({.top = 0, .left = 0, .bottom = 22, .right = 0}, ' ');
+  kit::FillArea({.top = 0, .left = 79, .bottom = 22, .right = 79}, ' ');
   kit::WriteLine(2, 20, kit::attr::kLabel1, chart.heading.text());
   if (!selection) return;
   std::optional<WorkSet> work = TakeRecords(run.data, WholeFile());

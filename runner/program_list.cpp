@@ -56,8 +56,8 @@ void ProgramList::ShowRows() {
       kit::WriteAt(row, kDescriptionColumn, records::LString<40>::kCapacity, kit::attr::kText,
                    p.description.text());
     } else {
-      kit::FillArea(1, 19, row, row, ' ');
-      kit::FillArea(22, 78, row, row, ' ');
+      kit::FillArea({.top = row, .left = 1, .bottom = row, .right = 19}, ' ');
+      kit::FillArea({.top = row, .left = 22, .bottom = row, .right = 78}, ' ');
     }
   }
 }

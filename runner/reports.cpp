@@ -25,16 +25,16 @@ constexpr const char kSetForm[] = "Do You wish to set form for report (Y/N)?";
 constexpr const char kMoreAlignment[] = "MORE ALIGMENT (Y/N)?";
 constexpr const char kAnswerYesOrNo[] = "Answer Yes or No,    ";
 
-void BlankWorkArea() { kit::FillArea(1, 78, 1, 21, ' '); }
+void BlankWorkArea() { kit::FillArea({.top = 1, .left = 1, .bottom = 21, .right = 78}, ' '); }
 
 }  // namespace
 
 void RunReportItem(ItemRun& run) {
   const records::ReportDefinition& report =
       run.program.reports[static_cast<size_t>(TableIndex(run.item.definition) - 1)];
-  kit::FillArea(0, 79, 1, 21, ' ');
-  kit::FillArea(0, 0, 0, 22, ' ');
-  kit::FillArea(79, 79, 0, 22, ' ');
+  kit::FillArea({.top = 1, .left = 0, .bottom = 21, .right = 79}, ' ');
+  kit::FillArea({.top = 0, .left = 0, .bottom = 22, .right = 0}, ' ');
+  kit::FillArea({.top = 0, .left = 79, .bottom = 22, .right = 79}, ' ');
   kit::WriteLine(2, 30, kit::attr::kLabel2, report.name.text());
   kit::WriteLine(4, 20, kit::attr::kText, kSelectedBy);
 
