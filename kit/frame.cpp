@@ -1,5 +1,6 @@
 #include "kit/frame.h"
 
+#include "kit/attributes.h"
 #include "kit/backend.h"
 #include "kit/clock.h"
 #include "kit/console.h"
@@ -53,10 +54,10 @@ void FrameScreen(const std::string& title, uint8_t attr) {
   Backend& backend = ActiveBackend();
   backend.PlaceCursor(23, 0);
 
-  uint8_t ring = attr == 0x41 ? 0x4A : 0x41;
+  uint8_t ring = attr == kit::attr::kRing ? kit::attr::kRingOnRing : kit::attr::kRing;
   if (IsMonochrome()) {
-    ring = 0x07;
-    attr = 0x07;
+    ring = kit::attr::mono::kText;
+    attr = kit::attr::mono::kText;
   }
 
   const int delay = FrameDelay();

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "kit/attributes.h"
 #include "kit/backend.h"
 #include "kit/clock.h"
 #include "kit/console.h"
@@ -36,10 +37,10 @@ std::array<bool, 6> LitLabels(const ShiftState& s) {
 
 uint8_t UnlitAttribute() {
   const uint8_t background = (CellAt(24, 1).attr >> 4) & 0x07;
-  return background == 0 ? 0x01 : static_cast<uint8_t>(background * 0x11);
+  return background == 0 ? attr::kLabelUnlitOnBlack : static_cast<uint8_t>(background * 0x11);
 }
 
-uint8_t LitAttribute() { return IsMonochrome() ? 0x70 : 0x5F; }
+uint8_t LitAttribute() { return IsMonochrome() ? attr::mono::kLabelLit : attr::kLabelLit; }
 
 void PaintLabel(size_t i, bool lit) {
   const uint8_t attr = lit ? LitAttribute() : UnlitAttribute();

@@ -1,5 +1,7 @@
 #include "kit/screen.h"
 
+#include "kit/attributes.h"
+
 namespace kit {
 
 namespace {
@@ -16,7 +18,7 @@ uint8_t ScreenAttribute() { return CellAt(24, 0).attr; }
 
 uint8_t MapAttribute(uint8_t attr) {
   if (!gMonochrome) return attr;
-  return attr == 0x70 ? 0x10 : 0x07;
+  return attr == kit::attr::kBar ? kit::attr::mono::kBar : kit::attr::mono::kText;
 }
 
 void FillArea(const Area& area, uint8_t ch) {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "kit/attributes.h"
+
 namespace kit {
 
 constexpr int kRows = 25;
@@ -15,7 +17,7 @@ constexpr int kColumns = 80;
 
 struct Cell {
   uint8_t ch = ' ';
-  uint8_t attr = 0x07;
+  uint8_t attr = kit::attr::kConsole;
   bool operator==(const Cell&) const = default;
 };
 

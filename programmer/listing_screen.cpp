@@ -11,7 +11,7 @@ namespace programmer {
 namespace {
 
 // The listing's screen is the plain console: light grey on black.
-constexpr uint8_t kConsole = 0x07;
+constexpr uint8_t kConsole = kit::attr::kConsole;
 
 }  // namespace
 

@@ -18,7 +18,7 @@
 namespace runner {
 namespace {
 
-constexpr uint8_t kBarTop = 0x70;
+constexpr uint8_t kBarTop = kit::attr::kBar;
 constexpr const char kInvalidDates[] = "INVALID DATES";
 // The range F7 starts from, before the records' dates widen it.
 constexpr const char kWholeFrom[] = "12-31-98";

@@ -18,7 +18,6 @@ namespace runner {
 namespace {
 
 constexpr uint8_t kQuestion = 0xCE;
-constexpr uint8_t kPromptAttr = 0x4F;
 constexpr const char kSelectedBy[] = " Data for report is selected by ";
 constexpr const char kPreparePrinter[] = "PREPARE PRINTER FOR REPORT PRINTING";
 constexpr const char kSetForm[] = "Do You wish to set form for report (Y/N)?";
@@ -56,7 +55,7 @@ void RunReportItem(ItemRun& run) {
   if (!layout.lineListing) {
     kit::WriteLine(12, 10, kQuestion, kSetForm);
     for (;;) {
-      const kit::KeyEvent key = kit::GetKey(kPromptAttr, kAnswerYesOrNo);
+      const kit::KeyEvent key = kit::GetKey(kit::attr::kPrompt, kAnswerYesOrNo);
       if (key.IsEscape()) return;
       if (!key.IsLetter('Y')) break;
       PrintJob([&](PrintSink& sink) { PrintAlignmentSample(layout, sink); });
