@@ -10,6 +10,7 @@
 #include "definer/form_kind.h"
 #include "kit/attributes.h"
 #include "kit/boxes.h"
+#include "kit/help_pages.h"
 #include "kit/help_viewer.h"
 #include "kit/keyboard.h"
 #include "kit/layout.h"
@@ -190,7 +191,8 @@ class Editor {
       ShowWorking();
 
       const kit::KeyEvent key =
-          kit::AskOnBar({listWindow_.BarRow(), 1, 20, attr::kText}, attr::kPrompt, kListPrompt, 1);
+          kit::AskOnBar({listWindow_.BarRow(), 1, 20, attr::kText}, attr::kPrompt, kListPrompt,
+                        kit::help::kDefinitionList);
       if (key.IsEscape()) return;
       if (key.extended) {
         listWindow_.Apply(key, count);
@@ -262,8 +264,8 @@ class Editor {
     for (;;) {
       panelRow_ = rows[static_cast<size_t>(bar.UnderBar() - 1)];
       const int lastCol = panelRow_ == 4 ? 33 : 48;
-      const kit::KeyEvent key =
-          kit::AskOnBar({panelRow_, 22, lastCol, attr::kText}, attr::kPrompt, kPanelPrompt, 2);
+      const kit::KeyEvent key = kit::AskOnBar({panelRow_, 22, lastCol, attr::kText}, attr::kPrompt,
+                                              kPanelPrompt, kit::help::kPanel);
       if (bar.Apply(key, n)) continue;
       if (key.IsEnter()) {
         switch (panelRow_) {
@@ -318,7 +320,7 @@ class Editor {
 
   void EnterName() {
     for (;;) {
-      const std::optional<kit::TextEdit> text = kit::AskText(20, 3, 49, 3);
+      const std::optional<kit::TextEdit> text = kit::AskText(20, 3, 49, kit::help::kNameOrHeading);
       if (!text) {
         // Nothing was stored: the field shows the name as it stands.
         kit::WriteAt(3, 49, 20, attr::kHighlight, currentName_.text());
@@ -337,7 +339,7 @@ class Editor {
   }
 
   void EnterHeading() {
-    const std::optional<kit::TextEdit> text = kit::AskText(40, 4, 34, 3);
+    const std::optional<kit::TextEdit> text = kit::AskText(40, 4, 34, kit::help::kNameOrHeading);
     if (!text) {
       kit::WriteAt(4, 34, 40, attr::kLabel1, form_.Heading(working_));
       return;
@@ -365,8 +367,9 @@ class Editor {
       }
 
       const int bar = window.BarRow();
-      const kit::KeyEvent key = kit::AskOnBar({bar, 22, 41, own ? attr::kHighlight : attr::kText},
-                                              attr::kPrompt, kFilePrompt, 6);
+      const kit::KeyEvent key =
+          kit::AskOnBar({bar, 22, 41, own ? attr::kHighlight : attr::kText}, attr::kPrompt,
+                        kFilePrompt, kit::help::kFileSelection);
       if (key.IsEscape()) return;
       if (key.IsEnter()) {
         if (!own) {
@@ -394,7 +397,8 @@ class Editor {
       ShowFields(*def, window.First(), true, true);
 
       const int bar = window.BarRow();
-      const kit::KeyEvent key = kit::AskOnBar({bar, 43, 57, attr::kText}, attr::kPrompt, prompt, 7);
+      const kit::KeyEvent key = kit::AskOnBar({bar, 43, 57, attr::kText}, attr::kPrompt, prompt,
+                                              kit::help::kFieldSelection);
       if (key.IsEscape()) return;
       const int field = window.UnderBar();
       const FieldUnderBar at{*def, field, bar};

@@ -4,6 +4,7 @@
 
 #include "definer/form_kind.h"
 #include "kit/attributes.h"
+#include "kit/help_pages.h"
 #include "kit/messages.h"
 #include "kit/prompts.h"
 #include "kit/screen.h"
@@ -72,7 +73,7 @@ class ScreenFormKind : public FormKind {
   void PanelRow11(Bytes& record, const records::Dictionary&) const override {
     ScreenDefinition s = Decode(record);
     kit::WriteLine(11, 67, attr::kLabel2, "LINE/FORM");
-    const kit::KeyEvent key = kit::AskKey(attr::kText, kTypeQuestion, 5);
+    const kit::KeyEvent key = kit::AskKey(attr::kText, kTypeQuestion, kit::help::kLineOrForm);
     if (!key.IsEscape()) {
       s.screenType = key.IsLetter('F') ? records::kScreenForm : records::kScreenLine;
       record = records::EncodeScreen(s);
@@ -114,7 +115,7 @@ class ScreenFormKind : public FormKind {
     const size_t i = static_cast<size_t>(at.field - 1);
     const int width = records::FieldWidth(at.file, at.field);
     for (;;) {
-      const auto column = kit::AskNumber(3, 0, at.row, 64, 15);
+      const auto column = kit::AskNumber(3, 0, at.row, 64, kit::help::kFieldColumnAndRow);
       if (!column) return;
       if (column->value + width > 79) {
         kit::ShowError("INVALID LOCATION   ");
@@ -125,7 +126,7 @@ class ScreenFormKind : public FormKind {
       break;
     }
     for (;;) {
-      const auto row = kit::AskNumber(3, 0, at.row, 68, 15);
+      const auto row = kit::AskNumber(3, 0, at.row, 68, kit::help::kFieldColumnAndRow);
       if (!row) return;
       if (row->value > 21) {
         kit::ShowError("INVALID LOCATION    ");
@@ -138,7 +139,7 @@ class ScreenFormKind : public FormKind {
 
     if (at.file.field(at.field).kind == 'N' && !EnterFormula(s, i, at.row, store)) return;
 
-    const auto order = kit::AskNumber(1, 0, at.row, 78, 8);
+    const auto order = kit::AskNumber(1, 0, at.row, 78, kit::help::kFormulaAndOrder);
     if (!order) return;
     s.calculationOrder[i] = static_cast<uint8_t>(order->value);
     store();
@@ -153,7 +154,7 @@ class ScreenFormKind : public FormKind {
   // Operand 1, the operator and operand 2 of a numeric field. False when left with ESC.
   template <typename Store>
   static bool EnterFormula(ScreenDefinition& s, size_t i, int row, const Store& store) {
-    const auto operand1 = kit::AskNumber(2, 0, row, 72, 8);
+    const auto operand1 = kit::AskNumber(2, 0, row, 72, kit::help::kFormulaAndOrder);
     if (!operand1) return false;
     s.operand1[i] = static_cast<uint8_t>(operand1->value);
     if (operand1->value == 0) {
@@ -167,7 +168,8 @@ class ScreenFormKind : public FormKind {
 
     if (s.operation[i] > 4) s.operation[i] = 0;  // a damaged operator is not kept
     kit::WriteAt(row, 74, 1, attr::kText, "\xB0");
-    const kit::KeyEvent key = kit::AskKey(attr::kPrompt, kOperatorQuestion, 8);
+    const kit::KeyEvent key =
+        kit::AskKey(attr::kPrompt, kOperatorQuestion, kit::help::kFormulaAndOrder);
     if (key.IsEscape()) {
       kit::WriteAt(row, 74, 1, attr::kText, std::string(1, OperatorChar(s.operation[i])));
       return false;
@@ -184,7 +186,7 @@ class ScreenFormKind : public FormKind {
     }
     store();
 
-    const auto operand2 = kit::AskNumber(2, 0, row, 75, 8);
+    const auto operand2 = kit::AskNumber(2, 0, row, 75, kit::help::kFormulaAndOrder);
     if (!operand2) return false;
     s.operand2[i] = static_cast<uint8_t>(operand2->value);
     if (operand2->value == 0) {

@@ -4,6 +4,7 @@
 #include "kit/attributes.h"
 #include "kit/boxes.h"
 #include "kit/frame.h"
+#include "kit/help_pages.h"
 #include "kit/keyboard.h"
 #include "kit/layout.h"
 #include "kit/messages.h"
@@ -62,7 +63,8 @@ void DrawProgrammingMenu() {
 // Returns the marker of the chosen designer, or "" after ESC (back to the main menu).
 std::string ProgrammingMenu(MenuState& state) {
   DrawProgrammingMenu();
-  const char choice = RunBarMenu(BarMenu{7, 5, 26, 54, 28, 62}, state.programmingBar);
+  const char choice =
+      RunBarMenu(BarMenu{7, 5, 26, 54, kit::help::kProgrammingMenu, 62}, state.programmingBar);
   if (choice < 'A' || choice > 'E') return "";
   return kit::ProgrammingMenuTask(choice - 'A' + 1)->marker;
 }
@@ -89,7 +91,7 @@ std::string RunMenus(MenuState& state, bool startInProgramming) {
       programming = false;
     }
     DrawMainMenu(state);
-    const char choice = RunBarMenu(BarMenu{8, 3, 26, 54, 31, 61}, state.mainBar);
+    const char choice = RunBarMenu(BarMenu{8, 3, 26, 54, kit::help::kMainMenu, 61}, state.mainBar);
     if (choice == kit::kEscape) {
       ClosingMessage();
       return kit::kLeaveMarker;

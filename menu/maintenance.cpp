@@ -7,6 +7,7 @@
 #include "kit/boxes.h"
 #include "kit/editors.h"
 #include "kit/frame.h"
+#include "kit/help_pages.h"
 #include "kit/help_viewer.h"
 #include "kit/keyboard.h"
 #include "kit/layout.h"
@@ -62,7 +63,7 @@ void DrawMaintenanceMenu(const MenuState& state) {
 
 void CompanyNameEntry(MenuState& state) {
   kit::WriteLine(18, 10, attr::kText, "COMPANY NEW NAME : ");
-  const std::optional<kit::TextEdit> name = kit::AskText(30, 18, 29, 33);
+  const std::optional<kit::TextEdit> name = kit::AskText(30, 18, 29, kit::help::kCompanyName);
   if (!name) return;
   state.settings.companyName.set(name->value);
   kit::FrameScreen(CompanyName(state), attr::kText);
@@ -77,7 +78,7 @@ void CodeEntry(MenuState& state, int k) {
   for (int j = 1; j <= 5; ++j) {
     const kit::NumberEdit v = kit::EditNumber(3, 0, row, 53 + 4 * j);
     if (v.key.IsScan(kit::kF9)) {
-      kit::ShowHelp(32);
+      kit::ShowHelp(kit::help::kPrinterEntry);
       return;
     }
     if (v.key.IsEscape()) return;
@@ -111,15 +112,15 @@ void PrinterScreen(MenuState& state) {
   for (;;) {
     ShowPrinterValues(state);
     const int bar = PrinterRow(entries.UnderBar());
-    const kit::KeyEvent key =
-        kit::AskOnBar({bar, 41, 55, attr::kText}, attr::kText, kPrinterPrompt, 29);
+    const kit::KeyEvent key = kit::AskOnBar({bar, 41, 55, attr::kText}, attr::kText, kPrinterPrompt,
+                                            kit::help::kPrinterScreen);
     if (entries.Apply(key, kEntries) || key.extended) continue;
     if (key.IsEscape()) return;
     if (!key.IsEnter()) continue;
     if (bar == 7) {
       const kit::TextEdit name = kit::EditText(20, 7, 56);
       if (name.key.IsScan(kit::kF9)) {
-        kit::ShowHelp(32);
+        kit::ShowHelp(kit::help::kPrinterEntry);
       } else if (!name.key.IsEscape()) {
         state.settings.printerName.set(name.value);
       }
@@ -132,7 +133,7 @@ void PrinterScreen(MenuState& state) {
 }  // namespace
 
 void MaintenanceMenu(MenuState& state) {
-  const BarMenu menu{9, 2, 26, 54, 30, 61};
+  const BarMenu menu{9, 2, 26, 54, kit::help::kMaintenanceMenu, 61};
   for (;;) {
     DrawMaintenanceMenu(state);
     const char choice = RunBarMenu(menu, state.maintenanceBar);

@@ -8,6 +8,7 @@
 
 #include "kit/attributes.h"
 #include "kit/boxes.h"
+#include "kit/help_pages.h"
 #include "kit/layout.h"
 #include "kit/list_window.h"
 #include "kit/editors.h"
@@ -145,7 +146,7 @@ bool Designer::EditItem(int line) {
     kit::PaintLayout(kKindMenu);
     const std::optional<int> chosen =
         RunMenu(records::IsProgramItemKind(item.kind) ? item.kind - 2 : 1, 62, 78,
-                "[ENTER] - select, [ESC]ape to quit ", 22, false);
+                "[ENTER] - select, [ESC]ape to quit ", kit::help::kItemKindMenu, false);
     if (!chosen) return maintenanceShown;
     const int kind = *chosen + 2;
     if (kind != item.kind) ClearSettings(item, true);
@@ -156,8 +157,9 @@ bool Designer::EditItem(int line) {
       maintenanceShown = true;
       ClearWorkArea(7, 21);
       kit::PaintLayout(kMaintenanceMenu);
-      const std::optional<int> operation = RunMenu(
-          item.operation >= 1 && item.operation <= 4 ? item.operation : 1, 60, 77, "SELECT", 21, true);
+      const std::optional<int> operation =
+          RunMenu(item.operation >= 1 && item.operation <= 4 ? item.operation : 1, 60, 77, "SELECT",
+                  kit::help::kFileMaintenanceMenu, true);
       if (!operation) continue;
       if (*operation != item.operation) ClearSettings(item, false);
       item.operation = static_cast<int16_t>(*operation);
@@ -256,9 +258,10 @@ std::optional<int> Designer::PickFrom(const std::vector<records::LString<20>>& n
     }
     const int shown = list.First();
     while (list.First() == shown) {
-      const kit::KeyEvent key = kit::AskOnBar(
-          {list.BarRow(), 57, 78, kit::attr::kText}, kit::attr::kText,
-          std::string("PgDn,PgUp - move screen, [ESC]ape, ") + "[ENTER] - select", 20);
+      const kit::KeyEvent key =
+          kit::AskOnBar({list.BarRow(), 57, 78, kit::attr::kText}, kit::attr::kText,
+                        std::string("PgDn,PgUp - move screen, [ESC]ape, ") + "[ENTER] - select",
+                        kit::help::kDefinitionPicker);
       if (key.IsEscape()) return std::nullopt;
       if (key.IsEnter()) return list.UnderBar();
       // Down and every key that is not the list's own move the bar down.
@@ -284,7 +287,8 @@ bool Designer::ChooseTransaction(ProgramItem& item) {
     kit::WriteLine(13, 60, kit::attr::kText, "4 - file review");
   }
   for (;;) {
-    const kit::KeyEvent key = kit::AskKey(kit::attr::kText, "SELECT", 34);
+    const kit::KeyEvent key =
+        kit::AskKey(kit::attr::kText, "SELECT", kit::help::kTransactionTypeMenu);
     if (key.IsEscape()) return false;
     if (key.extended || key.code < '0' || key.code > '4') continue;
     int type = key.code - '0';
@@ -375,7 +379,8 @@ bool Designer::EditFieldSettings(ProgramItem& item) {
     kit::WriteAt(21, 58, 15, kit::attr::kLabel3, FieldName(from, item.sortField2));
 
     const int bar = fields.BarRow();
-    const kit::KeyEvent key = kit::AskOnBar({bar, 55, barEnd, kit::attr::kText}, kit::attr::kText, prompt, 19);
+    const kit::KeyEvent key = kit::AskOnBar({bar, 55, barEnd, kit::attr::kText}, kit::attr::kText,
+                                            prompt, kit::help::kMaintenanceFields);
     const int f = fields.UnderBar();
 
     if (key.IsEscape()) {
@@ -400,7 +405,7 @@ bool Designer::EditFieldSettings(ProgramItem& item) {
     } else if (key.IsEnter()) {
       int16_t& setting = item.settings[static_cast<size_t>(f - 1)];
       if (add) {
-        if (const auto edit = kit::AskNumber(2, 0, bar, 65, 26)) {
+        if (const auto edit = kit::AskNumber(2, 0, bar, 65, kit::help::kReceivingField)) {
           if (auto refusal = RefuseLink(from, f, to, toCount, edit->value)) {
             kit::ShowError(*refusal);
           } else {
@@ -414,7 +419,8 @@ bool Designer::EditFieldSettings(ProgramItem& item) {
         std::string question = "replace by : 1 - greater, 2 - smaller;";
         if (numeric) question += ", 3 - add next, 4 - substract next, ";
         for (;;) {
-          const kit::KeyEvent answer = kit::AskKey(kit::attr::kText, question, 18);
+          const kit::KeyEvent answer =
+              kit::AskKey(kit::attr::kText, question, kit::help::kCompressSetting);
           if (answer.IsEscape()) break;
           if (answer.extended) continue;
           if (auto value = CompressSettingForKey(answer.code, numeric)) {

@@ -6,6 +6,7 @@
 #include "kit/attributes.h"
 #include "kit/boxes.h"
 #include "kit/editors.h"
+#include "kit/help_pages.h"
 #include "kit/help_viewer.h"
 #include "kit/keyboard.h"
 #include "kit/layout.h"
@@ -131,7 +132,7 @@ Designer::EditorResult Designer::EditProgram(int n) {
         program_.name = records::LString<8>::of(edit.value.substr(0, kNameWidth));
       }
       if (edit.key.IsScan(kit::kF9)) {
-        kit::ShowHelp(27);
+        kit::ShowHelp(kit::help::kProgramName);
         continue;
       }
       if (edit.key.IsEscape()) {
@@ -150,8 +151,8 @@ Designer::EditorResult Designer::EditProgram(int n) {
 
     const int line = bar.row - kFirstItemRow + 1;
     kit::FillArea({.top = 7, .left = 55, .bottom = 21, .right = 78}, ' ');
-    const kit::KeyEvent key =
-        kit::AskOnBar({bar.row, 1, 50, kit::attr::kText}, kit::attr::kText, kItemPrompt, 23);
+    const kit::KeyEvent key = kit::AskOnBar({bar.row, 1, 50, kit::attr::kText}, kit::attr::kText,
+                                            kItemPrompt, kit::help::kProgramLayout);
 
     if (key.IsEscape()) {
       const Leave leave = LeaveEditor(n, isNew);

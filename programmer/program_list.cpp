@@ -6,6 +6,7 @@
 #include "kit/attributes.h"
 #include "kit/boxes.h"
 #include "kit/frame.h"
+#include "kit/help_pages.h"
 #include "kit/prompts.h"
 #include "kit/keyboard.h"
 #include "kit/layout.h"
@@ -84,7 +85,8 @@ void Designer::Run() {
       bool rows = false;
       while (!rows && !redraw) {
         const kit::KeyEvent key =
-            kit::AskOnBar({list_.BarRow(), 8, 60, kit::attr::kText}, kit::attr::kText, kListPrompt, 24);
+            kit::AskOnBar({list_.BarRow(), 8, 60, kit::attr::kText}, kit::attr::kText, kListPrompt,
+                          kit::help::kProgramList);
         if (key.IsEscape()) return;
         if (key.extended) {
           list_.Apply(key, count);
