@@ -27,7 +27,7 @@ const kit::Layout kEditorLayout = {
 }  // namespace
 
 void PaintFormScreen(const FormKind& form) {
-  kit::FillArea({.top = 1, .left = 1, .bottom = 21, .right = 78}, ' ');
+  kit::FillArea(kit::kWorkArea, ' ');
   kit::PaintLayout({&kEditorLayout, &form.Layout().screen});
 }
 

@@ -6,7 +6,7 @@ namespace kit {
 
 void PaintBar(int row, int col1, int col2, int attr) {
   const uint8_t mapped = MapAttribute(static_cast<uint8_t>(attr));
-  if (col1 < 0 || col2 > 79 || row < 0 || row > 24) return;
+  if (col1 < 0 || col2 >= kColumns || row < 0 || row >= kRows) return;
   for (int col = col1; col <= col2; ++col) CellAt(row, col).attr = mapped;
 }
 
@@ -16,7 +16,7 @@ void DrawBox(const Area& area, int lineChar, int attr) {
       bottom - top < 1) {
     return;
   }
-  if (left < 0 || right > 79 || top < 0 || bottom > 24) return;
+  if (left < 0 || right >= kColumns || top < 0 || bottom >= kRows) return;
   const bool single = lineChar == kSingleLine;
   const uint8_t horizontal = single ? 0xC4 : 0xCD;
   const uint8_t vertical = single ? 0xB3 : 0xBA;

@@ -52,7 +52,7 @@ int FrameDelay() {
 
 void FrameScreen(const std::string& title, uint8_t attr) {
   Backend& backend = ActiveBackend();
-  backend.PlaceCursor(23, 0);
+  backend.PlaceCursor(kPromptRow, 0);
 
   uint8_t ring = attr == kit::attr::kRing ? kit::attr::kRingOnRing : kit::attr::kRing;
   if (IsMonochrome()) {
@@ -69,7 +69,7 @@ void FrameScreen(const std::string& title, uint8_t attr) {
     }
   }
 
-  for (int row = 23; row <= 24; ++row) {
+  for (int row = kPromptRow; row <= kStatusRow; ++row) {
     for (int col = 0; col < kColumns; ++col) SetChar(row, col, ' ');
   }
   for (auto& cell : Screen()) cell.attr = attr;
@@ -78,14 +78,15 @@ void FrameScreen(const std::string& title, uint8_t attr) {
   std::string date = kMonthNames[(now.month - 1) % 12];
   if (now.day < 10) date += ' ';
   date += std::to_string(now.day) + "," + std::to_string(now.year);
-  for (size_t i = 0; i < date.size(); ++i) SetChar(22, 10 + static_cast<int>(i), date[i]);
+  for (size_t i = 0; i < date.size(); ++i)
+    SetChar(kFrameBottomRow, 10 + static_cast<int>(i), date[i]);
 
   std::string trimmed = title;
   while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
   if (trimmed.size() > 80) trimmed.resize(80);
   const int start = (80 - static_cast<int>(trimmed.size())) / 2;
   for (size_t i = 0; i < trimmed.size(); ++i) {
-    SetChar(0, start + static_cast<int>(i), static_cast<uint8_t>(trimmed[i]));
+    SetChar(kTitleRow, start + static_cast<int>(i), static_cast<uint8_t>(trimmed[i]));
   }
 }
 

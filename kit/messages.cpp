@@ -13,7 +13,7 @@ const char kPressAnyKey[] = "      Press any key to continue     ";
 
 void ShowWait() {
   for (int col = 0; col < kColumns; ++col) {
-    CellAt(23, col) = Cell{static_cast<uint8_t>(kWaitLine[col]), attr::kText};
+    CellAt(kPromptRow, col) = Cell{static_cast<uint8_t>(kWaitLine[col]), attr::kText};
   }
   Present();
 }

@@ -14,7 +14,7 @@ ScreenBuffer& Screen() { return gScreen; }
 bool IsMonochrome() { return gMonochrome; }
 void SetMonochrome(bool mono) { gMonochrome = mono; }
 
-uint8_t ScreenAttribute() { return CellAt(24, 0).attr; }
+uint8_t ScreenAttribute() { return CellAt(kStatusRow, 0).attr; }
 
 uint8_t MapAttribute(uint8_t attr) {
   if (!gMonochrome) return attr;
@@ -34,7 +34,7 @@ void FillArea(const Area& area, uint8_t ch) {
 
 void WriteAt(int row, int col, int len, int attr, const std::string& text) {
   const uint8_t mapped = MapAttribute(static_cast<uint8_t>(attr));
-  if (col < 0 || col > 79 || row < 0 || row > 24) return;
+  if (col < 0 || col >= kColumns || row < 0 || row >= kRows) return;
   int offset = row * kColumns + col;
   for (int i = 0; i < len && offset < kRows * kColumns; ++i, ++offset) {
     const uint8_t ch = i < static_cast<int>(text.size()) ? static_cast<uint8_t>(text[i]) : ' ';

@@ -42,7 +42,18 @@ struct Area {
   int right;
 };
 
-// The screen attribute: the attribute of cell (24, 0), which FillArea paints with.
+// The rows the kit keeps on every framed screen (frame.h): the title in the frame's top row; the
+// date, the clock and the credit in its bottom row; the prompt line, where GetKey asks and the
+// wait line stands; and the status line of Shift and lock labels. Inside the frame lies the
+// work area, the programs' own.
+constexpr int kTitleRow = 0;
+constexpr int kFrameBottomRow = 22;
+constexpr int kPromptRow = 23;
+constexpr int kStatusRow = 24;
+constexpr Area kWorkArea = {.top = 1, .left = 1, .bottom = 21, .right = 78};
+
+// The screen attribute: the attribute of the status line's first cell, which FillArea paints
+// with.
 uint8_t ScreenAttribute();
 
 // Maps an attribute the way WriteAt and PaintBar do on a monochrome display

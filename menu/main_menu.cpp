@@ -56,7 +56,7 @@ void DrawMainMenu(const MenuState& state) {
 }
 
 void DrawProgrammingMenu() {
-  kit::FillArea({.top = 1, .left = 1, .bottom = 21, .right = 78}, ' ');
+  kit::FillArea(kit::kWorkArea, ' ');
   kit::PaintLayout(kProgrammingMenu);
 }
 
@@ -70,7 +70,7 @@ std::string ProgrammingMenu(MenuState& state) {
 }
 
 void ClosingMessage() {
-  kit::FillArea({.top = 1, .left = 1, .bottom = 21, .right = 78}, ' ');
+  kit::FillArea(kit::kWorkArea, ' ');
   kit::WriteLine(10, 10, attr::kText, "To come back to Lorven : LORVEN [ENTER]");
 }
 

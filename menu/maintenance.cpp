@@ -56,7 +56,7 @@ const std::string kPrinterPrompt =
     std::string("[ENTER] - update, [ESC]ape to finish,  ") + "\x18\x19" + " - to move red bar,  ";
 
 void DrawMaintenanceMenu(const MenuState& state) {
-  kit::FillArea({.top = 1, .left = 1, .bottom = 21, .right = 78}, ' ');
+  kit::FillArea(kit::kWorkArea, ' ');
   kit::WriteLine(11, 30, attr::kText, "B. PRINTER : " + state.settings.printerName.text());
   kit::PaintLayout(kMaintenanceMenu);
 }

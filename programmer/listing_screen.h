@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "kit/screen.h"
+
 namespace programmer {
 
-// Rows 0..22 hold the text; the prompt line asks for a key.
-constexpr int kListingPageRows = 23;
+// The rows above the prompt line hold the text; the prompt line asks for a key.
+constexpr int kListingPageRows = kit::kPromptRow;
 
 // The first line shown on each page, from the first page to the last.
 std::vector<size_t> ListingPages(size_t lines);

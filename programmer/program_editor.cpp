@@ -75,7 +75,7 @@ const kit::Layout kEditorLayout = {
 };
 
 void Designer::DrawEditor() {
-  kit::FillArea({.top = 1, .left = 1, .bottom = 21, .right = 78}, ' ');
+  kit::FillArea(kit::kWorkArea, ' ');
   kit::PaintLayout(kEditorLayout);
   kit::WriteAt(kHeaderRow, kNameColumn, kNameWidth, kit::attr::kText, program_.name.text());
   kit::WriteAt(kHeaderRow, kDescriptionColumn, kDescriptionWidth, kit::attr::kText,

@@ -64,8 +64,8 @@ void RunChartItem(ItemRun& run) {
   // range over the turn of a year holds dates whose texts lie outside it.
   std::optional<Selection> selection = AskSelectionOnScreen(run.file, 1, {x, 0, 0});
   kit::FillArea({.top = 1, .left = 0, .bottom = 21, .right = 79}, ' ');
-  kit::FillArea({.top = 0, .left = 0, .bottom = 22, .right = 0}, ' ');
-  kit::FillArea({.top = 0, .left = 79, .bottom = 22, .right = 79}, ' ');
+  kit::FillArea({.top = 0, .left = 0, .bottom = kit::kFrameBottomRow, .right = 0}, ' ');
+  kit::FillArea({.top = 0, .left = 79, .bottom = kit::kFrameBottomRow, .right = 79}, ' ');
   kit::WriteLine(2, 20, kit::attr::kLabel1, chart.heading.text());
   if (!selection) return;
   std::optional<WorkSet> work = TakeRecords(run.data, WholeFile());

@@ -118,7 +118,7 @@ bool ScreenItem::FindByKey() {
     std::string hint;
     if (transaction_ == records::kUpdateAdd) hint += " F3 - DELETE ";
     if (HasHelp()) hint += " F7 - HELP ";
-    kit::WriteLine(22, 30, kit::attr::kText, hint);
+    kit::WriteLine(kit::kFrameBottomRow, 30, kit::attr::kText, hint);
 
     const kit::Edited<std::string> edited = Edit(key, Row(key), Column(key) + kValueOffset, rec_);
     if (edited.key.IsEscape()) return false;

@@ -24,7 +24,7 @@ constexpr const char kSetForm[] = "Do You wish to set form for report (Y/N)?";
 constexpr const char kMoreAlignment[] = "MORE ALIGMENT (Y/N)?";
 constexpr const char kAnswerYesOrNo[] = "Answer Yes or No,    ";
 
-void BlankWorkArea() { kit::FillArea({.top = 1, .left = 1, .bottom = 21, .right = 78}, ' '); }
+void BlankWorkArea() { kit::FillArea(kit::kWorkArea, ' '); }
 
 }  // namespace
 
@@ -32,8 +32,8 @@ void RunReportItem(ItemRun& run) {
   const records::ReportDefinition& report =
       run.program.reports[static_cast<size_t>(TableIndex(run.item.definition) - 1)];
   kit::FillArea({.top = 1, .left = 0, .bottom = 21, .right = 79}, ' ');
-  kit::FillArea({.top = 0, .left = 0, .bottom = 22, .right = 0}, ' ');
-  kit::FillArea({.top = 0, .left = 79, .bottom = 22, .right = 79}, ' ');
+  kit::FillArea({.top = 0, .left = 0, .bottom = kit::kFrameBottomRow, .right = 0}, ' ');
+  kit::FillArea({.top = 0, .left = 79, .bottom = kit::kFrameBottomRow, .right = 79}, ' ');
   kit::WriteLine(2, 30, kit::attr::kLabel2, report.name.text());
   kit::WriteLine(4, 20, kit::attr::kText, kSelectedBy);
 

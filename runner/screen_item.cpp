@@ -45,8 +45,8 @@ void ScreenItem::Run() {
                    kit::attr::kText);
   // The work area and the side borders of the frame are the screen's.
   kit::FillArea({.top = 1, .left = 0, .bottom = 21, .right = 79}, ' ');
-  kit::FillArea({.top = 0, .left = 0, .bottom = 22, .right = 0}, ' ');
-  kit::FillArea({.top = 0, .left = 79, .bottom = 22, .right = 79}, ' ');
+  kit::FillArea({.top = 0, .left = 0, .bottom = kit::kFrameBottomRow, .right = 0}, ' ');
+  kit::FillArea({.top = 0, .left = 79, .bottom = kit::kFrameBottomRow, .right = 79}, ' ');
   if (line_) {
     RunLines();
   } else {
