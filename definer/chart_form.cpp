@@ -3,6 +3,7 @@
 
 #include "definer/form_kind.h"
 #include "kit/attributes.h"
+#include "kit/box_chars.h"
 #include "kit/keyboard.h"
 #include "kit/messages.h"
 #include "kit/screen.h"
@@ -11,6 +12,7 @@
 namespace definer {
 
 namespace attr = kit::attr;
+namespace box = kit::box;
 
 namespace {
 
@@ -22,7 +24,8 @@ ChartDefinition Decode(const Bytes& record) { return records::DecodeChart(record
 // No per-field columns: the lines stop at column 63, which closes them.
 const FormLayout kLayout = {
     .screen = {.lines = {HeadingRule(12, 63), HeadingRule(14, 63),
-                         kit::Down(63, 13, 21, 0xB3, {{12, 0xBF}, {14, 0xB4}})},
+                         kit::Down(63, 13, 21, box::kDown,
+                                   {{12, box::kTopRight}, {14, box::kTeeLeft}})},
                .labels = {{1, 1, attr::kLabel1, "Chart name"},
                           {1, 23, attr::kLabel2, "Chart layout"},
                           {4, 24, attr::kText, "Heading :"},

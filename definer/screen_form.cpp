@@ -4,6 +4,7 @@
 
 #include "definer/form_kind.h"
 #include "kit/attributes.h"
+#include "kit/box_chars.h"
 #include "kit/help_pages.h"
 #include "kit/messages.h"
 #include "kit/prompts.h"
@@ -13,6 +14,7 @@
 namespace definer {
 
 namespace attr = kit::attr;
+namespace box = kit::box;
 
 namespace {
 
@@ -31,7 +33,7 @@ char OperatorChar(uint8_t op) { return op <= 4 ? kOperators[op] : '?'; }
 // heading rule of row 14.
 const FormLayout kLayout = {
     .screen = {.lines = {HeadingRule(12, 78), HeadingRule(14, 78), ColumnLine(63), ColumnLine(67),
-                         ColumnLine(71), kit::Down(77, 15, 21, 0xB3, {{14, 0xC2}})},
+                         ColumnLine(71), kit::Down(77, 15, 21, box::kDown, {{14, box::kTeeDown}})},
                .labels = {{1, 1, attr::kLabel1, "Screen name"},
                           {1, 23, attr::kLabel2, "Screen layout"},
                           {13, 64, attr::kLabel3, "Col"},
@@ -167,7 +169,7 @@ class ScreenFormKind : public FormKind {
     store();
 
     if (s.operation[i] > 4) s.operation[i] = 0;  // a damaged operator is not kept
-    kit::WriteAt(row, 74, 1, attr::kText, "\xB0");
+    kit::WriteAt(row, 74, 1, attr::kText, std::string(1, box::kLightShade));
     const kit::KeyEvent key =
         kit::AskKey(attr::kPrompt, kOperatorQuestion, kit::help::kFormulaAndOrder);
     if (key.IsEscape()) {

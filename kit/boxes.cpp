@@ -1,5 +1,6 @@
 #include "kit/boxes.h"
 
+#include "kit/box_chars.h"
 #include "kit/screen.h"
 
 namespace kit {
@@ -18,8 +19,8 @@ void DrawBox(const Area& area, int lineChar, int attr) {
   }
   if (left < 0 || right >= kColumns || top < 0 || bottom >= kRows) return;
   const bool single = lineChar == kSingleLine;
-  const uint8_t horizontal = single ? 0xC4 : 0xCD;
-  const uint8_t vertical = single ? 0xB3 : 0xBA;
+  const uint8_t horizontal = single ? box::kAcross : box::kDoubleAcross;
+  const uint8_t vertical = single ? box::kDown : box::kDoubleDown;
   // Boxes are shown on a monochrome display too, in its normal attribute.
   const uint8_t a = MapAttribute(static_cast<uint8_t>(attr));
   for (int col = left + 1; col <= right - 1; ++col) {
@@ -30,10 +31,13 @@ void DrawBox(const Area& area, int lineChar, int attr) {
     CellAt(row, left) = Cell{vertical, a};
     CellAt(row, right) = Cell{vertical, a};
   }
-  CellAt(top, left) = Cell{static_cast<uint8_t>(single ? 0xDA : 0xC9), a};
-  CellAt(top, right) = Cell{static_cast<uint8_t>(single ? 0xBF : 0xBB), a};
-  CellAt(bottom, right) = Cell{static_cast<uint8_t>(single ? 0xD9 : 0xBC), a};
-  CellAt(bottom, left) = Cell{static_cast<uint8_t>(single ? 0xC0 : 0xC8), a};
+  CellAt(top, left) = Cell{static_cast<uint8_t>(single ? box::kTopLeft : box::kDoubleTopLeft), a};
+  CellAt(top, right) =
+      Cell{static_cast<uint8_t>(single ? box::kTopRight : box::kDoubleTopRight), a};
+  CellAt(bottom, right) =
+      Cell{static_cast<uint8_t>(single ? box::kBottomRight : box::kDoubleBottomRight), a};
+  CellAt(bottom, left) =
+      Cell{static_cast<uint8_t>(single ? box::kBottomLeft : box::kDoubleBottomLeft), a};
 }
 
 }  // namespace kit

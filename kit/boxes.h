@@ -3,12 +3,14 @@
 
 #include <cstdint>
 
+#include "kit/box_chars.h"
 #include "kit/screen.h"
 
 namespace kit {
 
-constexpr uint8_t kSingleLine = 0xC4;
-constexpr uint8_t kDoubleLine = 0xCD;
+// The line a box is drawn with.
+constexpr uint8_t kSingleLine = box::kAcross;
+constexpr uint8_t kDoubleLine = box::kDoubleAcross;
 
 // Gives cells col1..col2 of row the attribute attr; characters unchanged.
 void PaintBar(int row, int col1, int col2, int attr);

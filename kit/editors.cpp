@@ -10,6 +10,7 @@
 #include <string>
 
 #include "kit/attributes.h"
+#include "kit/box_chars.h"
 #include "kit/dates.h"
 #include "kit/fixed_point.h"
 #include "kit/keyboard.h"
@@ -19,7 +20,7 @@ namespace kit {
 namespace {
 
 constexpr uint8_t kBlank = ' ';
-constexpr uint8_t kShade = 0xB0;
+constexpr uint8_t kShade = box::kLightShade;
 
 // The cells of a field, addressed by their offset from the first one, so that a field that
 // passes column 79 goes on at the next row as WriteAt writes it. A field is cut at the last

@@ -2,6 +2,7 @@
 
 #include "kit/attributes.h"
 #include "kit/backend.h"
+#include "kit/box_chars.h"
 #include "kit/clock.h"
 #include "kit/console.h"
 #include "kit/environment.h"
@@ -25,21 +26,21 @@ void DrawRing(int top, int bottom, int left, int right, uint8_t ring) {
       if (left + k < right) SetBlank(row, left + k, ring);
       if (right - k > left) SetBlank(row, right - k, ring);
     }
-    SetChar(row, left, 0xBA);
-    SetChar(row, right, 0xBA);
+    SetChar(row, left, box::kDoubleDown);
+    SetChar(row, right, box::kDoubleDown);
   }
   for (int col = left; col <= right; ++col) {
     if (col != left && col != right) {
       SetBlank(top + 1, col, ring);
       SetBlank(bottom - 1, col, ring);
     }
-    SetChar(top, col, 0xCD);
-    SetChar(bottom, col, 0xCD);
+    SetChar(top, col, box::kDoubleAcross);
+    SetChar(bottom, col, box::kDoubleAcross);
   }
-  SetChar(top, left, 0xC9);
-  SetChar(top, right, 0xBB);
-  SetChar(bottom, right, 0xBC);
-  SetChar(bottom, left, 0xC8);
+  SetChar(top, left, box::kDoubleTopLeft);
+  SetChar(top, right, box::kDoubleTopRight);
+  SetChar(bottom, right, box::kDoubleBottomRight);
+  SetChar(bottom, left, box::kDoubleBottomLeft);
 }
 
 int FrameDelay() {

@@ -4,6 +4,7 @@
 
 #include "kit/attributes.h"
 #include "kit/backend.h"
+#include "kit/box_chars.h"
 #include "kit/clock.h"
 #include "kit/console.h"
 #include "kit/screen.h"
@@ -51,7 +52,8 @@ void PaintLabel(size_t i, bool lit) {
 
 void ShowCredit(bool show) {
   for (int i = 0; i < 27; ++i) {
-    CellAt(kFrameBottomRow, 31 + i).ch = show ? static_cast<uint8_t>(kCreditText[i]) : 0xCD;
+    CellAt(kFrameBottomRow, 31 + i).ch =
+        show ? static_cast<uint8_t>(kCreditText[i]) : box::kDoubleAcross;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "kit/chain.h"
 #include "kit/attributes.h"
+#include "kit/box_chars.h"
 #include "kit/boxes.h"
 #include "kit/frame.h"
 #include "kit/help_pages.h"
@@ -15,6 +16,7 @@
 namespace menu {
 
 namespace attr = kit::attr;
+namespace box = kit::box;
 
 std::string CompanyName(const MenuState& state) { return state.settings.companyName.text(); }
 
@@ -33,7 +35,7 @@ const kit::Layout kProgrammingMenu = {
     .boxes = {{{.top = 5, .left = 25, .bottom = 17, .right = 55}, kit::kDoubleLine,
                attr::kHighlight},
               {{.top = 1, .left = 30, .bottom = 3, .right = 50}, kit::kSingleLine, attr::kLabel3}},
-    .lines = {kit::Down(0, 2, 2, 0xBA), kit::Down(79, 2, 21, 0xBA)},
+    .lines = {kit::Down(0, 2, 2, box::kDoubleDown), kit::Down(79, 2, 21, box::kDoubleDown)},
     .labels = {{7, 30, attr::kText, "A. DATA FILES"},
                {9, 30, attr::kText, "B. REPORTS FORM"},
                {11, 30, attr::kText, "C. DATA ENTRY SCREENS"},

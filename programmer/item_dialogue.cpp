@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kit/attributes.h"
+#include "kit/box_chars.h"
 #include "kit/boxes.h"
 #include "kit/help_pages.h"
 #include "kit/layout.h"
@@ -321,10 +322,15 @@ bool Designer::EditFieldSettings(ProgramItem& item) {
   }
   ClearWorkArea(10, 21);
   if (add) {
-    kit::WriteLine(9, 55, kit::attr::kHighlight, std::string("from \xC4\xC4\xC4 to#\xC5\xC4 to file"));
-    kit::FillArea({.top = 10, .left = 67, .bottom = 18, .right = 67}, 0xB3);
+    kit::WriteLine(9, 55, kit::attr::kHighlight,
+                   "from " + std::string(3, kit::box::kAcross) + " to#" +
+                       std::string(1, kit::box::kCross) + std::string(1, kit::box::kAcross) +
+                       " to file");
+    kit::FillArea({.top = 10, .left = 67, .bottom = 18, .right = 67}, kit::box::kDown);
   } else {
-    kit::WriteLine(9, 58, kit::attr::kHighlight, "\xC4 Fields " + std::string(12, '\xC4'));
+    kit::WriteLine(
+        9, 58, kit::attr::kHighlight,
+        std::string(1, kit::box::kAcross) + " Fields " + std::string(12, kit::box::kAcross));
   }
   std::string prompt = "[ESC]ape, ";
   if (op != records::kSortFile) prompt += "[ENTER] - select, ";
@@ -369,11 +375,17 @@ bool Designer::EditFieldSettings(ProgramItem& item) {
       }
     }
     if (op == records::kSortFile) {
-      kit::WriteLine(19, 55, kit::attr::kHighlight, "\xC4\xC4\xC4 Sorted by " + std::string(10, '\xC4'));
+      kit::WriteLine(
+          19, 55, kit::attr::kHighlight,
+          std::string(3, kit::box::kAcross) + " Sorted by " + std::string(10, kit::box::kAcross));
     } else if (add) {
-      kit::WriteLine(19, 55, kit::attr::kHighlight, "\xC4 Entered by \xC4 PgDn PgUp");
+      kit::WriteLine(19, 55, kit::attr::kHighlight,
+                     std::string(1, kit::box::kAcross) + " Entered by " +
+                         std::string(1, kit::box::kAcross) + " PgDn PgUp");
     } else {
-      kit::WriteLine(19, 55, kit::attr::kHighlight, "\xC4\xC4\xC4 Entered by " + std::string(9, '\xC4'));
+      kit::WriteLine(
+          19, 55, kit::attr::kHighlight,
+          std::string(3, kit::box::kAcross) + " Entered by " + std::string(9, kit::box::kAcross));
     }
     kit::WriteAt(20, 58, 15, kit::attr::kLabel3, FieldName(from, item.sortField1));
     kit::WriteAt(21, 58, 15, kit::attr::kLabel3, FieldName(from, item.sortField2));

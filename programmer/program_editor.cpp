@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kit/attributes.h"
+#include "kit/box_chars.h"
 #include "kit/boxes.h"
 #include "kit/editors.h"
 #include "kit/help_pages.h"
@@ -67,8 +68,9 @@ bool IsBlank(const std::string& text) {
 }  // namespace
 
 const kit::Layout kEditorLayout = {
-    .lines = {kit::Across(4, 1, 78, 0xC4), kit::Across(6, 1, 78, 0xC4),
-              kit::Down(54, 5, 21, 0xB3, {{4, 0xC2}, {6, 0xC5}})},
+    .lines = {kit::Across(4, 1, 78, kit::box::kAcross), kit::Across(6, 1, 78, kit::box::kAcross),
+              kit::Down(54, 5, 21, kit::box::kDown,
+                        {{4, kit::box::kTeeDown}, {6, kit::box::kCross}})},
     .labels = {{kHeaderRow, 1, kit::attr::kText, "Program name : "},
                {kHeaderRow, 27, kit::attr::kText, "Desc. :"},
                {5, 1, kit::attr::kText, "Program layout"}},

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kit/attributes.h"
+#include "kit/box_chars.h"
 #include "kit/boxes.h"
 #include "kit/frame.h"
 #include "kit/help_pages.h"
@@ -44,7 +45,8 @@ Designer::Designer(records::SettingsRecord settings, DefinitionFiles definitions
       list_(ProgramListOptions()) {}
 
 const kit::Layout kListLayout = {
-    .lines = {kit::Across(2, 1, 78, 0xC4), kit::Down(50, 1, 21, 0xB3, {{2, 0xC5}})},
+    .lines = {kit::Across(2, 1, 78, kit::box::kAcross),
+              kit::Down(50, 1, 21, kit::box::kDown, {{2, kit::box::kCross}})},
     .labels = {{1, 15, kit::attr::kText, "Program description"},
                {1, 52, kit::attr::kText, "Program name"}},
 };

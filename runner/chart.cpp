@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kit/attributes.h"
+#include "kit/box_chars.h"
 #include "kit/frame.h"
 #include "kit/messages.h"
 #include "kit/screen.h"
@@ -30,24 +31,26 @@ void Put(int row, int col, uint8_t ch, uint8_t attr) {
 
 void DrawAxes() {
   kit::FillArea({.top = 5, .left = 1, .bottom = 21, .right = 78}, ' ');
-  Put(6, 15, 0x18, kit::attr::kText);
-  Put(kAxisRow, 75, 0x10, kit::attr::kText);
-  for (int row = 7; row <= 20; ++row) Put(row, 15, 0xB3, kit::attr::kText);
-  kit::WriteLine(kAxisRow, 13, kit::attr::kText, std::string(62, '\xC4'));
-  Put(kAxisRow, 15, 0xC5, kit::attr::kText);
+  Put(6, 15, kit::box::kArrowUp, kit::attr::kText);
+  Put(kAxisRow, 75, kit::box::kArrowRight, kit::attr::kText);
+  for (int row = 7; row <= 20; ++row) Put(row, 15, kit::box::kDown, kit::attr::kText);
+  kit::WriteLine(kAxisRow, 13, kit::attr::kText, std::string(62, kit::box::kAcross));
+  Put(kAxisRow, 15, kit::box::kCross, kit::attr::kText);
 }
 
 void DrawBar(const BarPlace& at, const std::string& start, int64_t sum, int height) {
   kit::WriteLine(20, at.col, kit::attr::kLabel1, start);
   const size_t width = static_cast<size_t>(at.width);
-  if (sum > 0) kit::WriteLine(kAxisRow, at.col, kit::attr::kText, std::string(width, '\xDF'));
+  if (sum > 0)
+    kit::WriteLine(kAxisRow, at.col, kit::attr::kText,
+                   std::string(width, kit::box::kUpperHalfBlock));
   if (height <= 0) return;
   kit::WriteLine(kAxisRow - 1 - height, at.col + 1, kBarTop, std::string(width, ' '));
   for (int row = kAxisRow - 1 - height; row < kAxisRow; ++row) {
     Put(row, at.col + at.width, ' ', kBarTop);
   }
   for (int row = kAxisRow - height; row < kAxisRow; ++row) {
-    kit::WriteLine(row, at.col, kit::attr::kText, std::string(width, '\xDB'));
+    kit::WriteLine(row, at.col, kit::attr::kText, std::string(width, kit::box::kFullBlock));
   }
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "kit/attributes.h"
+#include "kit/box_chars.h"
 #include "kit/frame.h"
 #include "kit/layout.h"
 #include "kit/prompts.h"
@@ -19,7 +20,8 @@ constexpr int kNameColumn = 5;
 constexpr int kDescriptionColumn = 22;
 
 const kit::Layout kListLayout = {
-    .lines = {kit::Across(2, 1, 78, 0xC4), kit::Down(20, 1, 21, 0xB3, {{2, 0xC5}})},
+    .lines = {kit::Across(2, 1, 78, kit::box::kAcross),
+              kit::Down(20, 1, 21, kit::box::kDown, {{2, kit::box::kCross}})},
     .labels = {{1, kNameColumn, kit::attr::kText, "Program name"},
                {1, kDescriptionColumn, kit::attr::kText, "Description"}},
 };
