@@ -22,6 +22,9 @@ constexpr uint8_t kHighlight = 0x1E;
 constexpr uint8_t kLabel1 = 0x1B;
 constexpr uint8_t kLabel2 = 0x1C;
 constexpr uint8_t kLabel3 = 0x1D;
+// Blinking yellow on red: the questions that call for care (deleting a record, setting the
+// forms of a report).
+constexpr uint8_t kAlarm = 0xCE;
 // White on green: the text of a help page.
 constexpr uint8_t kHelp = 0x2F;
 // Light grey on black: the console's own, in every cell before the frame is painted, and the

@@ -186,7 +186,7 @@ bool ScreenItem::EditRecord() {
       if (HasHelp()) HelpPanel();
     } else if (key.IsScan(kit::kF3)) {
       kit::Beep();
-      if (kit::GetKey(0xCE, "DELETE THIS RECORD (Y/N)?,   ").IsLetter('Y')) {
+      if (kit::GetKey(kit::attr::kAlarm, "DELETE THIS RECORD (Y/N)?,   ").IsLetter('Y')) {
         records::MarkDeleted(rec_);
         if (Save()) return true;
       }

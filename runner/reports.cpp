@@ -17,7 +17,6 @@
 namespace runner {
 namespace {
 
-constexpr uint8_t kQuestion = 0xCE;
 constexpr const char kSelectedBy[] = " Data for report is selected by ";
 constexpr const char kPreparePrinter[] = "PREPARE PRINTER FOR REPORT PRINTING";
 constexpr const char kSetForm[] = "Do You wish to set form for report (Y/N)?";
@@ -53,7 +52,7 @@ void RunReportItem(ItemRun& run) {
   kit::ShowError(" ");
 
   if (!layout.lineListing) {
-    kit::WriteLine(12, 10, kQuestion, kSetForm);
+    kit::WriteLine(12, 10, kit::attr::kAlarm, kSetForm);
     for (;;) {
       const kit::KeyEvent key = kit::GetKey(kit::attr::kPrompt, kAnswerYesOrNo);
       if (key.IsEscape()) return;
