@@ -3,6 +3,7 @@
 
 #include "definer/form_kind.h"
 #include "kit/attributes.h"
+#include "kit/box_chars.h"
 #include "kit/keyboard.h"
 #include "kit/messages.h"
 #include "kit/screen.h"
@@ -12,6 +13,7 @@
 namespace definer {
 
 namespace attr = kit::attr;
+namespace box = kit::box;
 
 namespace {
 
@@ -23,7 +25,8 @@ ChartDefinition Decode(const Bytes& record) { return records::DecodeChart(record
 // No per-field columns: the lines stop at column 63, which closes them.
 const FormLayout kLayout = {
     .screen = {.lines = {HeadingRule(12, 63), HeadingRule(14, 63),
-                         kit::Down(63, 13, 21, 0xB3, {{12, 0xBF}, {14, 0xB4}})},
+                         kit::Down(63, 13, 21, box::kDown,
+                                   {{12, box::kTopRight}, {14, box::kTeeLeft}})},
                .labels = {{1, 1, attr::kLabel1, "Chart name"},
                           {1, 23, attr::kLabel2, "Chart layout"},
                           {4, 24, attr::kText, "Heading :"},
@@ -45,7 +48,7 @@ class ChartFormKind : public FormKind {
   // so that no heading of the chart shown before stays on it.
   void ShowDefinition(const Bytes& record, const records::Dictionary& dictionary) const override {
     const ChartDefinition c = Decode(record);
-    kit::FillArea(34, 78, 4, 4, ' ');
+    kit::FillArea({.top = 4, .left = 34, .bottom = 4, .right = 78}, ' ');
     kit::WriteAt(3, 49, 20, attr::kHighlight, c.name.text());
     kit::WriteAt(10, 49, 20, attr::kText, c.dataFileName.text());
     const auto file = FindDataFile(dictionary, c.dataFileName);
@@ -73,7 +76,7 @@ class ChartFormKind : public FormKind {
     c.xField = 0;
     c.yField = 0;
     record = records::EncodeChart(c);
-    kit::FillArea(49, 78, 4, 10, ' ');
+    kit::FillArea({.top = 4, .left = 49, .bottom = 10, .right = 78}, ' ');
     kit::WriteAt(10, 49, 20, attr::kText, c.dataFileName.text());
   }
 

@@ -10,6 +10,7 @@
 #include "kit/attributes.h"
 #include "kit/boxes.h"
 #include "kit/editors.h"
+#include "kit/help_pages.h"
 #include "kit/help_viewer.h"
 #include "kit/keyboard.h"
 #include "kit/list_window.h"
@@ -41,13 +42,6 @@ const char kKindChoices[] = "A-lphanumeric, N-umeric, D-ate";
 const char kCannotRead[] = "FLORVEN CANNOT BE READ  ";
 const char kCannotWrite[] = "FLORVEN CANNOT BE WRITTEN  ";
 const char kNoFileNumber[] = "NO DATA FILE NUMBER LEFT  ";
-
-constexpr int kHelpFieldKind = 11;
-constexpr int kHelpFieldList = 12;
-constexpr int kHelpFileList = 13;
-constexpr int kHelpFieldSize = 14;
-constexpr int kHelpFieldName = 16;
-constexpr int kHelpFileName = 17;
 
 constexpr uint8_t kEditMark = attr::kLabel1;  // the file whose fields are being edited
 constexpr int kLastFileNameColumn = kFileNameColumn + kFileNameWidth - 1;
@@ -115,7 +109,7 @@ void DataFileEditor::Run() {
 
     const kit::KeyEvent key =
         kit::AskOnBar({files_.BarRow(), kFileNameColumn, kLastFileNameColumn, attr::kText},
-                      attr::kPrompt, kListPrompt, kHelpFileList);
+                      attr::kPrompt, kListPrompt, kit::help::kDataFileList);
     if (key.extended) {
       files_.Apply(key, Count());
       step = ListStep::kLimit;
@@ -166,7 +160,8 @@ bool DataFileEditor::Add() {
 
   // The new name is typed on the bar row; the files from the bar on move one row down.
   const int bar = files_.BarRow();
-  kit::FillArea(kFileNameColumn, kLastFileNameColumn, bar, bar, ' ');
+  kit::FillArea({.top = bar, .left = kFileNameColumn, .bottom = bar, .right = kLastFileNameColumn},
+                ' ');
   BlankFieldColumns();
   if (bar < kLastListRow) ShowFileNames(dictionary_, UnderBar(), bar + 1);
 
@@ -207,7 +202,7 @@ void DataFileEditor::Edit() {
 DataFileEditor::NameOutcome DataFileEditor::NameEntry(bool isNew) {
   for (;;) {
     const std::optional<kit::TextEdit> text =
-        kit::AskText(kFileNameWidth, files_.BarRow(), kFileNameColumn, kHelpFileName);
+        kit::AskText(kFileNameWidth, files_.BarRow(), kFileNameColumn, kit::help::kDataFileName);
     if (!text) return Count() == 0 ? NameOutcome::kLeaveEditor : NameOutcome::kBackToList;
     if (records::IsBlank(text->value)) {
       kit::ShowError("FILE NAME MUST BE PRESENT  ");
@@ -249,7 +244,7 @@ void DataFileEditor::FieldList() {
     while (!redraw) {
       const kit::KeyEvent key =
           kit::AskOnBar({fields_.BarRow(), kFieldNameColumn, kLastFieldNameColumn, attr::kText},
-                        attr::kPrompt, kFieldListPrompt, kHelpFieldList);
+                        attr::kPrompt, kFieldListPrompt, kit::help::kFieldList);
       if (key.extended) {
         redraw = fields_.Apply(key, records::kMaxFields);
       } else if (key.IsEscape()) {
@@ -286,7 +281,7 @@ void DataFileEditor::FieldEntry(int i) {
   records::LString<15> name;
   for (;;) {
     const std::optional<kit::TextEdit> edit =
-        kit::AskText(kFieldNameWidth, fields_.BarRow(), kFieldNameColumn, kHelpFieldName);
+        kit::AskText(kFieldNameWidth, fields_.BarRow(), kFieldNameColumn, kit::help::kFieldName);
     if (!edit) return;
     const std::string& text = edit->value;
     if (records::IsBlank(text)) {
@@ -320,7 +315,7 @@ void DataFileEditor::EnterKindAndSize(int i) {
   uint8_t kind = 0;
   for (;;) {
     kit::WriteLine(row, kPatternColumn, attr::kLabel3, kKindChoices);
-    const kit::KeyEvent key = kit::AskKey(attr::kPrompt, kKindPrompt, kHelpFieldKind);
+    const kit::KeyEvent key = kit::AskKey(attr::kPrompt, kKindPrompt, kit::help::kFieldKind);
     if (key.extended) continue;
     if (key.IsEscape()) return;
     kind = static_cast<uint8_t>(std::toupper(key.code));
@@ -339,11 +334,11 @@ void DataFileEditor::EnterKindAndSize(int i) {
     if (kind == records::kAlphaKind || kind == records::kNumberKind) break;
   }
 
-  kit::FillArea(kPatternColumn, 78, row, row, ' ');
+  kit::FillArea({.top = row, .left = kPatternColumn, .bottom = row, .right = 78}, ' ');
   for (;;) {
     kit::WriteLine(row, kPatternColumn, attr::kLabel2, "Size : ");
     const std::optional<kit::NumberEdit> sized =
-        kit::AskNumber(2, 0, row, kSizeColumn, kHelpFieldSize);
+        kit::AskNumber(2, 0, row, kSizeColumn, kit::help::kFieldSize);
     const int size = sized ? sized->value : work_.field(i).size;
     if (SizeRefused(work_, i, kind, size, 0)) {
       kit::ShowError(kFieldSizeTooBig);
@@ -355,7 +350,7 @@ void DataFileEditor::EnterKindAndSize(int i) {
       // F9 here shows the help of size and decimals and goes back to the size.
       const kit::NumberEdit entered = kit::EditNumber(1, 0, row, kDecimalsColumn);
       if (entered.key.IsScan(kit::kF9)) {
-        kit::ShowHelp(kHelpFieldSize);
+        kit::ShowHelp(kit::help::kFieldSize);
         continue;
       }
       decimals = entered.key.IsEscape() ? 0 : entered.value;

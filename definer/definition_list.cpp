@@ -10,6 +10,7 @@
 #include "definer/form_kind.h"
 #include "kit/attributes.h"
 #include "kit/boxes.h"
+#include "kit/help_pages.h"
 #include "kit/help_viewer.h"
 #include "kit/keyboard.h"
 #include "kit/layout.h"
@@ -112,7 +113,7 @@ class Editor {
         kit::WriteAt(row, 22, 20, records::SameText(name, own) ? attr::kHighlight : attr::kText,
                      name.text());
       } else {
-        kit::FillArea(22, 41, row, row, ' ');
+        kit::FillArea({.top = row, .left = 22, .bottom = row, .right = 41}, ' ');
       }
     }
   }
@@ -159,7 +160,7 @@ class Editor {
       if (p <= count) {
         kit::WriteAt(row, 1, 20, attr::kText, list_[static_cast<size_t>(p - 1)].name.text());
       } else {
-        kit::FillArea(1, 20, row, row, ' ');
+        kit::FillArea({.top = row, .left = 1, .bottom = row, .right = 20}, ' ');
       }
     }
   }
@@ -180,13 +181,14 @@ class Editor {
       const int count = static_cast<int>(list_.size());
       listWindow_.Clamp(count);
       ShowList();
-      kit::FillArea(49, 78, 3, 10, ' ');
+      kit::FillArea({.top = 3, .left = 49, .bottom = 10, .right = 78}, ' ');
       const int p = listWindow_.UnderBar();
       ReadWorking(list_[static_cast<size_t>(p - 1)].recordNumber);
       ShowWorking();
 
       const kit::KeyEvent key =
-          kit::AskOnBar({listWindow_.BarRow(), 1, 20, attr::kText}, attr::kPrompt, kListPrompt, 1);
+          kit::AskOnBar({listWindow_.BarRow(), 1, 20, attr::kText}, attr::kPrompt, kListPrompt,
+                        kit::help::kDefinitionList);
       if (key.IsEscape()) return;
       if (key.extended) {
         listWindow_.Apply(key, count);
@@ -227,8 +229,8 @@ class Editor {
       return Next::kList;
     }
     // The whole panel is cleared, so that nothing of the definition shown before stays on it.
-    kit::FillArea(49, 78, 3, 10, ' ');
-    kit::FillArea(34, 78, 4, 4, ' ');
+    kit::FillArea({.top = 3, .left = 49, .bottom = 10, .right = 78}, ' ');
+    kit::FillArea({.top = 4, .left = 34, .bottom = 4, .right = 78}, ' ');
     BlankFieldWindow();
 
     // The new record is written only once the definition has a name, as the record after the
@@ -258,8 +260,8 @@ class Editor {
     for (;;) {
       panelRow_ = rows[static_cast<size_t>(bar.UnderBar() - 1)];
       const int lastCol = panelRow_ == 4 ? 33 : 48;
-      const kit::KeyEvent key =
-          kit::AskOnBar({panelRow_, 22, lastCol, attr::kText}, attr::kPrompt, kPanelPrompt, 2);
+      const kit::KeyEvent key = kit::AskOnBar({panelRow_, 22, lastCol, attr::kText}, attr::kPrompt,
+                                              kPanelPrompt, kit::help::kPanel);
       if (bar.Apply(key, n)) continue;
       if (key.IsEnter()) {
         switch (panelRow_) {
@@ -314,7 +316,7 @@ class Editor {
 
   void EnterName() {
     for (;;) {
-      const std::optional<kit::TextEdit> text = kit::AskText(20, 3, 49, 3);
+      const std::optional<kit::TextEdit> text = kit::AskText(20, 3, 49, kit::help::kNameOrHeading);
       if (!text) {
         // Nothing was stored: the field shows the name as it stands.
         kit::WriteAt(3, 49, 20, attr::kHighlight, currentName_.text());
@@ -333,7 +335,7 @@ class Editor {
   }
 
   void EnterHeading() {
-    const std::optional<kit::TextEdit> text = kit::AskText(40, 4, 34, 3);
+    const std::optional<kit::TextEdit> text = kit::AskText(40, 4, 34, kit::help::kNameOrHeading);
     if (!text) {
       kit::WriteAt(4, 34, 40, attr::kLabel1, form_.Heading(working_));
       return;
@@ -361,8 +363,9 @@ class Editor {
       }
 
       const int bar = window.BarRow();
-      const kit::KeyEvent key = kit::AskOnBar({bar, 22, 41, own ? attr::kHighlight : attr::kText},
-                                              attr::kPrompt, kFilePrompt, 6);
+      const kit::KeyEvent key =
+          kit::AskOnBar({bar, 22, 41, own ? attr::kHighlight : attr::kText}, attr::kPrompt,
+                        kFilePrompt, kit::help::kFileSelection);
       if (key.IsEscape()) return;
       if (key.IsEnter()) {
         if (!own) {
@@ -390,7 +393,8 @@ class Editor {
       ShowFields(*def, window.First(), true, true);
 
       const int bar = window.BarRow();
-      const kit::KeyEvent key = kit::AskOnBar({bar, 43, 57, attr::kText}, attr::kPrompt, prompt, 7);
+      const kit::KeyEvent key = kit::AskOnBar({bar, 43, 57, attr::kText}, attr::kPrompt, prompt,
+                                              kit::help::kFieldSelection);
       if (key.IsEscape()) return;
       const int field = window.UnderBar();
       const FieldUnderBar at{*def, field, bar};

@@ -3,20 +3,25 @@
 #include <cstdio>
 
 #include "kit/attributes.h"
+#include "kit/box_chars.h"
 #include "kit/layout.h"
 #include "kit/screen.h"
 
 namespace definer {
 
 namespace attr = kit::attr;
+namespace box = kit::box;
 
 namespace {
 
 // What the editor draws for every kind: the frame's lines (those under the panel that differ by
 // kind come from the kind's layout) and the labels of the panel and of the windows' headings.
 const kit::Layout kEditorLayout = {
-    .lines = {kit::Across(2, 1, 78, 0xC4, {{0, 0xC7}, {79, 0xB6}, {21, 0xC5}}),
-              kit::Down(21, 1, 21, 0xB3, {{12, 0xC3}, {14, 0xC3}}), ColumnLine(42), ColumnLine(58)},
+    .lines = {kit::Across(
+                  2, 1, 78, box::kAcross,
+                  {{0, box::kDoubleTeeRight}, {79, box::kDoubleTeeLeft}, {21, box::kCross}}),
+              kit::Down(21, 1, 21, box::kDown, {{12, box::kTeeRight}, {14, box::kTeeRight}}),
+              ColumnLine(42), ColumnLine(58)},
     .labels = {{3, 42, attr::kText, "Name : "},
                {10, 37, attr::kText, "Files used"},
                {13, 22, attr::kLabel1, "File name"},
@@ -27,16 +32,18 @@ const kit::Layout kEditorLayout = {
 }  // namespace
 
 void PaintFormScreen(const FormKind& form) {
-  kit::FillArea(1, 78, 1, 21, ' ');
+  kit::FillArea(kit::kWorkArea, ' ');
   kit::PaintLayout({&kEditorLayout, &form.Layout().screen});
 }
 
 kit::Line HeadingRule(int row, int right) {
-  if (right < 78) return kit::Across(row, 22, right, 0xC4);
-  return kit::Across(row, 22, right, 0xC4, {{79, 0xB6}});
+  if (right < 78) return kit::Across(row, 22, right, box::kAcross);
+  return kit::Across(row, 22, right, box::kAcross, {{79, box::kDoubleTeeLeft}});
 }
 
-kit::Line ColumnLine(int col) { return kit::Down(col, 13, 21, 0xB3, {{12, 0xC2}, {14, 0xC5}}); }
+kit::Line ColumnLine(int col) {
+  return kit::Down(col, 13, 21, box::kDown, {{12, box::kTeeDown}, {14, box::kCross}});
+}
 
 std::string Digits(int n, int width) {
   char text[16];

@@ -6,6 +6,7 @@
 
 #include "definer/form_kind.h"
 #include "kit/attributes.h"
+#include "kit/help_pages.h"
 #include "kit/messages.h"
 #include "kit/prompts.h"
 #include "kit/screen.h"
@@ -47,13 +48,13 @@ void ShowSlots(std::span<const uint8_t> slots, int firstRow, int lastRow,
     ++k;
     line = std::string(21, ' ');
   }
-  kit::FillArea(36, 78, firstRow + k, lastRow, ' ');
+  kit::FillArea({.top = firstRow + k, .left = 36, .bottom = lastRow, .right = 78}, ' ');
 }
 
 void ShowSelectionAndSort(const ReportDefinition& r, const records::Dictionary& dictionary) {
   const auto file = FindDataFile(dictionary, r.dataFileName);
   if (!file) {
-    kit::FillArea(36, 78, 5, 9, ' ');
+    kit::FillArea({.top = 5, .left = 36, .bottom = 9, .right = 78}, ' ');
     return;
   }
   kit::WriteAt(10, 49, 20, attr::kText, r.dataFileName.text());
@@ -108,7 +109,7 @@ class ReportFormKind : public FormKind {
 
   void ShowDefinition(const Bytes& record, const records::Dictionary& dictionary) const override {
     const ReportDefinition r = Decode(record);
-    kit::FillArea(34, 78, 4, 4, ' ');
+    kit::FillArea({.top = 4, .left = 34, .bottom = 4, .right = 78}, ' ');
     kit::WriteAt(3, 49, 20, attr::kHighlight, r.name.text());
     kit::WriteAt(4, 34, 40, attr::kLabel1, r.heading.text());
     kit::WriteLine(11, 48, attr::kLabel2, Digits(r.linesPerPage, 3));
@@ -126,7 +127,7 @@ class ReportFormKind : public FormKind {
   // Lines per page, then the listing type.
   void PanelRow11(Bytes& record, const records::Dictionary&) const override {
     ReportDefinition r = Decode(record);
-    const auto lines = kit::AskNumber(2, 0, 11, 49, 4);
+    const auto lines = kit::AskNumber(2, 0, 11, 49, kit::help::kLinesPerPage);
     if (!lines) {
       kit::WriteLine(11, 48, attr::kLabel2, Digits(r.linesPerPage, 3));
       return;
@@ -136,7 +137,7 @@ class ReportFormKind : public FormKind {
     record = records::EncodeReport(r);
 
     kit::WriteLine(11, 67, attr::kLabel2, "LINE/FORM");
-    const kit::KeyEvent key = kit::AskKey(attr::kText, kTypeQuestion, 5);
+    const kit::KeyEvent key = kit::AskKey(attr::kText, kTypeQuestion, kit::help::kLineOrForm);
     if (!key.IsEscape()) {
       r.listingType = key.IsLetter('F') ? records::kListingForm : records::kListingLine;
       record = records::EncodeReport(r);
@@ -163,7 +164,7 @@ class ReportFormKind : public FormKind {
     r.includeTotal = {};
     r.includeName = {};
     record = records::EncodeReport(r);
-    kit::FillArea(36, 78, 5, 9, ' ');
+    kit::FillArea({.top = 5, .left = 36, .bottom = 9, .right = 78}, ' ');
     kit::WriteAt(10, 49, 20, attr::kText, r.dataFileName.text());
   }
 
@@ -184,21 +185,22 @@ class ReportFormKind : public FormKind {
     }
 
     const size_t i = static_cast<size_t>(at.field - 1);
-    const auto column = kit::AskNumber(3, 0, at.row, 64, 15);
+    const auto column = kit::AskNumber(3, 0, at.row, 64, kit::help::kFieldColumnAndRow);
     if (!column) return;
     r.columns[i] = static_cast<int16_t>(column->value);
     record = records::EncodeReport(r);
 
-    const auto row = kit::AskNumber(3, 0, at.row, 68, 15);
+    const auto row = kit::AskNumber(3, 0, at.row, 68, kit::help::kFieldColumnAndRow);
     if (!row) return;
     r.rows[i] = static_cast<int16_t>(row->value);
     record = records::EncodeReport(r);
 
-    r.includeTotal[i] = kit::AskYesNo(attr::kPrompt, kTotalQuestion, 9) ? 1 : 0;
+    r.includeTotal[i] =
+        kit::AskYesNo(attr::kPrompt, kTotalQuestion, kit::help::kIncludeTotal) ? 1 : 0;
     kit::WriteLine(at.row, 72, attr::kText, YesNo(r.includeTotal[i]));
     record = records::EncodeReport(r);
 
-    r.includeName[i] = kit::AskYesNo(attr::kPrompt, kNameQuestion, 10) ? 1 : 0;
+    r.includeName[i] = kit::AskYesNo(attr::kPrompt, kNameQuestion, kit::help::kIncludeName) ? 1 : 0;
     record = records::EncodeReport(r);
   }
 

@@ -4,6 +4,8 @@
 
 #include "definer/form_kind.h"
 #include "kit/attributes.h"
+#include "kit/box_chars.h"
+#include "kit/help_pages.h"
 #include "kit/messages.h"
 #include "kit/prompts.h"
 #include "kit/screen.h"
@@ -13,6 +15,7 @@
 namespace definer {
 
 namespace attr = kit::attr;
+namespace box = kit::box;
 
 namespace {
 
@@ -31,7 +34,7 @@ char OperatorChar(uint8_t op) { return op <= 4 ? kOperators[op] : '?'; }
 // heading rule of row 14.
 const FormLayout kLayout = {
     .screen = {.lines = {HeadingRule(12, 78), HeadingRule(14, 78), ColumnLine(63), ColumnLine(67),
-                         ColumnLine(71), kit::Down(77, 15, 21, 0xB3, {{14, 0xC2}})},
+                         ColumnLine(71), kit::Down(77, 15, 21, box::kDown, {{14, box::kTeeDown}})},
                .labels = {{1, 1, attr::kLabel1, "Screen name"},
                           {1, 23, attr::kLabel2, "Screen layout"},
                           {13, 64, attr::kLabel3, "Col"},
@@ -73,7 +76,7 @@ class ScreenFormKind : public FormKind {
   void PanelRow11(Bytes& record, const records::Dictionary&) const override {
     ScreenDefinition s = Decode(record);
     kit::WriteLine(11, 67, attr::kLabel2, "LINE/FORM");
-    const kit::KeyEvent key = kit::AskKey(attr::kText, kTypeQuestion, 5);
+    const kit::KeyEvent key = kit::AskKey(attr::kText, kTypeQuestion, kit::help::kLineOrForm);
     if (!key.IsEscape()) {
       s.screenType = key.IsLetter('F') ? records::kScreenForm : records::kScreenLine;
       record = records::EncodeScreen(s);
@@ -93,7 +96,7 @@ class ScreenFormKind : public FormKind {
     s.columns = {};
     s.rows = {};
     record = records::EncodeScreen(s);
-    kit::FillArea(49, 78, 4, 10, ' ');
+    kit::FillArea({.top = 4, .left = 49, .bottom = 10, .right = 78}, ' ');
     kit::WriteAt(10, 49, 20, attr::kText, s.dataFileName.text());
   }
 
@@ -115,7 +118,7 @@ class ScreenFormKind : public FormKind {
     const size_t i = static_cast<size_t>(at.field - 1);
     const int width = records::FieldWidth(at.file, at.field);
     for (;;) {
-      const auto column = kit::AskNumber(3, 0, at.row, 64, 15);
+      const auto column = kit::AskNumber(3, 0, at.row, 64, kit::help::kFieldColumnAndRow);
       if (!column) return;
       if (column->value + width > 79) {
         kit::ShowError("INVALID LOCATION   ");
@@ -126,7 +129,7 @@ class ScreenFormKind : public FormKind {
       break;
     }
     for (;;) {
-      const auto row = kit::AskNumber(3, 0, at.row, 68, 15);
+      const auto row = kit::AskNumber(3, 0, at.row, 68, kit::help::kFieldColumnAndRow);
       if (!row) return;
       if (row->value > 21) {
         kit::ShowError("INVALID LOCATION    ");
@@ -139,7 +142,7 @@ class ScreenFormKind : public FormKind {
 
     if (at.file.field(at.field).kind == records::kNumberKind && !EnterFormula(s, i, at.row, store)) return;
 
-    const auto order = kit::AskNumber(1, 0, at.row, 78, 8);
+    const auto order = kit::AskNumber(1, 0, at.row, 78, kit::help::kFormulaAndOrder);
     if (!order) return;
     s.calculationOrder[i] = static_cast<uint8_t>(order->value);
     store();
@@ -154,7 +157,7 @@ class ScreenFormKind : public FormKind {
   // Operand 1, the operator and operand 2 of a numeric field. False when left with ESC.
   template <typename Store>
   static bool EnterFormula(ScreenDefinition& s, size_t i, int row, const Store& store) {
-    const auto operand1 = kit::AskNumber(2, 0, row, 72, 8);
+    const auto operand1 = kit::AskNumber(2, 0, row, 72, kit::help::kFormulaAndOrder);
     if (!operand1) return false;
     s.operand1[i] = static_cast<uint8_t>(operand1->value);
     if (operand1->value == 0) {
@@ -167,8 +170,9 @@ class ScreenFormKind : public FormKind {
     store();
 
     if (s.operation[i] > 4) s.operation[i] = 0;  // a damaged operator is not kept
-    kit::WriteAt(row, 74, 1, attr::kText, "\xB0");
-    const kit::KeyEvent key = kit::AskKey(attr::kPrompt, kOperatorQuestion, 8);
+    kit::WriteAt(row, 74, 1, attr::kText, std::string(1, box::kLightShade));
+    const kit::KeyEvent key =
+        kit::AskKey(attr::kPrompt, kOperatorQuestion, kit::help::kFormulaAndOrder);
     if (key.IsEscape()) {
       kit::WriteAt(row, 74, 1, attr::kText, std::string(1, OperatorChar(s.operation[i])));
       return false;
@@ -185,7 +189,7 @@ class ScreenFormKind : public FormKind {
     }
     store();
 
-    const auto operand2 = kit::AskNumber(2, 0, row, 75, 8);
+    const auto operand2 = kit::AskNumber(2, 0, row, 75, kit::help::kFormulaAndOrder);
     if (!operand2) return false;
     s.operand2[i] = static_cast<uint8_t>(operand2->value);
     if (operand2->value == 0) {

@@ -1,24 +1,26 @@
 #include "kit/boxes.h"
 
+#include "kit/box_chars.h"
 #include "kit/screen.h"
 
 namespace kit {
 
 void PaintBar(int row, int col1, int col2, int attr) {
   const uint8_t mapped = MapAttribute(static_cast<uint8_t>(attr));
-  if (col1 < 0 || col2 > 79 || row < 0 || row > 24) return;
+  if (col1 < 0 || col2 >= kColumns || row < 0 || row >= kRows) return;
   for (int col = col1; col <= col2; ++col) CellAt(row, col).attr = mapped;
 }
 
-void DrawBox(int left, int right, int top, int bottom, int lineChar, int attr) {
+void DrawBox(const Area& area, int lineChar, int attr) {
+  const auto [top, left, bottom, right] = area;
   if ((lineChar != kSingleLine && lineChar != kDoubleLine) || right - left < 1 ||
       bottom - top < 1) {
     return;
   }
-  if (left < 0 || right > 79 || top < 0 || bottom > 24) return;
+  if (left < 0 || right >= kColumns || top < 0 || bottom >= kRows) return;
   const bool single = lineChar == kSingleLine;
-  const uint8_t horizontal = single ? 0xC4 : 0xCD;
-  const uint8_t vertical = single ? 0xB3 : 0xBA;
+  const uint8_t horizontal = single ? box::kAcross : box::kDoubleAcross;
+  const uint8_t vertical = single ? box::kDown : box::kDoubleDown;
   // Boxes are shown on a monochrome display too, in its normal attribute.
   const uint8_t a = MapAttribute(static_cast<uint8_t>(attr));
   for (int col = left + 1; col <= right - 1; ++col) {
@@ -29,10 +31,13 @@ void DrawBox(int left, int right, int top, int bottom, int lineChar, int attr) {
     CellAt(row, left) = Cell{vertical, a};
     CellAt(row, right) = Cell{vertical, a};
   }
-  CellAt(top, left) = Cell{static_cast<uint8_t>(single ? 0xDA : 0xC9), a};
-  CellAt(top, right) = Cell{static_cast<uint8_t>(single ? 0xBF : 0xBB), a};
-  CellAt(bottom, right) = Cell{static_cast<uint8_t>(single ? 0xD9 : 0xBC), a};
-  CellAt(bottom, left) = Cell{static_cast<uint8_t>(single ? 0xC0 : 0xC8), a};
+  CellAt(top, left) = Cell{static_cast<uint8_t>(single ? box::kTopLeft : box::kDoubleTopLeft), a};
+  CellAt(top, right) =
+      Cell{static_cast<uint8_t>(single ? box::kTopRight : box::kDoubleTopRight), a};
+  CellAt(bottom, right) =
+      Cell{static_cast<uint8_t>(single ? box::kBottomRight : box::kDoubleBottomRight), a};
+  CellAt(bottom, left) =
+      Cell{static_cast<uint8_t>(single ? box::kBottomLeft : box::kDoubleBottomLeft), a};
 }
 
 }  // namespace kit

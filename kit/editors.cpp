@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "kit/attributes.h"
+#include "kit/box_chars.h"
 #include "kit/dates.h"
 #include "kit/fixed_point.h"
 #include "kit/keyboard.h"
@@ -20,7 +22,7 @@ namespace kit {
 namespace {
 
 constexpr uint8_t kBlank = ' ';
-constexpr uint8_t kShade = 0xB0;
+constexpr uint8_t kShade = box::kLightShade;
 
 // The cells of a field, addressed by their offset from the first one, so that a field that
 // passes column 79 goes on at the next row as WriteAt writes it. A field is cut at the last
@@ -85,18 +87,18 @@ class Cursor {
 // Cursor attributes: black on white for an ordinary field, white on blue for a highlighted one,
 // both blinking; a monochrome display has its own pair.
 uint8_t CursorAttribute(bool ordinary) {
-  if (IsMonochrome()) return ordinary ? 0x90 : 0x89;
-  return ordinary ? 0xF0 : 0x9F;
+  if (IsMonochrome()) return ordinary ? attr::mono::kCursor : attr::mono::kCursorHighlighted;
+  return ordinary ? attr::kCursor : attr::kCursorHighlighted;
 }
 
 // Text fields count as ordinary only in the normal text attribute.
 uint8_t TextCursorAttribute(uint8_t fieldAttr) {
-  return CursorAttribute(fieldAttr == (IsMonochrome() ? 0x01 : 0x1F));
+  return CursorAttribute(fieldAttr == (IsMonochrome() ? attr::mono::kUnderline : attr::kText));
 }
 
 // Number and dashed fields count as ordinary unless they stand in a highlighted bar.
 uint8_t BarCursorAttribute(uint8_t fieldAttr) {
-  return CursorAttribute(fieldAttr != (IsMonochrome() ? 0x10 : 0x70));
+  return CursorAttribute(fieldAttr != (IsMonochrome() ? attr::mono::kBar : attr::kBar));
 }
 
 // The keys that leave any editor: F2 to F10, Home, Up, PgUp, End, Down, PgDn.
@@ -215,7 +217,7 @@ TextEdit EditText(int width, int row, int col) {
   KeyEvent ending;
   for (;;) {
     shown.Show(field.at(cursor));
-    const KeyEvent key = GetKey(0x1F, 78, 0, kPrompt);
+    const KeyEvent key = GetKey(attr::kText, 78, 0, kPrompt);
     shown.Remove();
 
     if (key.extended) {
@@ -301,7 +303,7 @@ NumberEdit EditNumber(int digits, int decimals, int row, int col) {
   KeyEvent ending;
   for (;;) {
     shown.Show(field.at(cursor));
-    const KeyEvent key = GetKey(0x1F, promptLen, 0, prompt);
+    const KeyEvent key = GetKey(attr::kText, promptLen, 0, prompt);
     shown.Remove();
 
     if (key.extended) {
@@ -384,7 +386,7 @@ DashedEdit EditDashed(int len, int dash1, int dash2, int row, int col) {
                              "-" + repeatA(len - dash2) + "\". " +
                              "[ENTER] - finish, [ESC]ape - quit";
   const int promptLen = static_cast<int>(prompt.size());
-  const int promptAttr = IsMonochrome() ? 0x01 : 0x1F;
+  const int promptAttr = IsMonochrome() ? attr::mono::kUnderline : attr::kText;
 
   Field field(row, col, len);
   if (field.empty()) return {"", KeyEvent::Char(kEscape)};

@@ -1,6 +1,8 @@
 #include "kit/frame.h"
 
+#include "kit/attributes.h"
 #include "kit/backend.h"
+#include "kit/box_chars.h"
 #include "kit/clock.h"
 #include "kit/console.h"
 #include "kit/environment.h"
@@ -25,21 +27,21 @@ void DrawRing(int top, int bottom, int left, int right, uint8_t ring) {
       if (left + k < right) SetBlank(row, left + k, ring);
       if (right - k > left) SetBlank(row, right - k, ring);
     }
-    SetChar(row, left, 0xBA);
-    SetChar(row, right, 0xBA);
+    SetChar(row, left, box::kDoubleDown);
+    SetChar(row, right, box::kDoubleDown);
   }
   for (int col = left; col <= right; ++col) {
     if (col != left && col != right) {
       SetBlank(top + 1, col, ring);
       SetBlank(bottom - 1, col, ring);
     }
-    SetChar(top, col, 0xCD);
-    SetChar(bottom, col, 0xCD);
+    SetChar(top, col, box::kDoubleAcross);
+    SetChar(bottom, col, box::kDoubleAcross);
   }
-  SetChar(top, left, 0xC9);
-  SetChar(top, right, 0xBB);
-  SetChar(bottom, right, 0xBC);
-  SetChar(bottom, left, 0xC8);
+  SetChar(top, left, box::kDoubleTopLeft);
+  SetChar(top, right, box::kDoubleTopRight);
+  SetChar(bottom, right, box::kDoubleBottomRight);
+  SetChar(bottom, left, box::kDoubleBottomLeft);
 }
 
 int FrameDelay() {
@@ -52,12 +54,12 @@ int FrameDelay() {
 
 void FrameScreen(const std::string& title, uint8_t attr) {
   Backend& backend = ActiveBackend();
-  backend.PlaceCursor(23, 0);
+  backend.PlaceCursor(kPromptRow, 0);
 
-  uint8_t ring = attr == 0x41 ? 0x4A : 0x41;
+  uint8_t ring = attr == kit::attr::kRing ? kit::attr::kRingOnRing : kit::attr::kRing;
   if (IsMonochrome()) {
-    ring = 0x07;
-    attr = 0x07;
+    ring = kit::attr::mono::kText;
+    attr = kit::attr::mono::kText;
   }
 
   const int delay = FrameDelay();
@@ -69,7 +71,7 @@ void FrameScreen(const std::string& title, uint8_t attr) {
     }
   }
 
-  for (int row = 23; row <= 24; ++row) {
+  for (int row = kPromptRow; row <= kStatusRow; ++row) {
     for (int col = 0; col < kColumns; ++col) SetChar(row, col, ' ');
   }
   for (auto& cell : Screen()) cell.attr = attr;
@@ -78,13 +80,14 @@ void FrameScreen(const std::string& title, uint8_t attr) {
   std::string date = kMonthNames[(now.month - 1) % 12];
   if (now.day < 10) date += ' ';
   date += std::to_string(now.day) + "," + std::to_string(now.year);
-  for (size_t i = 0; i < date.size(); ++i) SetChar(22, 10 + static_cast<int>(i), date[i]);
+  for (size_t i = 0; i < date.size(); ++i)
+    SetChar(kFrameBottomRow, 10 + static_cast<int>(i), date[i]);
 
   std::string trimmed(records::TrimTrailingBlanks(title));
   if (trimmed.size() > 80) trimmed.resize(80);
   const int start = (80 - static_cast<int>(trimmed.size())) / 2;
   for (size_t i = 0; i < trimmed.size(); ++i) {
-    SetChar(0, start + static_cast<int>(i), static_cast<uint8_t>(trimmed[i]));
+    SetChar(kTitleRow, start + static_cast<int>(i), static_cast<uint8_t>(trimmed[i]));
   }
 }
 

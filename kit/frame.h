@@ -6,9 +6,9 @@
 
 namespace kit {
 
-// Paints the frame with its opening animation, the title centred on row 0 and today's date on
-// row 22, blanks rows 23 and 24, and sets every attribute of the screen to attr (07h on a
-// monochrome display).
+// Paints the frame with its opening animation, the title centred on its top row and today's
+// date on its bottom row, blanks the prompt and status lines (screen.h), and sets every attribute
+// of the screen to attr (07h on a monochrome display).
 void FrameScreen(const std::string& title, uint8_t attr);
 
 }  // namespace kit

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kit/attributes.h"
+#include "kit/box_chars.h"
 #include "kit/help_file.h"
 #include "kit/messages.h"
 #include "kit/screen.h"
@@ -55,9 +56,10 @@ void ShowHelp(int page) {
     ++count;
     WriteLine(count, kLeft, attr::kHelp, line.text());
   }
-  FillArea(1, 60, count + 1, count + 1, 0xCD);
-  FillArea(61, 61, 1, count, 0xBA);
-  FillArea(61, 61, count + 1, count + 1, 0xBC);
+  FillArea({.top = count + 1, .left = 1, .bottom = count + 1, .right = 60}, box::kDoubleAcross);
+  FillArea({.top = 1, .left = 61, .bottom = count, .right = 61}, box::kDoubleDown);
+  FillArea({.top = count + 1, .left = 61, .bottom = count + 1, .right = 61},
+           box::kDoubleBottomRight);
   ShowError("");
 
   for (int r = 0; r < kSavedRows; ++r) {

@@ -2,7 +2,9 @@
 
 #include <array>
 
+#include "kit/attributes.h"
 #include "kit/backend.h"
+#include "kit/box_chars.h"
 #include "kit/clock.h"
 #include "kit/console.h"
 #include "kit/screen.h"
@@ -35,27 +37,28 @@ std::array<bool, 6> LitLabels(const ShiftState& s) {
 }
 
 uint8_t UnlitAttribute() {
-  const uint8_t background = (CellAt(24, 1).attr >> 4) & 0x07;
-  return background == 0 ? 0x01 : static_cast<uint8_t>(background * 0x11);
+  const uint8_t background = (CellAt(kStatusRow, 1).attr >> 4) & 0x07;
+  return background == 0 ? attr::kLabelUnlitOnBlack : static_cast<uint8_t>(background * 0x11);
 }
 
-uint8_t LitAttribute() { return IsMonochrome() ? 0x70 : 0x5F; }
+uint8_t LitAttribute() { return IsMonochrome() ? attr::mono::kLabelLit : attr::kLabelLit; }
 
 void PaintLabel(size_t i, bool lit) {
   const uint8_t attr = lit ? LitAttribute() : UnlitAttribute();
   for (int col = kLabels[i].firstCell; col < kLabels[i].firstCell + 9; ++col) {
-    CellAt(24, col).attr = attr;
+    CellAt(kStatusRow, col).attr = attr;
   }
 }
 
 void ShowCredit(bool show) {
   for (int i = 0; i < 27; ++i) {
-    CellAt(22, 31 + i).ch = show ? static_cast<uint8_t>(kCreditText[i]) : 0xCD;
+    CellAt(kFrameBottomRow, 31 + i).ch =
+        show ? static_cast<uint8_t>(kCreditText[i]) : box::kDoubleAcross;
   }
 }
 
 void ShowClock(const ClockReading& now) {
-  auto put = [](int col, char c) { CellAt(22, col).ch = static_cast<uint8_t>(c); };
+  auto put = [](int col, char c) { CellAt(kFrameBottomRow, col).ch = static_cast<uint8_t>(c); };
   put(66, now.hour >= 10 ? static_cast<char>('0' + now.hour / 10) : ' ');
   put(67, static_cast<char>('0' + now.hour % 10));
   put(68, ':');
@@ -70,7 +73,7 @@ void ShowMarquee(const std::string& msg, int msgLen) {
   int pos = gMarquee;
   for (int col = 0; col < kColumns; ++col) {
     const char c = pos <= static_cast<int>(msg.size()) ? msg[pos - 1] : ' ';
-    CellAt(23, col).ch = static_cast<uint8_t>(c);
+    CellAt(kPromptRow, col).ch = static_cast<uint8_t>(c);
     pos = pos >= msgLen ? 1 : pos + 1;
   }
   gMarquee = gMarquee >= msgLen ? 1 : gMarquee + 1;
@@ -89,7 +92,8 @@ KeyEvent GetKey(int attr, int msgLen, int speed, const std::string& msg) {
   if (msgLen < 0) msgLen = 0;
   if (msgLen > 255) msgLen = 255;
 
-  for (int col = 0; col < kColumns; ++col) CellAt(23, col).attr = static_cast<uint8_t>(attr);
+  for (int col = 0; col < kColumns; ++col)
+    CellAt(kPromptRow, col).attr = static_cast<uint8_t>(attr);
   if (msgLen <= 80) {
     int start = 38 - msgLen / 2;
     if (start < 0) start = 0;
@@ -97,7 +101,7 @@ KeyEvent GetKey(int attr, int msgLen, int speed, const std::string& msg) {
       const int i = col - start;
       char c = ' ';
       if (i >= 0 && i < msgLen && i < static_cast<int>(msg.size())) c = msg[i];
-      CellAt(23, col).ch = static_cast<uint8_t>(c);
+      CellAt(kPromptRow, col).ch = static_cast<uint8_t>(c);
     }
   }
   const int step = speed > 0 ? speed * 5 : 25;
@@ -105,7 +109,7 @@ KeyEvent GetKey(int attr, int msgLen, int speed, const std::string& msg) {
   for (size_t i = 0; i < kLabels.size(); ++i) {
     const Label& label = kLabels[i];
     for (int k = 0; label.text[k]; ++k) {
-      CellAt(24, label.textColumn + k).ch = static_cast<uint8_t>(label.text[k]);
+      CellAt(kStatusRow, label.textColumn + k).ch = static_cast<uint8_t>(label.text[k]);
     }
   }
   ShiftState shifts = backend.Shifts();

@@ -27,7 +27,7 @@ void ResetMarquee();
 // Sounds the bell.
 void Beep();
 
-// The 27-character text shown on row 22 while Alt is held.
+// The 27-character text shown in the frame's bottom row while Alt is held.
 extern const char kCreditText[];
 
 }  // namespace kit

@@ -11,9 +11,9 @@ namespace {
 
 void FillLine(const Line& line, int from, int to, uint8_t ch) {
   if (line.direction == Line::Direction::kHorizontal) {
-    FillArea(from, to, line.at, line.at, ch);
+    FillArea({.top = line.at, .left = from, .bottom = line.at, .right = to}, ch);
   } else {
-    FillArea(line.at, line.at, from, to, ch);
+    FillArea({.top = from, .left = line.at, .bottom = to, .right = line.at}, ch);
   }
 }
 
@@ -22,7 +22,7 @@ void FillLine(const Line& line, int from, int to, uint8_t ch) {
 void PaintLayout(std::initializer_list<const Layout*> layouts) {
   for (const Layout* layout : layouts) {
     for (const Box& box : layout->boxes) {
-      DrawBox(box.left, box.right, box.top, box.bottom, box.lineChar, box.attr);
+      DrawBox(box.area, box.lineChar, box.attr);
     }
   }
   for (const Layout* layout : layouts) {
@@ -42,7 +42,8 @@ void PaintLayout(std::initializer_list<const Layout*> layouts) {
 }
 
 void BlankColumns(int row, std::span<const Column> columns) {
-  for (const Column& c : columns) FillArea(c.col, c.col + c.width - 1, row, row, ' ');
+  for (const Column& c : columns)
+    FillArea({.top = row, .left = c.col, .bottom = row, .right = c.col + c.width - 1}, ' ');
 }
 
 void WriteColumns(int row, uint8_t attr, std::span<const Column> columns,

@@ -12,14 +12,13 @@
 #include <utility>
 #include <vector>
 
+#include "kit/screen.h"
+
 namespace kit {
 
 // A DrawBox outline.
 struct Box {
-  int left;
-  int right;
-  int top;
-  int bottom;
+  Area area;
   uint8_t lineChar;  // C4h single, CDh double
   uint8_t attr;
 };

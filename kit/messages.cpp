@@ -1,5 +1,6 @@
 #include "kit/messages.h"
 
+#include "kit/attributes.h"
 #include "kit/console.h"
 #include "kit/keyboard.h"
 #include "kit/screen.h"
@@ -12,7 +13,7 @@ const char kPressAnyKey[] = "      Press any key to continue     ";
 
 void ShowWait() {
   for (int col = 0; col < kColumns; ++col) {
-    CellAt(23, col) = Cell{static_cast<uint8_t>(kWaitLine[col]), 0x1F};
+    CellAt(kPromptRow, col) = Cell{static_cast<uint8_t>(kWaitLine[col]), attr::kText};
   }
   Present();
 }
@@ -20,7 +21,7 @@ void ShowWait() {
 void ShowError(const std::string& msg) {
   Beep();
   const std::string text = msg.substr(0, 255) + kPressAnyKey;
-  GetKey(0x1F, static_cast<int>(text.size()), 0, text);
+  GetKey(attr::kText, static_cast<int>(text.size()), 0, text);
 }
 
 }  // namespace kit

@@ -8,7 +8,7 @@ namespace kit {
 extern const char kWaitLine[];         // 80 characters
 extern const char kPressAnyKey[];      // "      Press any key to continue     "
 
-// Writes the wait line over row 23 and shows it at once.
+// Writes the wait line over the prompt line and shows it at once.
 void ShowWait();
 
 // Beeps, shows msg and the press-any-key text on the prompt line and waits for a key.

@@ -1,5 +1,7 @@
 #include "kit/screen.h"
 
+#include "kit/attributes.h"
+
 namespace kit {
 
 namespace {
@@ -12,18 +14,18 @@ ScreenBuffer& Screen() { return gScreen; }
 bool IsMonochrome() { return gMonochrome; }
 void SetMonochrome(bool mono) { gMonochrome = mono; }
 
-uint8_t ScreenAttribute() { return CellAt(24, 0).attr; }
+uint8_t ScreenAttribute() { return CellAt(kStatusRow, 0).attr; }
 
 uint8_t MapAttribute(uint8_t attr) {
   if (!gMonochrome) return attr;
-  return attr == 0x70 ? 0x10 : 0x07;
+  return attr == kit::attr::kBar ? kit::attr::mono::kBar : kit::attr::mono::kText;
 }
 
-void FillArea(int col1, int col2, int row1, int row2, uint8_t ch) {
+void FillArea(const Area& area, uint8_t ch) {
   const uint8_t attr = ScreenAttribute();
-  for (int row = row1; row <= row2; ++row) {
+  for (int row = area.top; row <= area.bottom; ++row) {
     if (row < 0 || row >= kRows) continue;
-    for (int col = col1; col <= col2; ++col) {
+    for (int col = area.left; col <= area.right; ++col) {
       if (col < 0 || col >= kColumns) continue;
       CellAt(row, col) = Cell{ch, attr};
     }
@@ -32,7 +34,7 @@ void FillArea(int col1, int col2, int row1, int row2, uint8_t ch) {
 
 void WriteAt(int row, int col, int len, int attr, const std::string& text) {
   const uint8_t mapped = MapAttribute(static_cast<uint8_t>(attr));
-  if (col < 0 || col > 79 || row < 0 || row > 24) return;
+  if (col < 0 || col >= kColumns || row < 0 || row >= kRows) return;
   int offset = row * kColumns + col;
   for (int i = 0; i < len && offset < kRows * kColumns; ++i, ++offset) {
     const uint8_t ch = i < static_cast<int>(text.size()) ? static_cast<uint8_t>(text[i]) : ' ';

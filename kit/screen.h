@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "kit/attributes.h"
+
 namespace kit {
 
 constexpr int kRows = 25;
@@ -15,7 +17,7 @@ constexpr int kColumns = 80;
 
 struct Cell {
   uint8_t ch = ' ';
-  uint8_t attr = 0x07;
+  uint8_t attr = kit::attr::kConsole;
   bool operator==(const Cell&) const = default;
 };
 
@@ -30,16 +32,36 @@ inline Cell& CellAt(int row, int col) { return Screen()[row * kColumns + col]; }
 bool IsMonochrome();
 void SetMonochrome(bool mono);
 
-// The screen attribute: the attribute of cell (24, 0), which FillArea paints with.
+// A rectangle of cells, its edges included: rows top..bottom, columns left..right. Corners come
+// row first, as WriteAt takes them; call sites name the edges ({.top = 1, .left = 1, ...}) so
+// that a row given for a column shows.
+struct Area {
+  int top;
+  int left;
+  int bottom;
+  int right;
+};
+
+// The rows the kit keeps on every framed screen (frame.h): the title in the frame's top row; the
+// date, the clock and the credit in its bottom row; the prompt line, where GetKey asks and the
+// wait line stands; and the status line of Shift and lock labels. Inside the frame lies the
+// work area, the programs' own.
+constexpr int kTitleRow = 0;
+constexpr int kFrameBottomRow = 22;
+constexpr int kPromptRow = 23;
+constexpr int kStatusRow = 24;
+constexpr Area kWorkArea = {.top = 1, .left = 1, .bottom = 21, .right = 78};
+
+// The screen attribute: the attribute of the status line's first cell, which FillArea paints
+// with.
 uint8_t ScreenAttribute();
 
 // Maps an attribute the way WriteAt and PaintBar do on a monochrome display
 // (70h becomes 10h, anything else 07h); unchanged on colour.
 uint8_t MapAttribute(uint8_t attr);
 
-// Fills rows row1..row2, columns col1..col2 with ch in the screen attribute. Cells outside the
-// screen are skipped.
-void FillArea(int col1, int col2, int row1, int row2, uint8_t ch);
+// Fills the area with ch in the screen attribute. Cells outside the screen are skipped.
+void FillArea(const Area& area, uint8_t ch);
 
 // Writes characters 1..len of text from (row, col) on, with attr; a text that passes column 79
 // goes on at the next row and is cut after cell (24, 79). Characters beyond the text's length

@@ -40,7 +40,7 @@ constexpr int kSequenceWaitMs = 100;
 
 // The most common terminal has 24 rows: it shows rows 0 to 23 and leaves out the status line,
 // which only the Linux console can light anyway.
-constexpr int kMinimumRows = kRows - 1;
+constexpr int kMinimumRows = kStatusRow;
 
 // What the signal handlers touch: plain data, set up before the handlers are installed.
 struct TerminalState {
@@ -430,7 +430,7 @@ class TerminalBackend final : public Backend {
   bool presented_ = false;
   bool finished_ = false;
   Clock::time_point holdSince_ = Clock::now();
-  int cursorRow_ = 23;
+  int cursorRow_ = kPromptRow;
   int cursorCol_ = 0;
 };
 

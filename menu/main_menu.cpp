@@ -2,8 +2,10 @@
 
 #include "kit/chain.h"
 #include "kit/attributes.h"
+#include "kit/box_chars.h"
 #include "kit/boxes.h"
 #include "kit/frame.h"
+#include "kit/help_pages.h"
 #include "kit/keyboard.h"
 #include "kit/layout.h"
 #include "kit/messages.h"
@@ -14,13 +16,15 @@
 namespace menu {
 
 namespace attr = kit::attr;
+namespace box = kit::box;
 
 std::string CompanyName(const MenuState& state) { return state.settings.companyName.text(); }
 
 namespace {
 
 const kit::Layout kMainMenu = {
-    .boxes = {{25, 55, 6, 14, kit::kDoubleLine, attr::kHighlight}},
+    .boxes = {{{.top = 6, .left = 25, .bottom = 14, .right = 55}, kit::kDoubleLine,
+               attr::kHighlight}},
     .labels = {{8, 30, attr::kText, "A. APPLICATIONS"},
                {10, 30, attr::kText, "B. PROGRAMMING"},
                {12, 30, attr::kText, "C. LORVEN MAINTENACE"}},
@@ -28,9 +32,10 @@ const kit::Layout kMainMenu = {
 
 // The side borders of the frame come back where the work area was cleared over them.
 const kit::Layout kProgrammingMenu = {
-    .boxes = {{25, 55, 5, 17, kit::kDoubleLine, attr::kHighlight},
-              {30, 50, 1, 3, kit::kSingleLine, attr::kLabel3}},
-    .lines = {kit::Down(0, 2, 2, 0xBA), kit::Down(79, 2, 21, 0xBA)},
+    .boxes = {{{.top = 5, .left = 25, .bottom = 17, .right = 55}, kit::kDoubleLine,
+               attr::kHighlight},
+              {{.top = 1, .left = 30, .bottom = 3, .right = 50}, kit::kSingleLine, attr::kLabel3}},
+    .lines = {kit::Down(0, 2, 2, box::kDoubleDown), kit::Down(79, 2, 21, box::kDoubleDown)},
     .labels = {{7, 30, attr::kText, "A. DATA FILES"},
                {9, 30, attr::kText, "B. REPORTS FORM"},
                {11, 30, attr::kText, "C. DATA ENTRY SCREENS"},
@@ -40,7 +45,7 @@ const kit::Layout kProgrammingMenu = {
 };
 
 const kit::Layout kOpeningNotice = {
-    .boxes = {{18, 61, 6, 15, kit::kDoubleLine, attr::kLabel3}},
+    .boxes = {{{.top = 6, .left = 18, .bottom = 15, .right = 61}, kit::kDoubleLine, attr::kLabel3}},
     .labels = {{8, 34, attr::kLabel1, "L O R V E N"},
                {10, 20, attr::kText, "Data files, data entry screens, reports"},
                {11, 24, attr::kText, "and charts, without programming."},
@@ -53,20 +58,21 @@ void DrawMainMenu(const MenuState& state) {
 }
 
 void DrawProgrammingMenu() {
-  kit::FillArea(1, 78, 1, 21, ' ');
+  kit::FillArea(kit::kWorkArea, ' ');
   kit::PaintLayout(kProgrammingMenu);
 }
 
 // Returns the marker of the chosen designer, or "" after ESC (back to the main menu).
 std::string ProgrammingMenu(MenuState& state) {
   DrawProgrammingMenu();
-  const char choice = RunBarMenu(BarMenu{7, 5, 26, 54, 28, 62}, state.programmingBar);
+  const char choice =
+      RunBarMenu(BarMenu{7, 5, 26, 54, kit::help::kProgrammingMenu, 62}, state.programmingBar);
   if (choice < 'A' || choice > 'E') return "";
   return kit::ProgrammingMenuTask(choice - 'A' + 1)->marker;
 }
 
 void ClosingMessage() {
-  kit::FillArea(1, 78, 1, 21, ' ');
+  kit::FillArea(kit::kWorkArea, ' ');
   kit::WriteLine(10, 10, attr::kText, "To come back to Lorven : LORVEN [ENTER]");
 }
 
@@ -87,7 +93,7 @@ std::string RunMenus(MenuState& state, bool startInProgramming) {
       programming = false;
     }
     DrawMainMenu(state);
-    const char choice = RunBarMenu(BarMenu{8, 3, 26, 54, 31, 61}, state.mainBar);
+    const char choice = RunBarMenu(BarMenu{8, 3, 26, 54, kit::help::kMainMenu, 61}, state.mainBar);
     if (choice == kit::kEscape) {
       ClosingMessage();
       return kit::kLeaveMarker;

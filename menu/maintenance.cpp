@@ -7,6 +7,7 @@
 #include "kit/boxes.h"
 #include "kit/editors.h"
 #include "kit/frame.h"
+#include "kit/help_pages.h"
 #include "kit/help_viewer.h"
 #include "kit/keyboard.h"
 #include "kit/layout.h"
@@ -24,16 +25,17 @@ namespace {
 // The printer name on the menu is written before this, so that the box's border stays whole
 // over a long one.
 const kit::Layout kMaintenanceMenu = {
-    .boxes = {{27, 53, 4, 6, kit::kSingleLine, attr::kHighlight},
-              {25, 55, 7, 13, kit::kDoubleLine, attr::kLabel3}},
+    .boxes = {{{.top = 4, .left = 27, .bottom = 6, .right = 53}, kit::kSingleLine,
+               attr::kHighlight},
+              {{.top = 7, .left = 25, .bottom = 13, .right = 55}, kit::kDoubleLine, attr::kLabel3}},
     .labels = {{5, 32, attr::kLabel1, "LORVEN MAINTENACE"},
                {9, 30, attr::kText, "A. COMPANY NAME"}},
 };
 
 // The labels of the eleven printer codes stand on rows 9 to 19, in code order.
 const kit::Layout kPrinterScreen = {
-    .boxes = {{41, 76, 2, 4, kit::kSingleLine, attr::kLabel1},
-              {40, 77, 6, 20, kit::kSingleLine, attr::kText}},
+    .boxes = {{{.top = 2, .left = 41, .bottom = 4, .right = 76}, kit::kSingleLine, attr::kLabel1},
+              {{.top = 6, .left = 40, .bottom = 20, .right = 77}, kit::kSingleLine, attr::kText}},
     .labels = {{3, 49, attr::kText, "PRINTER MAINTENANCE"},
                {7, 41, attr::kText, "Printer name : "},
                {8, 48, attr::kLabel1, "Codes :"},
@@ -54,14 +56,14 @@ const std::string kPrinterPrompt =
     std::string("[ENTER] - update, [ESC]ape to finish,  ") + "\x18\x19" + " - to move red bar,  ";
 
 void DrawMaintenanceMenu(const MenuState& state) {
-  kit::FillArea(1, 78, 1, 21, ' ');
+  kit::FillArea(kit::kWorkArea, ' ');
   kit::WriteLine(11, 30, attr::kText, "B. PRINTER : " + state.settings.printerName.text());
   kit::PaintLayout(kMaintenanceMenu);
 }
 
 void CompanyNameEntry(MenuState& state) {
   kit::WriteLine(18, 10, attr::kText, "COMPANY NEW NAME : ");
-  const std::optional<kit::TextEdit> name = kit::AskText(30, 18, 29, 33);
+  const std::optional<kit::TextEdit> name = kit::AskText(30, 18, 29, kit::help::kCompanyName);
   if (!name) return;
   state.settings.companyName.set(name->value);
   kit::FrameScreen(CompanyName(state), attr::kText);
@@ -76,7 +78,7 @@ void CodeEntry(MenuState& state, int k) {
   for (int j = 1; j <= 5; ++j) {
     const kit::NumberEdit v = kit::EditNumber(3, 0, row, 53 + 4 * j);
     if (v.key.IsScan(kit::kF9)) {
-      kit::ShowHelp(32);
+      kit::ShowHelp(kit::help::kPrinterEntry);
       return;
     }
     if (v.key.IsEscape()) return;
@@ -101,7 +103,7 @@ void ShowPrinterValues(const MenuState& state) {
 }
 
 void PrinterScreen(MenuState& state) {
-  kit::FillArea(40, 78, 1, 21, ' ');
+  kit::FillArea({.top = 1, .left = 40, .bottom = 21, .right = 78}, ' ');
   kit::PaintLayout(kPrinterScreen);
 
   // The printer name and the eleven codes; the bar steps over the "Codes :" row.
@@ -110,15 +112,15 @@ void PrinterScreen(MenuState& state) {
   for (;;) {
     ShowPrinterValues(state);
     const int bar = PrinterRow(entries.UnderBar());
-    const kit::KeyEvent key =
-        kit::AskOnBar({bar, 41, 55, attr::kText}, attr::kText, kPrinterPrompt, 29);
+    const kit::KeyEvent key = kit::AskOnBar({bar, 41, 55, attr::kText}, attr::kText, kPrinterPrompt,
+                                            kit::help::kPrinterScreen);
     if (entries.Apply(key, kEntries) || key.extended) continue;
     if (key.IsEscape()) return;
     if (!key.IsEnter()) continue;
     if (bar == 7) {
       const kit::TextEdit name = kit::EditText(20, 7, 56);
       if (name.key.IsScan(kit::kF9)) {
-        kit::ShowHelp(32);
+        kit::ShowHelp(kit::help::kPrinterEntry);
       } else if (!name.key.IsEscape()) {
         state.settings.printerName.set(name.value);
       }
@@ -131,7 +133,7 @@ void PrinterScreen(MenuState& state) {
 }  // namespace
 
 void MaintenanceMenu(MenuState& state) {
-  const BarMenu menu{9, 2, 26, 54, 30, 61};
+  const BarMenu menu{9, 2, 26, 54, kit::help::kMaintenanceMenu, 61};
   for (;;) {
     DrawMaintenanceMenu(state);
     const char choice = RunBarMenu(menu, state.maintenanceBar);

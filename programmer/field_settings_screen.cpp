@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "kit/attributes.h"
+#include "kit/box_chars.h"
+#include "kit/help_pages.h"
 #include "kit/key_codes.h"
 #include "kit/layout.h"
 #include "kit/list_window.h"
@@ -23,8 +25,6 @@ namespace programmer {
 namespace {
 
 using records::DataFileDefinition;
-
-constexpr int kHelpPage = 19;
 
 // A number right-aligned in its columns.
 std::string RightAligned(int n, int width) { return records::RightAligned(std::to_string(n), width); }
@@ -105,7 +105,7 @@ std::string CompressColumn(const DataFileDefinition&, int, int16_t s) {
 }
 
 void EnterLink(const FieldUnderBar& at, int16_t& setting) {
-  const auto edit = kit::AskNumber(2, 0, at.row, 65, 26);
+  const auto edit = kit::AskNumber(2, 0, at.row, 65, kit::help::kReceivingField);
   if (!edit) return;
   if (auto refusal = RefuseLink(at.from, at.field, at.to, at.toCount, edit->value)) {
     kit::ShowError(*refusal);
@@ -119,7 +119,7 @@ void EnterCompress(const FieldUnderBar& at, int16_t& setting) {
   std::string question = "replace by : 1 - greater, 2 - smaller;";
   if (numeric) question += ", 3 - add next, 4 - substract next, ";
   for (;;) {
-    const kit::KeyEvent answer = kit::AskKey(kit::attr::kText, question, 18);
+    const kit::KeyEvent answer = kit::AskKey(kit::attr::kText, question, kit::help::kCompressSetting);
     if (answer.IsEscape()) return;
     if (answer.extended) continue;
     if (auto value = CompressSettingForKey(answer.code, numeric)) {
@@ -129,18 +129,24 @@ void EnterCompress(const FieldUnderBar& at, int16_t& setting) {
   }
 }
 
-const kit::Label kFieldsHeading = {9, 58, kit::attr::kHighlight,
-                                   "\xC4 Fields \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"};
-const kit::Layout kEnteredBy = {
-    .labels = {{19, 55, kit::attr::kHighlight,
-                "\xC4\xC4\xC4 Entered by \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"}}};
+// n of the line across, for the headings that a line runs through.
+std::string Rule(int n) { return std::string(static_cast<size_t>(n), static_cast<char>(kit::box::kAcross)); }
+
+const std::string kFieldsText = Rule(1) + " Fields " + Rule(12);
+const std::string kEnteredByText = Rule(3) + " Entered by " + Rule(9);
+const std::string kSortedByText = Rule(3) + " Sorted by " + Rule(10);
+const std::string kLinksText = "from " + Rule(3) + " to#" + static_cast<char>(kit::box::kCross) +
+                               Rule(1) + " to file";
+const std::string kLinksUnderText = Rule(1) + " Entered by " + Rule(1) + " PgDn PgUp";
+
+const kit::Label kFieldsHeading = {9, 58, kit::attr::kHighlight, kFieldsText};
+const kit::Layout kEnteredBy = {.labels = {{19, 55, kit::attr::kHighlight, kEnteredByText}}};
 const SettingsColumn kName = {58, kit::attr::kText, NameColumn};
 
 // By operation, from sort file (1) to compress data (4).
 const SettingsScreen kScreens[] = {
     {.around = {.labels = {kFieldsHeading}},
-     .underList = {.labels = {{19, 55, kit::attr::kHighlight,
-                               "\xC4\xC4\xC4 Sorted by \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"}}},
+     .underList = {.labels = {{19, 55, kit::attr::kHighlight, kSortedByText}}},
      .columns = {kName},
      .listEnd = 78,
      .barEnd = 72,
@@ -157,11 +163,11 @@ const SettingsScreen kScreens[] = {
      .receiving = false,
      .needsSortField = false,
      .enter = EnterClear},
-    {.around = {.lines = {kit::Down(67, 10, 18, 0xB3)},
+    {.around = {.lines = {kit::Down(67, 10, 18, kit::box::kDown)},
                 .labels = {{7, 55, kit::attr::kHighlight, "frm"},
                            {8, 55, kit::attr::kHighlight, " to"},
-                           {9, 55, kit::attr::kHighlight, "from \xC4\xC4\xC4 to#\xC5\xC4 to file"}}},
-     .underList = {.labels = {{19, 55, kit::attr::kHighlight, "\xC4 Entered by \xC4 PgDn PgUp"}}},
+                           {9, 55, kit::attr::kHighlight, kLinksText}}},
+     .underList = {.labels = {{19, 55, kit::attr::kHighlight, kLinksUnderText}}},
      .columns = {{55, kit::attr::kText, ShortNameColumn},
                  {64, kit::attr::kHighlight, LinkColumn}},
      .listEnd = 66,
@@ -204,7 +210,7 @@ void ShowSettingsList(const SettingsScreen& screen, const records::ProgramItem& 
     const int row = fields.RowOfSlot(slot);
     const int f = fields.First() + slot;
     if (f > count) {
-      kit::FillArea(55, screen.listEnd, row, row, ' ');
+      kit::FillArea({.top = row, .left = 55, .bottom = row, .right = screen.listEnd}, ' ');
     } else {
       const int16_t s = item.settings[static_cast<size_t>(f - 1)];
       for (const SettingsColumn& c : screen.columns) {
@@ -217,7 +223,7 @@ void ShowSettingsList(const SettingsScreen& screen, const records::ProgramItem& 
         kit::WriteLine(row, 68, kit::attr::kText,
                        RightAligned(j, 2) + "." + FieldName(to, j).substr(0, 8));
       } else {
-        kit::FillArea(68, 78, row, row, ' ');
+        kit::FillArea({.top = row, .left = 68, .bottom = row, .right = 78}, ' ');
       }
     }
   }
@@ -254,7 +260,7 @@ bool Designer::EditFieldSettings(records::ProgramItem& item) {
 
     const int bar = fields.BarRow();
     const kit::KeyEvent key = kit::AskOnBar({bar, 55, screen.barEnd, kit::attr::kText},
-                                            kit::attr::kText, screen.prompt, kHelpPage);
+                                            kit::attr::kText, screen.prompt, kit::help::kMaintenanceFields);
     const int f = fields.UnderBar();
     if (key.IsEscape()) {
       if (screen.needsSortField) {

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "kit/attributes.h"
+#include "kit/box_chars.h"
 #include "kit/boxes.h"
+#include "kit/help_pages.h"
 #include "kit/layout.h"
 #include "kit/list_window.h"
 #include "kit/editors.h"
@@ -105,7 +107,9 @@ void ClearSettings(ProgramItem& item, bool operationToo) {
 
 }  // namespace
 
-void ClearWorkArea(int firstRow, int lastRow) { kit::FillArea(55, 78, firstRow, lastRow, ' '); }
+void ClearWorkArea(int firstRow, int lastRow) {
+  kit::FillArea({.top = firstRow, .left = 55, .bottom = lastRow, .right = 78}, ' ');
+}
 
 bool Designer::EditItem(int line) {
   ProgramItem item = items_[static_cast<size_t>(line - 1)];
@@ -118,7 +122,7 @@ bool Designer::EditItem(int line) {
     kit::PaintLayout(kKindMenu);
     const std::optional<int> chosen =
         RunMenu(records::IsProgramItemKind(item.kind) ? KindLine(item.kind) : 1, 62, 78,
-                "[ENTER] - select, [ESC]ape to quit ", 22, false);
+                "[ENTER] - select, [ESC]ape to quit ", kit::help::kItemKindMenu, false);
     if (!chosen) return maintenanceShown;
     const int kind = KindOfLine(*chosen);
     if (kind != item.kind) ClearSettings(item, true);
@@ -132,7 +136,8 @@ bool Designer::EditItem(int line) {
       const std::optional<int> operation = RunMenu(
           item.operation >= records::kSortFile && item.operation <= records::kCompressData
               ? item.operation
-              : records::kSortFile, 60, 77, "SELECT", 21, true);
+              : records::kSortFile,
+          60, 77, "SELECT", kit::help::kFileMaintenanceMenu, true);
       if (!operation) continue;
       if (*operation != item.operation) ClearSettings(item, false);
       item.operation = static_cast<int16_t>(*operation);
@@ -227,14 +232,15 @@ std::optional<int> Designer::PickFrom(const std::vector<records::LString<20>>& n
       if (e <= count) {
         kit::WriteLine(row, 58, kit::attr::kText, names[static_cast<size_t>(e - 1)].text());
       } else {
-        kit::FillArea(58, 78, row, row, ' ');
+        kit::FillArea({.top = row, .left = 58, .bottom = row, .right = 78}, ' ');
       }
     }
     const int shown = list.First();
     while (list.First() == shown) {
-      const kit::KeyEvent key = kit::AskOnBar(
-          {list.BarRow(), 57, 78, kit::attr::kText}, kit::attr::kText,
-          std::string("PgDn,PgUp - move screen, [ESC]ape, ") + "[ENTER] - select", 20);
+      const kit::KeyEvent key =
+          kit::AskOnBar({list.BarRow(), 57, 78, kit::attr::kText}, kit::attr::kText,
+                        std::string("PgDn,PgUp - move screen, [ESC]ape, ") + "[ENTER] - select",
+                        kit::help::kDefinitionPicker);
       if (key.IsEscape()) return std::nullopt;
       if (key.IsEnter()) return list.UnderBar();
       // A page key shows the names again, even where the window stays.
@@ -262,7 +268,8 @@ bool Designer::ChooseTransaction(ProgramItem& item) {
     kit::WriteLine(13, 60, kit::attr::kText, "4 - file review");
   }
   for (;;) {
-    const kit::KeyEvent key = kit::AskKey(kit::attr::kText, "SELECT", 34);
+    const kit::KeyEvent key =
+        kit::AskKey(kit::attr::kText, "SELECT", kit::help::kTransactionTypeMenu);
     if (key.IsEscape()) return false;
     if (key.extended || key.code < '0') continue;
     int type = key.code - '0';

@@ -10,7 +10,7 @@ namespace programmer {
 namespace {
 
 // The listing's screen is the plain console: light grey on black.
-constexpr uint8_t kConsole = 0x07;
+constexpr uint8_t kConsole = kit::attr::kConsole;
 
 // Whole pages of the listing: Down and PgDn go a page on, Up and PgUp one back, Home to the
 // first page and End to the last, which may be short; no other key is the listing's.

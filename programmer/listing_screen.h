@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "kit/screen.h"
+
 namespace programmer {
 
-// Rows 0..22 hold the text; the prompt line asks for a key.
-constexpr int kListingPageRows = 23;
+// The rows above the prompt line hold the text; the prompt line asks for a key.
+constexpr int kListingPageRows = kit::kPromptRow;
 
 void ShowListing(const std::vector<std::string>& lines);
 

@@ -6,6 +6,7 @@
 
 #include "kit/attributes.h"
 #include "kit/dates.h"
+#include "kit/help_pages.h"
 #include "kit/prompts.h"
 #include "kit/keyboard.h"
 #include "kit/messages.h"
@@ -29,7 +30,8 @@ bool Print(const std::vector<std::string>& lines) {
 }  // namespace
 
 void Designer::PrintProgram(int n) {
-  const kit::KeyEvent key = kit::AskKey(kit::attr::kText, "[P]rint,   [D]isplay,  [ESC]ape to quit", 25);
+  const kit::KeyEvent key = kit::AskKey(kit::attr::kText, "[P]rint,   [D]isplay,  [ESC]ape to quit",
+                                        kit::help::kProgramListing);
   if (key.IsEscape()) return;
   const bool toScreen = key.IsLetter('D');
 

@@ -4,8 +4,10 @@
 #include <string>
 
 #include "kit/attributes.h"
+#include "kit/box_chars.h"
 #include "kit/boxes.h"
 #include "kit/editors.h"
+#include "kit/help_pages.h"
 #include "kit/help_viewer.h"
 #include "kit/keyboard.h"
 #include "kit/layout.h"
@@ -63,15 +65,16 @@ struct EditorBar {
 }  // namespace
 
 const kit::Layout kEditorLayout = {
-    .lines = {kit::Across(4, 1, 78, 0xC4), kit::Across(6, 1, 78, 0xC4),
-              kit::Down(54, 5, 21, 0xB3, {{4, 0xC2}, {6, 0xC5}})},
+    .lines = {kit::Across(4, 1, 78, kit::box::kAcross), kit::Across(6, 1, 78, kit::box::kAcross),
+              kit::Down(54, 5, 21, kit::box::kDown,
+                        {{4, kit::box::kTeeDown}, {6, kit::box::kCross}})},
     .labels = {{kHeaderRow, 1, kit::attr::kText, "Program name : "},
                {kHeaderRow, 27, kit::attr::kText, "Desc. :"},
                {5, 1, kit::attr::kText, "Program layout"}},
 };
 
 void Designer::DrawEditor() {
-  kit::FillArea(1, 78, 1, 21, ' ');
+  kit::FillArea(kit::kWorkArea, ' ');
   kit::PaintLayout(kEditorLayout);
   kit::WriteAt(kHeaderRow, kNameColumn, kNameWidth, kit::attr::kText, program_.name.text());
   kit::WriteAt(kHeaderRow, kDescriptionColumn, kDescriptionWidth, kit::attr::kText,
@@ -128,7 +131,7 @@ Designer::EditorResult Designer::EditProgram(int n) {
         program_.name = records::LString<8>::of(edit.value.substr(0, kNameWidth));
       }
       if (edit.key.IsScan(kit::kF9)) {
-        kit::ShowHelp(27);
+        kit::ShowHelp(kit::help::kProgramName);
         continue;
       }
       if (edit.key.IsEscape()) {
@@ -146,9 +149,9 @@ Designer::EditorResult Designer::EditProgram(int n) {
     }
 
     const int line = bar.row - kFirstItemRow + 1;
-    kit::FillArea(55, 78, 7, 21, ' ');
-    const kit::KeyEvent key =
-        kit::AskOnBar({bar.row, 1, 50, kit::attr::kText}, kit::attr::kText, kItemPrompt, 23);
+    kit::FillArea({.top = 7, .left = 55, .bottom = 21, .right = 78}, ' ');
+    const kit::KeyEvent key = kit::AskOnBar({bar.row, 1, 50, kit::attr::kText}, kit::attr::kText,
+                                            kItemPrompt, kit::help::kProgramLayout);
 
     if (key.IsEscape()) {
       const Leave leave = LeaveEditor(n, isNew);

@@ -4,8 +4,10 @@
 #include <string>
 
 #include "kit/attributes.h"
+#include "kit/box_chars.h"
 #include "kit/boxes.h"
 #include "kit/frame.h"
+#include "kit/help_pages.h"
 #include "kit/prompts.h"
 #include "kit/keyboard.h"
 #include "kit/layout.h"
@@ -43,7 +45,8 @@ Designer::Designer(records::SettingsRecord settings, DefinitionFiles definitions
       list_(ProgramListOptions()) {}
 
 const kit::Layout kListLayout = {
-    .lines = {kit::Across(2, 1, 78, 0xC4), kit::Down(50, 1, 21, 0xB3, {{2, 0xC5}})},
+    .lines = {kit::Across(2, 1, 78, kit::box::kAcross),
+              kit::Down(50, 1, 21, kit::box::kDown, {{2, kit::box::kCross}})},
     .labels = {{1, 15, kit::attr::kText, "Program description"},
                {1, 52, kit::attr::kText, "Program name"}},
 };
@@ -63,8 +66,8 @@ void Designer::ShowListRows() {
       kit::WriteLine(row, 8, kit::attr::kText, p.description.text());
       kit::WriteLine(row, 52, kit::attr::kText, p.name.text());
     } else {
-      kit::FillArea(1, 49, row, row, ' ');
-      kit::FillArea(52, 78, row, row, ' ');
+      kit::FillArea({.top = row, .left = 1, .bottom = row, .right = 49}, ' ');
+      kit::FillArea({.top = row, .left = 52, .bottom = row, .right = 78}, ' ');
     }
   }
 }
@@ -84,7 +87,8 @@ void Designer::Run() {
       bool rows = false;
       while (!rows && !redraw) {
         const kit::KeyEvent key =
-            kit::AskOnBar({list_.BarRow(), 8, 60, kit::attr::kText}, kit::attr::kText, kListPrompt, 24);
+            kit::AskOnBar({list_.BarRow(), 8, 60, kit::attr::kText}, kit::attr::kText, kListPrompt,
+                          kit::help::kProgramList);
         if (key.IsEscape()) return;
         if (key.extended) {
           list_.Apply(key, count);

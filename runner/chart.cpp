@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kit/attributes.h"
+#include "kit/box_chars.h"
 #include "kit/dates.h"
 #include "kit/frame.h"
 #include "kit/messages.h"
@@ -19,7 +20,7 @@
 namespace runner {
 namespace {
 
-constexpr uint8_t kBarTop = 0x70;
+constexpr uint8_t kBarTop = kit::attr::kBar;
 constexpr const char kInvalidDates[] = "INVALID DATES";
 // The range F7 starts from, before the records' dates widen it.
 constexpr const char kWholeFrom[] = "12-31-98";
@@ -30,25 +31,27 @@ void Put(int row, int col, uint8_t ch, uint8_t attr) {
 }
 
 void DrawAxes() {
-  kit::FillArea(1, 78, 5, 21, ' ');
-  Put(6, 15, 0x18, kit::attr::kText);
-  Put(kAxisRow, 75, 0x10, kit::attr::kText);
-  for (int row = 7; row <= 20; ++row) Put(row, 15, 0xB3, kit::attr::kText);
-  kit::WriteLine(kAxisRow, 13, kit::attr::kText, std::string(62, '\xC4'));
-  Put(kAxisRow, 15, 0xC5, kit::attr::kText);
+  kit::FillArea({.top = 5, .left = 1, .bottom = 21, .right = 78}, ' ');
+  Put(6, 15, kit::box::kArrowUp, kit::attr::kText);
+  Put(kAxisRow, 75, kit::box::kArrowRight, kit::attr::kText);
+  for (int row = 7; row <= 20; ++row) Put(row, 15, kit::box::kDown, kit::attr::kText);
+  kit::WriteLine(kAxisRow, 13, kit::attr::kText, std::string(62, kit::box::kAcross));
+  Put(kAxisRow, 15, kit::box::kCross, kit::attr::kText);
 }
 
 void DrawBar(const BarPlace& at, const std::string& start, int64_t sum, int height) {
   kit::WriteLine(20, at.col, kit::attr::kLabel1, start);
   const size_t width = static_cast<size_t>(at.width);
-  if (sum > 0) kit::WriteLine(kAxisRow, at.col, kit::attr::kText, std::string(width, '\xDF'));
+  if (sum > 0)
+    kit::WriteLine(kAxisRow, at.col, kit::attr::kText,
+                   std::string(width, kit::box::kUpperHalfBlock));
   if (height <= 0) return;
   kit::WriteLine(kAxisRow - 1 - height, at.col + 1, kBarTop, std::string(width, ' '));
   for (int row = kAxisRow - 1 - height; row < kAxisRow; ++row) {
     Put(row, at.col + at.width, ' ', kBarTop);
   }
   for (int row = kAxisRow - height; row < kAxisRow; ++row) {
-    kit::WriteLine(row, at.col, kit::attr::kText, std::string(width, '\xDB'));
+    kit::WriteLine(row, at.col, kit::attr::kText, std::string(width, kit::box::kFullBlock));
   }
 }
 
@@ -64,9 +67,9 @@ void RunChartItem(ItemRun& run) {
   // The range is asked as every selection is, but the records are taken by their dates: a
   // range over the turn of a year holds dates whose texts lie outside it.
   std::optional<Selection> selection = AskSelectionOnScreen(run.file, 1, {x, 0, 0});
-  kit::FillArea(0, 79, 1, 21, ' ');
-  kit::FillArea(0, 0, 0, 22, ' ');
-  kit::FillArea(79, 79, 0, 22, ' ');
+  kit::FillArea({.top = 1, .left = 0, .bottom = 21, .right = 79}, ' ');
+  kit::FillArea({.top = 0, .left = 0, .bottom = kit::kFrameBottomRow, .right = 0}, ' ');
+  kit::FillArea({.top = 0, .left = 79, .bottom = kit::kFrameBottomRow, .right = 79}, ' ');
   kit::WriteLine(2, 20, kit::attr::kLabel1, chart.heading.text());
   if (!selection) return;
   std::optional<WorkSet> work = TakeRecords(run.data, WholeFile());

@@ -119,7 +119,7 @@ bool ScreenItem::FindByKey() {
     std::string hint;
     if (transaction_ == records::kUpdateAdd) hint += " F3 - DELETE ";
     if (HasHelp()) hint += " F7 - HELP ";
-    kit::WriteLine(22, 30, kit::attr::kText, hint);
+    kit::WriteLine(kit::kFrameBottomRow, 30, kit::attr::kText, hint);
 
     const kit::Edited<std::string> edited = Edit(key, Row(key), Column(key) + kValueOffset, rec_);
     if (edited.key.IsEscape()) return false;
@@ -187,7 +187,7 @@ bool ScreenItem::EditRecord() {
       if (HasHelp()) HelpPanel();
     } else if (key.IsScan(kit::kF3)) {
       kit::Beep();
-      if (kit::GetKey(0xCE, "DELETE THIS RECORD (Y/N)?,   ").IsLetter('Y')) {
+      if (kit::GetKey(kit::attr::kAlarm, "DELETE THIS RECORD (Y/N)?,   ").IsLetter('Y')) {
         records::MarkDeleted(rec_);
         if (Save()) return true;
       }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "kit/attributes.h"
+#include "kit/box_chars.h"
 #include "kit/key_codes.h"
 #include "kit/keyboard.h"
 #include "kit/list_window.h"
@@ -58,13 +59,14 @@ void ScreenItem::RunLines() {
 }
 
 void ScreenItem::DrawLineLayout() {
-  kit::FillArea(0, 79, 1, 21, ' ');
-  kit::FillArea(1, 78, 3, 3, 0xC4);
+  kit::FillArea({.top = 1, .left = 0, .bottom = 21, .right = 79}, ' ');
+  kit::FillArea({.top = 3, .left = 1, .bottom = 3, .right = 78}, kit::box::kAcross);
   const LineHeading heading = LineHeadingOf(screen_, run_.file, order_);
   kit::WriteLine(2, 1, kit::attr::kText, heading.text);
   for (int col : heading.separators) {
-    kit::FillArea(col, col, 3, 3, 0xC5);
-    kit::FillArea(col, col, kFirstLine, kFirstLine + kLines - 1, 0xB3);
+    kit::FillArea({.top = 3, .left = col, .bottom = 3, .right = col}, kit::box::kCross);
+    kit::FillArea({.top = kFirstLine, .left = col, .bottom = kFirstLine + kLines - 1, .right = col},
+                  kit::box::kDown);
   }
 }
 

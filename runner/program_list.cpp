@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "kit/attributes.h"
+#include "kit/box_chars.h"
 #include "kit/frame.h"
 #include "kit/layout.h"
 #include "kit/prompts.h"
@@ -19,7 +20,8 @@ constexpr int kNameColumn = 5;
 constexpr int kDescriptionColumn = 22;
 
 const kit::Layout kListLayout = {
-    .lines = {kit::Across(2, 1, 78, 0xC4), kit::Down(20, 1, 21, 0xB3, {{2, 0xC5}})},
+    .lines = {kit::Across(2, 1, 78, kit::box::kAcross),
+              kit::Down(20, 1, 21, kit::box::kDown, {{2, kit::box::kCross}})},
     .labels = {{1, kNameColumn, kit::attr::kText, "Program name"},
                {1, kDescriptionColumn, kit::attr::kText, "Description"}},
 };
@@ -56,8 +58,8 @@ void ProgramList::ShowRows() {
       kit::WriteAt(row, kDescriptionColumn, records::LString<40>::kCapacity, kit::attr::kText,
                    p.description.text());
     } else {
-      kit::FillArea(1, 19, row, row, ' ');
-      kit::FillArea(22, 78, row, row, ' ');
+      kit::FillArea({.top = row, .left = 1, .bottom = row, .right = 19}, ' ');
+      kit::FillArea({.top = row, .left = 22, .bottom = row, .right = 78}, ' ');
     }
   }
 }

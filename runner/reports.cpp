@@ -19,15 +19,13 @@
 namespace runner {
 namespace {
 
-constexpr uint8_t kQuestion = 0xCE;
-constexpr uint8_t kPromptAttr = 0x4F;
 constexpr const char kSelectedBy[] = " Data for report is selected by ";
 constexpr const char kPreparePrinter[] = "PREPARE PRINTER FOR REPORT PRINTING";
 constexpr const char kSetForm[] = "Do You wish to set form for report (Y/N)?";
 constexpr const char kMoreAlignment[] = "MORE ALIGMENT (Y/N)?";
 constexpr const char kAnswerYesOrNo[] = "Answer Yes or No,    ";
 
-void BlankWorkArea() { kit::FillArea(1, 78, 1, 21, ' '); }
+void BlankWorkArea() { kit::FillArea(kit::kWorkArea, ' '); }
 
 // One print job of what `print` writes.
 void Print(const std::function<void(PrintSink&)>& print) {
@@ -42,9 +40,9 @@ void Print(const std::function<void(PrintSink&)>& print) {
 void RunReportItem(ItemRun& run) {
   const records::ReportDefinition& report =
       run.program.reports[static_cast<size_t>(TableIndex(run.item.definition) - 1)];
-  kit::FillArea(0, 79, 1, 21, ' ');
-  kit::FillArea(0, 0, 0, 22, ' ');
-  kit::FillArea(79, 79, 0, 22, ' ');
+  kit::FillArea({.top = 1, .left = 0, .bottom = 21, .right = 79}, ' ');
+  kit::FillArea({.top = 0, .left = 0, .bottom = kit::kFrameBottomRow, .right = 0}, ' ');
+  kit::FillArea({.top = 0, .left = 79, .bottom = kit::kFrameBottomRow, .right = 79}, ' ');
   kit::WriteLine(2, 30, kit::attr::kLabel2, report.name.text());
   kit::WriteLine(4, 20, kit::attr::kText, kSelectedBy);
 
@@ -64,9 +62,9 @@ void RunReportItem(ItemRun& run) {
   kit::ShowError(" ");
 
   if (!layout.lineListing) {
-    kit::WriteLine(12, 10, kQuestion, kSetForm);
+    kit::WriteLine(12, 10, kit::attr::kAlarm, kSetForm);
     for (;;) {
-      const kit::KeyEvent key = kit::GetKey(kPromptAttr, kAnswerYesOrNo);
+      const kit::KeyEvent key = kit::GetKey(kit::attr::kPrompt, kAnswerYesOrNo);
       if (key.IsEscape()) return;
       if (!key.IsLetter('Y')) break;
       Print([&](PrintSink& sink) { PrintAlignmentSample(layout, sink); });

@@ -46,9 +46,9 @@ void ScreenItem::Run() {
                                run_.item.operation),
                    kit::attr::kText);
   // The work area and the side borders of the frame are the screen's.
-  kit::FillArea(0, 79, 1, 21, ' ');
-  kit::FillArea(0, 0, 0, 22, ' ');
-  kit::FillArea(79, 79, 0, 22, ' ');
+  kit::FillArea({.top = 1, .left = 0, .bottom = 21, .right = 79}, ' ');
+  kit::FillArea({.top = 0, .left = 0, .bottom = kit::kFrameBottomRow, .right = 0}, ' ');
+  kit::FillArea({.top = 0, .left = 79, .bottom = kit::kFrameBottomRow, .right = 79}, ' ');
   if (line_) {
     RunLines();
   } else {

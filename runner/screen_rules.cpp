@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "kit/box_chars.h"
 #include "records/field_kind.h"
 #include "records/program_item.h"
 #include "records/text.h"
@@ -65,7 +66,7 @@ LineHeading LineHeadingOf(const records::ScreenDefinition& s,
     part.resize(static_cast<size_t>(length), ' ');
     heading.text += part;
     if (!last) {
-      heading.text += '\xB3';
+      heading.text += static_cast<char>(kit::box::kDown);
       heading.separators.push_back(separator);
     }
   }

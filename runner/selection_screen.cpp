@@ -62,7 +62,7 @@ std::optional<Selection> AskSelectionOnScreen(const records::DataFileDefinition&
   kit::ShowWait();
   std::optional<Selection> selection = AskSelection(
       def, count, fields, [&def](int r, int field) { return AskRangeOnScreen(def, r, field); });
-  if (selection) kit::FillArea(1, 78, 21, 21, ' ');
+  if (selection) kit::FillArea({.top = 21, .left = 1, .bottom = 21, .right = 78}, ' ');
   return selection;
 }
 

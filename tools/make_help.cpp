@@ -1,9 +1,12 @@
-// make_help TEXT HELPFILE: writes the help file HELP.LES from its readable text.
+// make_help TEXT HELPFILE [HEADER]: writes the help file HELP.LES from its readable text, and
+// the header of the pages' names that the programs ask for them by.
 //
 // The text:
 //   - before the first page, only blank lines and lines starting with "#" (notes);
-//   - "=== <page> <title>" starts a page; the title is for whoever keeps the text and is not
-//     written; pages 1 to 34 follow one another, each once;
+//   - "=== <page> [<Name>] <title>" starts a page; pages 1 to 34 follow one another, each once.
+//     The name (a capital letter, then letters and digits) is the page's constant in the header,
+//     kit::help::k<Name>, and no two pages share one; a header is written only when every page
+//     has a name. The title is for whoever keeps the text; neither is written to the help file;
 //   - the lines after a marker are the page's help text: at most 10, each at most 60
 //     characters (column 61 lies under the pop-up's frame). Blank lines at the start and end
 //     of a page are separators and dropped; blank lines inside it are kept (the viewer skips
@@ -48,6 +51,8 @@ struct TextLine {
 struct Page {
   int number = 0;
   int markerLine = 0;
+  std::string name;   // empty when the marker gives none
+  std::string title;  // the rest of the marker
   std::vector<TextLine> lines;
 };
 
@@ -110,8 +115,23 @@ bool DecodeLine(const std::string& raw, std::string& out, std::string& error) {
   return true;
 }
 
-// "=== 12 Field list": returns the page number, or -1 when the marker holds none.
-int MarkerPage(const std::string& line) {
+struct Marker {
+  int page = -1;  // -1 when the marker holds no page number
+  std::string name;
+  bool nameMalformed = false;
+  std::string title;
+};
+
+bool IsName(const std::string& s) {
+  if (s.empty() || s[0] < 'A' || s[0] > 'Z') return false;
+  return std::all_of(s.begin(), s.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+  });
+}
+
+// "=== 12 [FieldList] Field list": the page number, its name and its title.
+Marker ReadMarker(const std::string& line) {
+  Marker marker;
   size_t i = 3;
   while (i < line.size() && line[i] == ' ') ++i;
   size_t digits = i;
@@ -120,9 +140,20 @@ int MarkerPage(const std::string& line) {
     value = value * 10 + (line[i] - '0');
     ++i;
   }
-  if (i == digits) return -1;
-  if (i < line.size() && line[i] != ' ') return -1;
-  return static_cast<int>(value);
+  if (i == digits) return marker;
+  if (i < line.size() && line[i] != ' ') return marker;
+  marker.page = static_cast<int>(value);
+  while (i < line.size() && line[i] == ' ') ++i;
+  if (i < line.size() && line[i] == '[') {
+    const size_t close = line.find(']', i);
+    marker.name =
+        line.substr(i + 1, close == std::string::npos ? std::string::npos : close - i - 1);
+    marker.nameMalformed = close == std::string::npos || !IsName(marker.name);
+    i = close == std::string::npos ? line.size() : close + 1;
+    while (i < line.size() && line[i] == ' ') ++i;
+  }
+  marker.title = line.substr(i);
+  return marker;
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {
@@ -150,13 +181,15 @@ ParsedText ParseHelpText(const std::string& text) {
     parsed.problems.push_back({line, std::move(message)});
   };
   std::map<int, int> markerLineOfPage;
+  std::map<std::string, int> markerLineOfName;
   std::vector<std::string> lines = SplitLines(text);
 
   for (size_t i = 0; i < lines.size(); ++i) {
     int lineNo = static_cast<int>(i) + 1;
     const std::string& raw = lines[i];
     if (raw.rfind("===", 0) == 0) {
-      int page = MarkerPage(raw);
+      const Marker marker = ReadMarker(raw);
+      const int page = marker.page;
       if (page < 1 || page > kPageCount) {
         problem(lineNo, "page marker without a page number from 1 to " +
                             std::to_string(kPageCount));
@@ -170,7 +203,16 @@ ParsedText ParseHelpText(const std::string& text) {
       if (page >= 1 && page <= kPageCount && !markerLineOfPage.count(page)) {
         markerLineOfPage[page] = lineNo;
       }
-      parsed.pages.push_back({page, lineNo, {}});
+      if (marker.nameMalformed) {
+        problem(lineNo, "page name \"" + marker.name +
+                            "\" is not a capital letter followed by letters and digits in [ ]");
+      } else if (!marker.name.empty() && markerLineOfName.count(marker.name)) {
+        problem(lineNo, "page name " + marker.name + " given again (first at line " +
+                            std::to_string(markerLineOfName[marker.name]) + ")");
+      } else if (!marker.name.empty()) {
+        markerLineOfName[marker.name] = lineNo;
+      }
+      parsed.pages.push_back({page, lineNo, marker.name, marker.title, {}});
       continue;
     }
     if (parsed.pages.empty()) {
@@ -232,15 +274,41 @@ records::Bytes EncodeHelpFile(const std::vector<Page>& pages) {
   return bytes;
 }
 
+// Text fit for a // comment of the header: no backslash to join the next line to it.
+std::string CommentText(const std::string& s) {
+  std::string out;
+  for (char c : s) out += c >= 0x20 && c <= 0x7E && c != '\\' ? c : ' ';
+  return out;
+}
+
+// The pages' names as constants, in page order, with their titles beside them.
+std::string HeaderText(const std::vector<Page>& pages, const std::string& textName) {
+  std::string out =
+      "// The help pages by name, for the prompts' F9 (kit/prompts.h). Written by make_help from\n"
+      "// " +
+      CommentText(textName) +
+      "; the names are given there.\n"
+      "#pragma once\n\nnamespace kit::help {\n\n";
+  for (const Page& page : pages) {
+    out += "constexpr int k" + page.name + " = " + std::to_string(page.number) + ";";
+    const std::string title = CommentText(page.title);
+    if (!title.empty()) out += "  // " + title;
+    out += "\n";
+  }
+  out += "\n}  // namespace kit::help\n";
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: make_help TEXT HELPFILE\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: make_help TEXT HELPFILE [HEADER]\n");
     return 1;
   }
   const std::string textPath = argv[1];
   const std::string helpPath = argv[2];
+  const std::string headerPath = argc == 4 ? argv[3] : "";
 
   std::ifstream in(textPath, std::ios::binary);
   if (!in) {
@@ -251,12 +319,38 @@ int main(int argc, char** argv) {
   buffer << in.rdbuf();
 
   ParsedText parsed = ParseHelpText(buffer.str());
+  if (!headerPath.empty()) {
+    for (const Page& page : parsed.pages) {
+      if (page.name.empty()) {
+        parsed.problems.push_back({page.markerLine, "page " + std::to_string(page.number) +
+                                                        " has no name for the header ([Name])"});
+      }
+    }
+    std::stable_sort(parsed.problems.begin(), parsed.problems.end(),
+                     [](const Problem& a, const Problem& b) { return a.line < b.line; });
+  }
   if (!parsed.problems.empty()) {
     for (const Problem& p : parsed.problems) {
       std::fprintf(stderr, "%s:%d: %s\n", textPath.c_str(), p.line, p.message.c_str());
     }
     std::fprintf(stderr, "make_help: %s not written\n", helpPath.c_str());
     return 1;
+  }
+
+  if (!headerPath.empty()) {
+    const std::string textName = textPath.substr(textPath.find_last_of('/') + 1);
+    const std::string header = HeaderText(parsed.pages, textName);
+    // Left alone when it is the same, so that the build compiles nothing again for it.
+    std::ifstream old(headerPath, std::ios::binary);
+    std::stringstream oldText;
+    if (old) oldText << old.rdbuf();
+    if (oldText.str() != header &&
+        !records::WriteFileAtomically(headerPath, headerPath + ".new",
+                                      records::Bytes(header.begin(), header.end()))) {
+      std::fprintf(stderr, "make_help: cannot write %s: %s\n", headerPath.c_str(),
+                   std::strerror(errno));
+      return 1;
+    }
   }
 
   // Written beside the old file and renamed over it, so a help file is never half-written.

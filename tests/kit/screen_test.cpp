@@ -44,13 +44,13 @@ TEST(FillArea, PaintsWithTheAttributeOfTheLastRowFirstCell) {
   testsupport::KitFixture fx;
   kit::FrameScreen("T", 0x1F);
   kit::WriteAt(5, 5, 3, 0x1F, "abc");
-  kit::FillArea(1, 78, 1, 21, ' ');
+  kit::FillArea({.top = 1, .left = 1, .bottom = 21, .right = 78}, ' ');
   EXPECT_EQ(CellAt(5, 5).ch, ' ');
   EXPECT_EQ(CellAt(5, 0).ch, 0xBA);  // borders kept
   CellAt(24, 0).attr = 0x70;
-  kit::FillArea(2, 3, 2, 2, '*');
+  kit::FillArea({.top = 2, .left = 2, .bottom = 2, .right = 3}, '*');
   EXPECT_EQ(CellAt(2, 2), (kit::Cell{'*', 0x70}));
-  kit::FillArea(5, 4, 2, 2, '#');  // col2 < col1 fills nothing
+  kit::FillArea({.top = 2, .left = 5, .bottom = 2, .right = 4}, '#');  // col2 < col1 fills nothing
   EXPECT_EQ(CellAt(2, 4).ch, ' ');
 }
 
@@ -121,7 +121,7 @@ TEST(PaintBar, IgnoresRangesOutsideTheScreen) {
 TEST(DrawBox, DrawsOutlineOnly) {
   testsupport::KitFixture fx;
   kit::WriteAt(10, 40, 1, 0x07, "i");
-  kit::DrawBox(25, 55, 6, 14, kit::kDoubleLine, 0x1E);
+  kit::DrawBox({.top = 6, .left = 25, .bottom = 14, .right = 55}, kit::kDoubleLine, 0x1E);
   EXPECT_EQ(CellAt(6, 25), (kit::Cell{0xC9, 0x1E}));
   EXPECT_EQ(CellAt(6, 55).ch, 0xBB);
   EXPECT_EQ(CellAt(14, 25).ch, 0xC8);
@@ -130,15 +130,16 @@ TEST(DrawBox, DrawsOutlineOnly) {
   for (int r = 7; r < 14; ++r) EXPECT_EQ(CellAt(r, 55).ch, 0xBA);
   EXPECT_EQ(CellAt(10, 40).ch, 'i');
 
-  kit::DrawBox(1, 5, 1, 3, kit::kSingleLine, 0x1B);
+  kit::DrawBox({.top = 1, .left = 1, .bottom = 3, .right = 5}, kit::kSingleLine, 0x1B);
   EXPECT_EQ(CellAt(1, 1).ch, 0xDA);
   EXPECT_EQ(CellAt(1, 5).ch, 0xBF);
   EXPECT_EQ(CellAt(3, 5).ch, 0xD9);
   EXPECT_EQ(CellAt(3, 1).ch, 0xC0);
   EXPECT_EQ(CellAt(2, 1).ch, 0xB3);
 
-  kit::DrawBox(60, 70, 16, 20, 0xB3, 0x1E);  // not a line character
-  kit::DrawBox(60, 60, 16, 20, kit::kDoubleLine, 0x1E);
+  // not a line character
+  kit::DrawBox({.top = 16, .left = 60, .bottom = 20, .right = 70}, 0xB3, 0x1E);
+  kit::DrawBox({.top = 16, .left = 60, .bottom = 20, .right = 60}, kit::kDoubleLine, 0x1E);
   EXPECT_EQ(CellAt(16, 60).ch, ' ');
 }
 

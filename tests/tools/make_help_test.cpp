@@ -88,10 +88,12 @@ struct ToolRun {
   std::string errors;
 };
 
-ToolRun RunMakeHelp(const TempDir& dir, const std::string& text) {
+// Runs make_help on text; with a header name, it writes that header too.
+ToolRun RunMakeHelp(const TempDir& dir, const std::string& text, const std::string& header = "") {
   dir.write("help.txt", text);
-  std::string command = "'" + testsupport::ProgramPath("make_help") + "' '" +
-                        dir.file("help.txt") + "' '" + dir.file("HELP.LES") + "' 2>'" +
+  std::string command = "'" + testsupport::ProgramPath("make_help") + "' '" + dir.file("help.txt") +
+                        "' '" + dir.file("HELP.LES") + "'" +
+                        (header.empty() ? "" : " '" + dir.file(header) + "'") + " 2>'" +
                         dir.file("errors") + "'";
   int raw = std::system(command.c_str());
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, dir.read("errors")};
@@ -139,6 +141,65 @@ TEST(HelpFile, MakeHelpWritesTheLayoutAndRefusesTextThatCannotBeShown) {
     std::string where = "help.txt:" + std::to_string(LineOf(c.text, c.piece)) + ":";
     EXPECT_NE(run.errors.find(where), std::string::npos) << run.errors;
     EXPECT_EQ(dir.read("HELP.LES"), built);
+  }
+}
+
+// HelpText with every page named: "=== 3 [Page3] Page title".
+std::string NamedHelpText() {
+  std::string text = HelpText();
+  for (size_t p = kPages; p >= 1; --p) {
+    const std::string marker = "=== " + std::to_string(p) + " ";
+    text.replace(text.find(marker), marker.size(), marker + "[Page" + std::to_string(p) + "] ");
+  }
+  return text;
+}
+
+// The programs ask for a page by its name: the header holds a constant for each page, the names
+// leave the help file as it was, and a name that is missing, malformed or given twice is refused
+// with its line, leaving both files as they were.
+TEST(HelpFile, MakeHelpNamesThePagesInAHeader) {
+  TempDir dir;
+  ASSERT_EQ(RunMakeHelp(dir, HelpText()).status, 0);
+  const std::string unnamed = dir.read("HELP.LES");
+
+  const std::string text = NamedHelpText();
+  ToolRun ok = RunMakeHelp(dir, text, "help_pages.h");
+  ASSERT_EQ(ok.status, 0) << ok.errors;
+  EXPECT_EQ(dir.read("HELP.LES"), unnamed);
+  const std::string header = dir.read("help_pages.h");
+  EXPECT_NE(header.find("namespace kit::help {"), std::string::npos) << header;
+  for (int p : {1, 17, 34}) {
+    const std::string constant = "constexpr int kPage" + std::to_string(p) + " = " +
+                                 std::to_string(p) + ";  // Page title\n";
+    EXPECT_NE(header.find(constant), std::string::npos) << constant << header;
+  }
+
+  auto renamed = [&](int p, const std::string& name) {
+    std::string changed = text;
+    const std::string from = "[Page" + std::to_string(p) + "]";
+    changed.replace(changed.find(from), from.size(), name);
+    return changed;
+  };
+  struct Case {
+    std::string name;
+    std::string text;
+    std::string piece;  // starts the line the message must name
+  };
+  const std::vector<Case> cases = {
+      {"page without a name", renamed(9, ""), "=== 9 "},
+      {"name given twice", renamed(12, "[Page4]"), "=== 12 "},
+      {"name not an identifier", renamed(20, "[page 20]"), "=== 20 "},
+      {"name not closed", renamed(21, "[Page21"), "=== 21 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.write("help_pages.h", header);
+    ToolRun run = RunMakeHelp(dir, c.text, "help_pages.h");
+    EXPECT_EQ(run.status, 1);
+    std::string where = "help.txt:" + std::to_string(LineOf(c.text, c.piece)) + ":";
+    EXPECT_NE(run.errors.find(where), std::string::npos) << run.errors;
+    EXPECT_EQ(dir.read("HELP.LES"), unnamed);
+    EXPECT_EQ(dir.read("help_pages.h"), header);
   }
 }
 
