@@ -2,17 +2,9 @@
 // (LORVEN_DATE, LORVEN_TIME) so that tests and demonstrations see the same clock every run.
 #pragma once
 
-namespace kit {
+#include "kit/clock_reading.h"
 
-struct ClockReading {
-  int year = 0;  // four digits
-  int month = 0;
-  int day = 0;
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
-  int hundredths = 0;
-};
+namespace kit {
 
 ClockReading ReadClock();
 

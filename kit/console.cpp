@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "kit/chain.h"
 #include "kit/environment.h"
 #include "kit/scripted_backend.h"
 #include "kit/terminal_backend.h"

@@ -6,12 +6,8 @@
 #include <string>
 
 #include "kit/backend.h"
-#include "kit/chain.h"
 
 namespace kit {
-
-// Exit status of a program whose key script ran out.
-constexpr int kScriptEndedStatus = kStatusScriptEnded;
 
 // Starts the console for the named program. Safe to call once per process.
 void StartConsole(const std::string& programName);

@@ -18,7 +18,7 @@
 #include <optional>
 #include <string>
 
-#include "kit/clock.h"
+#include "kit/clock_reading.h"
 
 namespace kit {
 

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "kit/cp437.h"
-#include "kit/keyboard.h"
+#include "kit/key_codes.h"
 
 namespace kit {
 namespace {

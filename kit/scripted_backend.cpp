@@ -8,9 +8,9 @@
 #include <cstring>
 #include <map>
 
-#include "kit/console.h"
+#include "kit/chain.h"
 #include "kit/cp437.h"
-#include "kit/keyboard.h"
+#include "kit/key_codes.h"
 
 namespace kit {
 
@@ -188,7 +188,7 @@ bool ScriptedBackend::WaitForKey(int) {
   Dump(Screen(), "script ended");
   std::fprintf(stderr, "%s: the key script ran out\n", program_.c_str());
   std::fflush(stderr);
-  std::exit(kScriptEndedStatus);
+  std::exit(kStatusScriptEnded);
 }
 
 KeyEvent ScriptedBackend::ReadKey() {

@@ -9,7 +9,7 @@
 //   - <Dump> and <Dump:label> write the screen to the dump file at that point (no key);
 //   - a "<" that does not start one of these stands for itself.
 // When the script runs out while a program waits for a key, the screen is dumped with the label
-// "script ended" and the program ends with status kScriptEndedStatus.
+// "script ended" and the program ends with status kStatusScriptEnded (chain.h).
 //
 // Dump format (appended to LORVEN_DUMP): a line "=== <program> <label>", 25 lines of screen
 // text in UTF-8, a line "--- attributes", 25 lines of 160 hexadecimal digits (the attribute
@@ -55,7 +55,7 @@ std::string FormatDump(const ScreenBuffer& cells, const std::string& program,
 class ScriptedBackend : public Backend {
  public:
   // onEnd runs when the script runs out; the default dumps, restores and exits with
-  // kScriptEndedStatus.
+  // kStatusScriptEnded.
   ScriptedBackend(std::function<int()> nextByte, std::string dumpFile, std::string program);
 
   void Present(const ScreenBuffer& cells) override;

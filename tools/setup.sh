@@ -39,6 +39,8 @@ fi
 
 build=build
 options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+# The test builds take warnings as errors; the system's own build leaves the choice as it is.
+if [ "$scope" != system ]; then options+=(-DLORVEN_WERROR=ON); fi
 case "$scope" in
   sanitize)
     build=build-sanitize

@@ -36,7 +36,7 @@ TEST(Driver, ChainsTheProgramsAndResumesTheMenu) {
 TEST(Driver, StopsWhenTheScriptRunsOut) {
   testsupport::TempDir dir;
   const auto r = testsupport::RunScripted(dir.path(), "lorven", {}, "x");
-  EXPECT_EQ(r.status, kit::kScriptEndedStatus);
+  EXPECT_EQ(r.status, kit::kStatusScriptEnded);
   EXPECT_EQ(r.last().label, "script ended");
 }
 
