@@ -8,10 +8,10 @@
 #include <cstring>
 
 #include "driver/text_encoding.h"
-#include "kit/help_file.h"
 #include "records/chart_definition.h"
 #include "records/dictionary.h"
 #include "records/file_io.h"
+#include "records/help_record.h"
 #include "records/program_record.h"
 #include "records/record_file.h"
 #include "records/report_definition.h"
@@ -36,7 +36,7 @@ constexpr SystemFile kSystemFiles[] = {
     {"RLORVEN", records::kReportLength},
     {"GLORVEN", records::kChartLength},
     {records::kProgramsFileName, records::kProgramRecordLength},
-    {kit::kHelpFileName, kit::kHelpRecordLength},
+    {records::kHelpFileName, records::kHelpRecordLength},
 };
 
 }  // namespace

@@ -34,13 +34,13 @@
 #include "driver/commands.h"
 #include "kit/chain.h"
 #include "kit/directory_lock.h"
-#include "records/file_io.h"
 #include "records/bytes.h"
+#include "records/file_io.h"
+#include "records/help_record.h"
 #include "records/record_file.h"
 
 namespace {
 
-constexpr const char* kHelpFileName = "HELP.LES";
 constexpr const char* kHelpScratchName = "HELP.LES.NEW";
 constexpr int kPassedOn[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
 
@@ -118,8 +118,8 @@ bool CopyHelpFile(const std::string& from) {
     return false;
   }
   errno = 0;
-  if (!records::WriteFileAtomically(kHelpFileName, kHelpScratchName, *help)) {
-    std::fprintf(stderr, "lorven: %s cannot be written in this directory%s%s.\n", kHelpFileName,
+  if (!records::WriteFileAtomically(records::kHelpFileName, kHelpScratchName, *help)) {
+    std::fprintf(stderr, "lorven: %s cannot be written in this directory%s%s.\n", records::kHelpFileName,
                  errno ? ": " : "", errno ? std::strerror(errno) : "");
     return false;
   }
@@ -216,9 +216,9 @@ std::optional<int> StopsTheSystem(const Ending& ending, const char* program) {
 // The delivered help file: beside the driver in the build, in the share directory once
 // installed (bin/../share/lorven).
 std::string DeliveredHelpFile(const std::string& programDirectory) {
-  const std::string beside = programDirectory + "/" + kHelpFileName;
+  const std::string beside = programDirectory + "/" + records::kHelpFileName;
 #ifdef LORVEN_HELP_FROM_BIN
-  const std::string installed = programDirectory + "/" LORVEN_HELP_FROM_BIN "/" + kHelpFileName;
+  const std::string installed = programDirectory + "/" LORVEN_HELP_FROM_BIN "/" + records::kHelpFileName;
   if (!Exists(beside) && Exists(installed)) return installed;
 #endif
   return beside;
@@ -237,9 +237,9 @@ int Drive(char** argv) {
 
   const std::string dir = ProgramDirectory(argv[0]);
   // Without it LVMENU would only say "HELP FILE MISSING", over the reason.
-  if (!Exists(kHelpFileName) && !CopyHelpFile(DeliveredHelpFile(dir))) {
+  if (!Exists(records::kHelpFileName) && !CopyHelpFile(DeliveredHelpFile(dir))) {
     std::fprintf(stderr, "lorven: the system needs %s in this directory; it stops.\n",
-                 kHelpFileName);
+                 records::kHelpFileName);
     return kit::kStatusFailed;
   }
   if (!RemoveAllMarkers()) return kit::kStatusFailed;

@@ -217,7 +217,7 @@ TextEdit EditText(int width, int row, int col) {
   KeyEvent ending;
   for (;;) {
     shown.Show(field.at(cursor));
-    const KeyEvent key = GetKey(attr::kText, 78, 0, kPrompt);
+    const KeyEvent key = GetKey(attr::kText, 78, kPrompt);
     shown.Remove();
 
     if (key.extended) {
@@ -303,7 +303,7 @@ NumberEdit EditNumber(int digits, int decimals, int row, int col) {
   KeyEvent ending;
   for (;;) {
     shown.Show(field.at(cursor));
-    const KeyEvent key = GetKey(attr::kText, promptLen, 0, prompt);
+    const KeyEvent key = GetKey(attr::kText, promptLen, prompt);
     shown.Remove();
 
     if (key.extended) {
@@ -416,7 +416,7 @@ DashedEdit EditDashed(int len, int dash1, int dash2, int row, int col) {
   KeyEvent key;
   for (;;) {
     shown.Show(field.at(cursor));
-    key = GetKey(promptAttr, promptLen, 0, prompt);
+    key = GetKey(promptAttr, promptLen, prompt);
     shown.Remove();
 
     bool ended = false;

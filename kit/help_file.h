@@ -1,21 +1,18 @@
-// The help file "HELP.LES": record p (counted from 1) is help page p, 620 bytes of ten lines, each
-// an LSTRING(61): a length byte, then 61 character positions. The pop-up shows the 60 positions
-// left of its frame; the 61st lies under the frame. The file is delivered with the system
-// (tools/make_help writes it) and never written by the programs.
+// The pages of the help file (its record, records/help_record.h) as the pop-up reads them.
 #pragma once
 
 #include <array>
 
 #include "records/bytes.h"
-#include "records/lstring.h"
+#include "records/help_record.h"
 
 namespace kit {
 
-constexpr const char* kHelpFileName = "HELP.LES";
-constexpr int kHelpLines = 10;
-constexpr int kHelpLineWidth = 60;  // the positions the pop-up shows
-using HelpLine = records::LString<61>;
-constexpr int kHelpRecordLength = kHelpLines * HelpLine::kSize;  // 620
+using records::HelpLine;
+using records::kHelpFileName;
+using records::kHelpLines;
+using records::kHelpLineWidth;
+using records::kHelpRecordLength;
 
 struct HelpPage {
   std::array<HelpLine, kHelpLines> lines;

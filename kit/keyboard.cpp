@@ -16,6 +16,9 @@ static_assert(sizeof(kCreditText) == 28, "the credit text fills columns 31 to 57
 
 namespace {
 
+// The scrolling prompt moves one character each 25 hundredths of a second.
+constexpr int kMarqueeStep = 25;
+
 int gMarquee = 1;  // position in the message of the first character shown
 
 struct Label {
@@ -87,7 +90,7 @@ void Beep() { ActiveBackend().Bell(); }
 
 bool KeyWaiting() { return ActiveBackend().KeyAvailable(); }
 
-KeyEvent GetKey(int attr, int msgLen, int speed, const std::string& msg) {
+KeyEvent GetKey(int attr, int msgLen, const std::string& msg) {
   Backend& backend = ActiveBackend();
   if (msgLen < 0) msgLen = 0;
   if (msgLen > 255) msgLen = 255;
@@ -104,7 +107,6 @@ KeyEvent GetKey(int attr, int msgLen, int speed, const std::string& msg) {
       CellAt(kPromptRow, col).ch = static_cast<uint8_t>(c);
     }
   }
-  const int step = speed > 0 ? speed * 5 : 25;
 
   for (size_t i = 0; i < kLabels.size(); ++i) {
     const Label& label = kLabels[i];
@@ -129,7 +131,7 @@ KeyEvent GetKey(int attr, int msgLen, int speed, const std::string& msg) {
       shownSecond = now.second;
     }
     if (msgLen > 80) {
-      const int t = now.hundredths / step;
+      const int t = now.hundredths / kMarqueeStep;
       if (t != tick) {
         tick = t;
         ShowMarquee(msg, msgLen);
@@ -163,7 +165,7 @@ KeyEvent GetKey(int attr, int msgLen, int speed, const std::string& msg) {
     const int msIntoSecond = now.hundredths * 10;
     int wait = 1000 - msIntoSecond;
     if (msgLen > 80) {
-      const int stepMs = step * 10;
+      const int stepMs = kMarqueeStep * 10;
       wait = stepMs - msIntoSecond % stepMs;
     }
     if (backend.ShiftsKnown() && wait > 50) wait = 50;

@@ -13,12 +13,12 @@ bool KeyWaiting();
 
 // Shows msg (its first msgLen characters) on the prompt line in attr, keeps the status line
 // and clock alive, waits for one key and returns it. A message of more than 80 characters
-// scrolls along the prompt line. Every caller passes speed 0.
-KeyEvent GetKey(int attr, int msgLen, int speed, const std::string& msg);
+// scrolls along the prompt line, a character each quarter of a second.
+KeyEvent GetKey(int attr, int msgLen, const std::string& msg);
 
 // GetKey with the message's own length.
 inline KeyEvent GetKey(int attr, const std::string& msg) {
-  return GetKey(attr, static_cast<int>(msg.size()), 0, msg);
+  return GetKey(attr, static_cast<int>(msg.size()), msg);
 }
 
 // Puts the scrolling prompt back to its first character (the editors do this when they start).

@@ -21,7 +21,7 @@ void ShowWait() {
 void ShowError(const std::string& msg) {
   Beep();
   const std::string text = msg.substr(0, 255) + kPressAnyKey;
-  GetKey(attr::kText, static_cast<int>(text.size()), 0, text);
+  GetKey(attr::kText, static_cast<int>(text.size()), text);
 }
 
 }  // namespace kit

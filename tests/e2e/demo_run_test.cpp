@@ -30,13 +30,6 @@ TEST_F(DemoRunTest, EveryProgramRunsToItsEnd) {
       // Back at the program list; out of the runner and the system.
       "<Dump:programs><Esc><Esc>";
   const auto r = Lorven({}, script);
-  // A runner that does not run a kind of item yet says so on the screen, where the item would
-  // wait for its first key.
-  for (const auto& screen : r.screens) {
-    if (screen.program == "LVRUN" && screen.contains("NOT BUILT YET")) {
-      GTEST_SKIP() << "LVRUN does not run every kind of item yet";
-    }
-  }
   ASSERT_EQ(r.status, 0) << r.stderrText;
   const auto* programs = r.find("programs");
   ASSERT_NE(programs, nullptr);

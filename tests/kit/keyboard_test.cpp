@@ -21,7 +21,7 @@ TEST(GetKey, CentresShortPromptsAndStartsLongOnesAtColumnZero) {
     testsupport::KitFixture fx;
     fx.keys().Type("a");
     const std::string msg(c.len, 'm');
-    kit::GetKey(0x1F, c.len, 0, msg);
+    kit::GetKey(0x1F, c.len, msg);
     const std::string row = testsupport::Row(23);
     EXPECT_EQ(row.find('m'), static_cast<size_t>(c.start));
     EXPECT_EQ(row.rfind('m'), static_cast<size_t>(c.start + c.len - 1));
@@ -34,7 +34,7 @@ TEST(GetKey, ScrollsMessagesLongerThanTheLine) {
   fx.keys().Type("a");
   std::string msg;
   for (int i = 0; i < 81; ++i) msg += static_cast<char>('A' + i % 26);
-  kit::GetKey(0x1F, 81, 0, msg);
+  kit::GetKey(0x1F, 81, msg);
   // The first step shows the message from its first character, wrapping after the 81st.
   EXPECT_EQ(testsupport::Row(23), msg.substr(0, 80));
 }
@@ -55,7 +55,7 @@ TEST(GetKey, ReturnsKeysWithTheirKind) {
     testsupport::KitFixture fx;
     fx.keys().shifts.shift = c.shift;
     fx.keys().Type(c.script);
-    EXPECT_EQ(kit::GetKey(0x1F, 0, 0, ""), (kit::KeyEvent{c.key, c.extended}));
+    EXPECT_EQ(kit::GetKey(0x1F, 0, ""), (kit::KeyEvent{c.key, c.extended}));
   }
 }
 
@@ -65,7 +65,7 @@ TEST(GetKey, ShowsStatusLabelsAndClock) {
   fx.keys().shifts.capsLock = true;
   fx.keys().shifts.numLock = false;  // NUM is lit while Num Lock is off
   fx.keys().Type("a");
-  kit::GetKey(0x1F, 0, 0, "");
+  kit::GetKey(0x1F, 0, "");
   EXPECT_EQ(kit::ReadText(24, 21, 5), "SHIFT");
   EXPECT_EQ(kit::ReadText(24, 71, 6), "SCROLL");
   EXPECT_EQ(CellAt(24, 50).attr, 0x5F);  // CAPS lit
@@ -80,7 +80,7 @@ TEST(GetKey, ShowsTheCreditWhileAltIsHeld) {
   kit::FrameScreen("T", 0x1F);
   fx.keys().shifts.alt = true;
   fx.keys().Type("a");
-  kit::GetKey(0x1F, 0, 0, "");
+  kit::GetKey(0x1F, 0, "");
   EXPECT_EQ(kit::ReadText(22, 31, 27), kit::kCreditText);
   EXPECT_EQ(CellAt(24, 30).attr, 0x5F);
 }
