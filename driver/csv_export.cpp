@@ -1,6 +1,5 @@
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "driver/csv.h"
 #include "driver/data_exchange.h"
@@ -15,12 +14,7 @@
 namespace driver {
 namespace {
 
-int Fail(const std::string& what) {
-  std::fprintf(stderr, "lorven export: %s\n", what.c_str());
-  return kit::kStatusFailed;
-}
-
-std::string Reason() { return errno ? std::string(": ") + std::strerror(errno) : std::string(); }
+int Fail(const std::string& what) { return ExchangeFailed("export", what); }
 
 }  // namespace
 
@@ -38,11 +32,11 @@ int ExportCsv(const CommandLine& command) {
   if (records::FileExists(file.dataFile)) {
     errno = 0;
     data = records::DataFile::OpenExisting(file.dataFile);
-    if (!data) return Fail(file.dataFile + " cannot be read" + Reason());
+    if (!data) return Fail(file.dataFile + " cannot be read" + ErrnoReason());
   }
   errno = 0;
   auto out = Output::Open(command.path);
-  if (!out) return Fail(command.path + " cannot be written" + Reason());
+  if (!out) return Fail(command.path + " cannot be written" + ErrnoReason());
 
   std::vector<CsvValue> line;
   for (const ExportField& f : fields) line.push_back({Utf8OfCp437(f.name), false});
@@ -62,10 +56,10 @@ int ExportCsv(const CommandLine& command) {
       }
       written = out->Write(CsvLine(line));
     }
-    if (reader.Failed()) return Fail(file.dataFile + " cannot be read" + Reason());
+    if (reader.Failed()) return Fail(file.dataFile + " cannot be read" + ErrnoReason());
   }
   errno = 0;
-  if (!written || !out->Finish()) return Fail(out->Name() + " cannot be written" + Reason());
+  if (!written || !out->Finish()) return Fail(out->Name() + " cannot be written" + ErrnoReason());
   return kit::kStatusDone;
 }
 

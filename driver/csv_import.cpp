@@ -3,7 +3,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 
 #include "driver/column_map.h"
@@ -20,12 +19,7 @@
 namespace driver {
 namespace {
 
-std::string Reason() { return errno ? std::string(": ") + std::strerror(errno) : std::string(); }
-
-int Fail(const std::string& what) {
-  std::fprintf(stderr, "lorven import: %s\n", what.c_str());
-  return kit::kStatusFailed;
-}
+int Fail(const std::string& what) { return ExchangeFailed("import", what); }
 
 // The whole input: a file, or the standard input for "-". Nothing (errno set) on failure.
 std::optional<std::string> ReadInput(const std::string& path) {
@@ -153,7 +147,7 @@ int ImportCsv(const CommandLine& command) {
 
   errno = 0;
   const std::optional<std::string> input = ReadInput(command.path);
-  if (!input) return Fail(inputName + " cannot be read" + Reason());
+  if (!input) return Fail(inputName + " cannot be read" + ErrnoReason());
 
   // The whole file is checked before anything is written.
   Problems problems(inputName);
@@ -177,7 +171,7 @@ int ImportCsv(const CommandLine& command) {
   if (records::FileExists(file.dataFile)) {
     errno = 0;
     data = records::DataFile::OpenExisting(file.dataFile);
-    if (!data) return Fail(file.dataFile + " cannot be read" + Reason());
+    if (!data) return Fail(file.dataFile + " cannot be read" + ErrnoReason());
     if (data->Size() % records::kDataRecordLength != 0) {
       return Fail(file.dataFile + " ends in a short record (" + std::to_string(data->Size()) +
                   " bytes, lorven check tells more); nothing was written.");
@@ -185,7 +179,7 @@ int ImportCsv(const CommandLine& command) {
   }
   errno = 0;
   auto replacement = records::ContentsReplacement::Begin(file.dataFile);
-  if (!replacement) return Fail(file.dataFile + " cannot be written" + Reason());
+  if (!replacement) return Fail(file.dataFile + " cannot be written" + ErrnoReason());
   bool written = true;
   replacement->Expect(static_cast<size_t>((data ? data->Count() : 0) + added));
   if (data) {
@@ -195,14 +189,14 @@ int ImportCsv(const CommandLine& command) {
       if (!rec) break;
       written = replacement->Append(*rec);
     }
-    if (reader.Failed()) return Fail(file.dataFile + " cannot be read" + Reason());
+    if (reader.Failed()) return Fail(file.dataFile + " cannot be read" + ErrnoReason());
   }
   if (written) {
     written = rows.Each([&](const records::DataRecord& rec) { return replacement->Append(rec); });
   }
   errno = 0;
   if (!written || !replacement->Commit()) {
-    return Fail(file.dataFile + " cannot be written" + Reason() + "; it is as it was.");
+    return Fail(file.dataFile + " cannot be written" + ErrnoReason() + "; it is as it was.");
   }
   std::printf("%d record%s added to %s (%s).\n", added, added == 1 ? "" : "s",
               file.dataFile.c_str(), Utf8OfCp437(file.name).c_str());

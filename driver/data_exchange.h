@@ -4,9 +4,18 @@
 // went wrong. The results are exit statuses.
 #pragma once
 
+#include <string>
+
 #include "driver/command_line.h"
 
 namespace driver {
+
+// What an exchange tells the user when it cannot go on: "lorven COMMAND: WHAT" on the standard
+// error; the result is the status of a failure.
+int ExchangeFailed(const char* command, const std::string& what);
+
+// ": " and the system's words for errno, or nothing when errno says nothing.
+std::string ErrnoReason();
 
 // The live records of one data file (deleted ones left out), a header line of field names.
 int ExportCsv(const CommandLine& command);

@@ -1,8 +1,8 @@
 #include "driver/defined_files.h"
 
 #include <cerrno>
-#include <cstring>
 
+#include "driver/data_exchange.h"
 #include "driver/text_encoding.h"
 #include "records/dictionary.h"
 #include "records/record_file.h"
@@ -18,8 +18,7 @@ std::variant<std::vector<DefinedFile>, std::string> ReadDefinedFiles() {
                                         records::kDataFileDefinitionLength, false);
   auto all = file ? file->ReadAll() : std::nullopt;
   if (!all) {
-    return std::string(records::kDictionaryFileName) + " cannot be read" +
-           (errno ? std::string(": ") + std::strerror(errno) : std::string());
+    return std::string(records::kDictionaryFileName) + " cannot be read" + ErrnoReason();
   }
   for (size_t k = 0; k < all->size(); ++k) {
     DefinedFile f;

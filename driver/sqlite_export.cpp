@@ -20,10 +20,7 @@
 namespace driver {
 namespace {
 
-int Fail(const std::string& what) {
-  std::fprintf(stderr, "lorven export: %s\n", what.c_str());
-  return kit::kStatusFailed;
-}
+int Fail(const std::string& what) { return ExchangeFailed("export", what); }
 
 std::string Quoted(const std::string& identifier) {
   std::string q = "\"";
@@ -119,9 +116,7 @@ std::optional<std::string> WriteTable(Database& db, const DefinedFile& file,
 
   errno = 0;
   const auto data = records::DataFile::OpenExisting(file.dataFile);
-  if (!data)
-    return file.dataFile + " cannot be read" +
-           (errno ? std::string(": ") + std::strerror(errno) : "");
+  if (!data) return file.dataFile + " cannot be read" + ErrnoReason();
   sqlite3_stmt* statement = nullptr;
   if (sqlite3_prepare_v2(db.Handle(), (insert + ")").c_str(), -1, &statement, nullptr) !=
       SQLITE_OK) {
