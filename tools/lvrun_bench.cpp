@@ -20,7 +20,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -33,6 +32,7 @@
 #include "records/program_file.h"
 #include "records/program_record.h"
 #include "records/settings.h"
+#include "tools/bench_timing.h"
 #include "tools/data_generator.h"
 
 namespace {
@@ -43,24 +43,7 @@ constexpr const char* kFile = "D1000";
 constexpr const char* kPristine = "D1000.GENERATED";
 constexpr const char* kLastKey = "LASTKEY123";
 
-double Best(const std::function<bool()>& task, int runs, const std::function<void()>& before,
-            bool* ok) {
-  double best = 1e30;
-  for (int r = 0; r < runs; ++r) {
-    if (before) before();
-    const auto start = std::chrono::steady_clock::now();
-    const bool good = task();
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    if (!good) *ok = false;
-    best = std::min(best, took.count());
-  }
-  return best;
-}
-
-bool Shell(const std::string& command) {
-  const int status = std::system(command.c_str());
-  return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) <= 1;
-}
+using bench::Shell;
 
 // LVRUN with the script as its keys, the screen dumped to DUMPS; true when it ended normally.
 bool RunLvrun(const std::string& lvrun, const std::string& script) {
@@ -230,33 +213,29 @@ int main(int argc, char** argv) {
 
   std::printf("%-12s %12s   %-30s %12s   %6s   %s\n", "task", "LVRUN", "GNU", "", "ratio",
               "target");
-  const double startup = Best([&] { return RunLvrun(lvrun, "<Esc>"); }, runs, nullptr, &ok);
+  const double startup = bench::BestSeconds([&] { return RunLvrun(lvrun, "<Esc>"); }, runs, &ok);
   Row("start-up", startup, "(to the program list)", 0, "under 20 ms");
 
   // SELECT: QTY from 10000 to 39999 (each number fills its field and so ends its editor).
   const double select =
-      Best([&] { return RunLvrun(lvrun, "<Enter>1000039999<Esc><Esc>"); }, runs, PutBack, &ok);
-  const double copy = Best([] { return Shell("cat D1000 > COPY"); }, runs, nullptr, &ok);
+      bench::BestSeconds([&] { return RunLvrun(lvrun, "<Enter>1000039999<Esc><Esc>"); }, runs, &ok, PutBack);
+  const double copy = bench::BestSeconds([] { return Shell("cat D1000 > COPY"); }, runs, &ok);
   Row("selection", select, "cat > COPY (read + write)", copy, "at most 3");
   fs::remove("COPY");
 
   // LOOKUP: the key fills its field and so is entered. The lookup does not change the file.
   PutBack();
-  const double lookup = Best(
-      [&] { return RunLvrun(lvrun, std::string("<Down><Enter>") + kLastKey + "<Dump:found><Esc><Esc>"); },
-      runs, nullptr, &ok);
+  const double lookup = bench::BestSeconds([&] { return RunLvrun(lvrun, std::string("<Down><Enter>") + kLastKey + "<Dump:found><Esc><Esc>"); }, runs, &ok);
   const bool found = ReadFile("DUMPS").find("Press any key to continue,  ") != std::string::npos;
-  const double grep = Best(
-      [] { return Shell(std::string("grep -F -m1 ") + kLastKey + " D1000 > /dev/null"); }, runs,
-      nullptr, &ok);
+  const double grep = bench::BestSeconds([] { return Shell(std::string("grep -F -m1 ") + kLastKey + " D1000 > /dev/null"); }, runs, &ok);
   Row("key lookup", lookup, "grep -F -m1", grep, "at most 0.5");
 
   // SORT: by QTY (the first sort field), then NAME (the second, the major order).
   const std::string sortCommand = "LC_ALL=C sort -s" + SortKeyOption(*def, 1) +
                                   SortKeyOption(*def, 5) + " " + kPristine + " -o SORTED.GNU";
-  const double gnuSort = Best([&] { return Shell(sortCommand); }, runs, nullptr, &ok);
+  const double gnuSort = bench::BestSeconds([&] { return Shell(sortCommand); }, runs, &ok);
   const double sort =
-      Best([&] { return RunLvrun(lvrun, "<Down><Down><Enter> <Esc>"); }, runs, PutBack, &ok);
+      bench::BestSeconds([&] { return RunLvrun(lvrun, "<Down><Down><Enter> <Esc>"); }, runs, &ok, PutBack);
   const bool sorted = ReadFile(kFile) == ReadFile("SORTED.GNU");
   if (sorted) {
     Row("sort", sort, "sort -s (two keys)", gnuSort, "at most 0.35");

@@ -33,7 +33,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -54,6 +53,7 @@
 #include "runner/sort_work.h"
 #include "runner/work_records.h"
 #include "runner/write_back.h"
+#include "tools/bench_timing.h"
 #include "tools/data_generator.h"
 
 namespace {
@@ -66,25 +66,7 @@ constexpr const char* kCompressFile = "D1001";
 constexpr const char* kCompressCopy = "D1002";
 constexpr const char* kLastKey = "LASTKEY123";
 
-double Seconds(const std::function<bool()>& task, int runs, bool* ok,
-               const std::function<void()>& before = {}) {
-  double best = 1e30;
-  for (int r = 0; r < runs; ++r) {
-    if (before) before();
-    const auto start = std::chrono::steady_clock::now();
-    const bool good = task();
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    if (!good) *ok = false;
-    best = std::min(best, took.count());
-  }
-  return best;
-}
-
-// A shell command for the GNU side; a status of 1 (grep found nothing) is not a failure.
-bool Shell(const std::string& command) {
-  const int status = std::system(command.c_str());
-  return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) <= 1;
-}
+using bench::Shell;
 
 bool ReadAll() {
   auto file = DataFile::Open(kFile);
@@ -289,28 +271,28 @@ int main(int argc, char** argv) {
 
   std::printf("%-12s %12s   %-32s %12s   %6s   %s\n", "task", "ours", "GNU", "", "ratio",
               "target");
-  const double read = Seconds(ReadAll, runs, &ok);
-  const double cat = Seconds([] { return Shell("cat D1000 > /dev/null"); }, runs, &ok);
+  const double read = bench::BestSeconds(ReadAll, runs, &ok);
+  const double cat = bench::BestSeconds([] { return Shell("cat D1000 > /dev/null"); }, runs, &ok);
   Row("full read", read, "cat > /dev/null", cat, "");
 
   const runner::Selection selection{false, {runner::MakeCriterion(*def, 5, "10000", "39999")}};
-  const double select = Seconds([&] { return Select(selection); }, runs, &ok);
-  const double copy = Seconds([] { return Shell("cat D1000 > COPY"); }, runs, &ok);
+  const double select = bench::BestSeconds([&] { return Select(selection); }, runs, &ok);
+  const double copy = bench::BestSeconds([] { return Shell("cat D1000 > COPY"); }, runs, &ok);
   Row("selection", select, "cat > COPY (read + write)", copy, "at most 3");
 
   int found = 0;
-  const double lookup = Seconds([&] { return (found = Lookup(code, kLastKey)) > 0; }, runs, &ok);
-  const double grep = Seconds(
+  const double lookup = bench::BestSeconds([&] { return (found = Lookup(code, kLastKey)) > 0; }, runs, &ok);
+  const double grep = bench::BestSeconds(
       [] { return Shell(std::string("grep -F -m1 ") + kLastKey + " D1000 > /dev/null"); }, runs,
       &ok);
   Row("key lookup", lookup, "grep -F -m1", grep, "at most 0.5");
 
-  const double sort = Seconds([&] { return Sort(*def, 5, 1); }, runs, &ok);
+  const double sort = bench::BestSeconds([&] { return Sort(*def, 5, 1); }, runs, &ok);
   const std::string sortCommand = "LC_ALL=C sort -s -t '\t'" + SortKeyOption(*def, 1) +
                                   SortKeyOption(*def, 5) + " D1000 -o SORTED.GNU";
-  const double gnuSort = Seconds([&] { return Shell(sortCommand); }, runs, &ok);
+  const double gnuSort = bench::BestSeconds([&] { return Shell(sortCommand); }, runs, &ok);
   Row("sort", sort, "sort -s (two keys)", gnuSort, "at most 0.35");
-  const double gnuSort1 = Seconds([&] { return Shell(sortCommand + " --parallel=1"); }, 1, &ok);
+  const double gnuSort1 = bench::BestSeconds([&] { return Shell(sortCommand + " --parallel=1"); }, 1, &ok);
   Row("", sort, "sort -s --parallel=1", gnuSort1, "");
 
   {
@@ -319,10 +301,10 @@ int main(int argc, char** argv) {
     std::fputs(kReportAwk, awk);
     std::fclose(awk);
   }
-  const double report = Seconds([&] { return Report(*def); }, runs, &ok);
+  const double report = bench::BestSeconds([&] { return Report(*def); }, runs, &ok);
   const std::string reportCommand = "LC_ALL=C sort -s -t '\t'" + SortKeyOption(*def, 1) +
                                     SortKeyOption(*def, 4) + " D1000 | awk -f report.awk > REPORT.GNU";
-  const double gnuReport = Seconds([&] { return Shell(reportCommand); }, runs, &ok);
+  const double gnuReport = bench::BestSeconds([&] { return Shell(reportCommand); }, runs, &ok);
   Row("report", report, "sort -s | awk", gnuReport, "at most 1");
 
   // The compress file: AMOUNT and QTY with values small enough that the sums of a group fit.
@@ -337,11 +319,11 @@ int main(int argc, char** argv) {
                                std::filesystem::copy_options::overwrite_existing);
   };
   const double copyCompress =
-      Seconds([] { return Shell("cat D1001 > COPY"); }, runs, &ok);
-  const double byName = Seconds([&] { return CompressCopy(*packed, 1, 0); }, runs, &ok, fresh);
+      bench::BestSeconds([] { return Shell("cat D1001 > COPY"); }, runs, &ok);
+  const double byName = bench::BestSeconds([&] { return CompressCopy(*packed, 1, 0); }, runs, &ok, fresh);
   const int groupsByName = DataFile::Open(kCompressCopy)->Count();
   Row("compress A", byName, "cat > COPY (read + write)", copyCompress, "at most 3");
-  const double byNameCode = Seconds([&] { return CompressCopy(*packed, 1, 4); }, runs, &ok, fresh);
+  const double byNameCode = bench::BestSeconds([&] { return CompressCopy(*packed, 1, 4); }, runs, &ok, fresh);
   const int groupsByNameCode = DataFile::Open(kCompressCopy)->Count();
   Row("compress B", byNameCode, "cat > COPY (read + write)", copyCompress, "at most 3");
 
