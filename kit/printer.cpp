@@ -12,6 +12,7 @@
 
 #include "kit/environment.h"
 #include "kit/messages.h"
+#include "records/file_io.h"
 
 extern char** environ;
 
@@ -26,14 +27,7 @@ constexpr const char* kDevicePlainCopy = "PRN.TXT";
 
 
 bool WriteAll(int fd, std::string_view bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
+  return records::AppendFully(fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
 // The message of a failed job. With no name the job did not start: the printer it was for is
@@ -82,9 +76,10 @@ Printer::Output Printer::OpenOutput(const std::string& name) {
   if (name.empty()) return out;
   struct stat st {};
   out.created = ::stat(name.c_str(), &st) != 0;
-  out.fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  records::FileIo& io = records::CurrentFileIo();
+  out.fd = io.Open(name, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (out.fd < 0 || ::fstat(out.fd, &st) != 0) {
-    if (out.fd >= 0) ::close(out.fd);
+    if (out.fd >= 0) io.Close(out.fd);
     out.fd = -1;
     return out;
   }
@@ -97,14 +92,12 @@ Printer::Output Printer::OpenOutput(const std::string& name) {
 // one): the file goes back to where the job started, or away when the job made it.
 void Printer::TakeBack(const Output& out) {
   if (out.name.empty()) return;
+  records::FileIo& io = records::CurrentFileIo();
   if (out.created) {
-    ::unlink(out.name.c_str());
-  } else if (::truncate(out.name.c_str(), out.start) == 0) {
-    const int fd = ::open(out.name.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd >= 0) {
-      ::fsync(fd);
-      ::close(fd);
-    }
+    io.Unlink(out.name);
+  } else if (const int fd = io.Open(out.name, O_WRONLY | O_CLOEXEC, 0); fd >= 0) {
+    if (io.Truncate(fd, out.start) == 0) io.Sync(fd);
+    io.Close(fd);
   }
 }
 
@@ -123,8 +116,8 @@ std::optional<Printer> Printer::Open(const PrinterTarget& target, const std::str
   if (words.empty()) {
     Output raw = OpenOutput(target.file);
     if (raw.fd < 0) {
-      if (plain.fd >= 0) ::close(plain.fd);
-      TakeBack(plain);
+      if (plain.fd >= 0) records::CurrentFileIo().Close(plain.fd);
+    TakeBack(plain);
       return std::nullopt;
     }
     return Printer(std::move(raw), -1, target.file, std::move(plain), plainName);
@@ -132,8 +125,8 @@ std::optional<Printer> Printer::Open(const PrinterTarget& target, const std::str
 
   int pipeFds[2];
   if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
-    if (plain.fd >= 0) ::close(plain.fd);
-      TakeBack(plain);
+    if (plain.fd >= 0) records::CurrentFileIo().Close(plain.fd);
+    TakeBack(plain);
     return std::nullopt;
   }
   posix_spawn_file_actions_t actions;
@@ -148,8 +141,8 @@ std::optional<Printer> Printer::Open(const PrinterTarget& target, const std::str
   ::close(pipeFds[0]);
   if (rc != 0) {
     ::close(pipeFds[1]);
-    if (plain.fd >= 0) ::close(plain.fd);
-      TakeBack(plain);
+    if (plain.fd >= 0) records::CurrentFileIo().Close(plain.fd);
+    TakeBack(plain);
     return std::nullopt;
   }
   Output raw;
@@ -237,8 +230,9 @@ bool Printer::Code(std::string_view bytes) {
 bool Printer::Close() {
   if (raw_.fd < 0) return failedName_.empty();
   bool rawOk = Flush(raw_, spooler_ > 0);
-  if (spooler_ < 0 && rawOk && ::fsync(raw_.fd) != 0) rawOk = false;
-  if (::close(raw_.fd) != 0) rawOk = false;
+  records::FileIo& io = records::CurrentFileIo();
+  if (spooler_ < 0 && rawOk && io.Sync(raw_.fd) != 0) rawOk = false;
+  if (io.Close(raw_.fd) != 0) rawOk = false;
   raw_.fd = -1;
   if (spooler_ > 0) {
     int status = 0;
@@ -256,8 +250,8 @@ bool Printer::Close() {
   if (plain_.fd >= 0) {
     if (plainCr_) plain_.pending.push_back('\r');
     plainCr_ = false;
-    plainOk = Flush(plain_, false) && ::fsync(plain_.fd) == 0;
-    if (::close(plain_.fd) != 0) plainOk = false;
+    plainOk = Flush(plain_, false) && io.Sync(plain_.fd) == 0;
+    if (io.Close(plain_.fd) != 0) plainOk = false;
     plain_.fd = -1;
   }
   if (!rawOk) {
