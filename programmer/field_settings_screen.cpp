@@ -113,7 +113,7 @@ void EnterLink(const FieldUnderBar& at, int16_t& setting) {
     setting = static_cast<int16_t>(edit->value);
   }
 }
-void EnterClear(const FieldUnderBar&, int16_t& setting) { setting = setting == 0 ? 1 : 0; }
+void EnterClear(const FieldUnderBar&, int16_t& setting) { setting = setting == 0 ? records::kClearField : 0; }
 void EnterCompress(const FieldUnderBar& at, int16_t& setting) {
   const bool numeric = at.from.field(at.field).kind == records::kNumberKind;
   std::string question = "replace by : 1 - greater, 2 - smaller;";

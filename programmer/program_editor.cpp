@@ -17,6 +17,7 @@
 #include "programmer/designer.h"
 #include "programmer/item_text.h"
 #include "records/program_changes.h"
+#include "records/program_item.h"
 #include "records/text.h"
 
 namespace programmer {
@@ -167,7 +168,7 @@ Designer::EditorResult Designer::EditProgram(int n) {
     const size_t at = static_cast<size_t>(line - 1);
     if (key.IsScan(kit::kF2)) {
       // Only an empty last line may fall off the end.
-      if (items_.back().kind == 0) {
+      if (items_.back().kind == records::kEmptyItem) {
         const kit::KeyEvent where = kit::GetKey(kit::attr::kText, "[B]efore or [A]fter current line");
         const size_t insertAt = where.IsLetter('B') ? at : where.IsLetter('A') ? at + 1 : items_.size();
         if (insertAt < items_.size()) {

@@ -37,6 +37,9 @@ constexpr int16_t kClearData = 2;
 constexpr int16_t kAddDataToEof = 3;
 constexpr int16_t kCompressData = 4;
 
+// A field's setting in a clear item: the field is blanked (0: it stays).
+constexpr int16_t kClearField = 1;
+
 // A field's setting in a compress item: what its value becomes as the records of a group are
 // taken together (0: the leader's stays).
 constexpr int16_t kGreater = 1;

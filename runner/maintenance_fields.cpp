@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "records/field_kind.h"
+#include "records/program_item.h"
 #include "runner/field_forms.h"
 
 namespace runner {
@@ -35,7 +36,7 @@ std::vector<WorkingField> WorkingFields(const records::DataFileDefinition& def,
 
 bool ClearFields(records::DataRecord& rec, const std::vector<WorkingField>& fields) {
   for (const WorkingField& f : fields) {
-    if (f.setting != 1 || f.span.Width() == 0) continue;
+    if (f.setting != records::kClearField || f.span.Width() == 0) continue;
     std::memset(rec.data() + f.span.start, ' ', static_cast<size_t>(f.span.Width()));
   }
   const auto text = rec.begin() + 1;
