@@ -83,7 +83,9 @@ FileIo*& InUse() {
 }  // namespace
 
 FileIo& CurrentFileIo() {
-  static SystemFileIo system;
+  // Never destroyed: files held open by objects of static storage close through it as the
+  // program ends, after every function-local static is gone.
+  static SystemFileIo& system = *new SystemFileIo;
   FileIo* io = InUse();
   return io != nullptr ? *io : system;
 }
