@@ -19,9 +19,7 @@ int Fail(const std::string& what) { return ExchangeFailed("export", what); }
 }  // namespace
 
 int ExportCsv(const CommandLine& command) {
-  const auto defined = ReadDefinedFiles();
-  if (const auto* message = std::get_if<std::string>(&defined)) return Fail(*message);
-  const auto found = FindDefinedFile(std::get<std::vector<DefinedFile>>(defined), command.name);
+  const auto found = ReadDefinedFile(command.name);
   if (const auto* message = std::get_if<std::string>(&found)) return Fail(*message);
   const DefinedFile& file = std::get<DefinedFile>(found);
   const std::vector<ExportField> fields = FieldsOf(file.definition);

@@ -137,9 +137,7 @@ class Rows {
 }  // namespace
 
 int ImportCsv(const CommandLine& command) {
-  const auto defined = ReadDefinedFiles();
-  if (const auto* message = std::get_if<std::string>(&defined)) return Fail(*message);
-  const auto found = FindDefinedFile(std::get<std::vector<DefinedFile>>(defined), command.name);
+  const auto found = ReadDefinedFile(command.name);
   if (const auto* message = std::get_if<std::string>(&found)) return Fail(*message);
   const DefinedFile& file = std::get<DefinedFile>(found);
   const std::vector<ExportField> fields = FieldsOf(file.definition);

@@ -1,6 +1,7 @@
 #include "driver/defined_files.h"
 
 #include <cerrno>
+#include <utility>
 
 #include "driver/data_exchange.h"
 #include "driver/text_encoding.h"
@@ -45,6 +46,12 @@ std::variant<DefinedFile, std::string> FindDefinedFile(const std::vector<Defined
   for (const DefinedFile& f : files) known += (known.empty() ? "" : ", ") + Utf8OfCp437(f.name);
   return "no data file " + typed + " is defined here" +
          (known.empty() ? std::string(" (there are none)") : " (defined: " + known + ")");
+}
+
+std::variant<DefinedFile, std::string> ReadDefinedFile(const std::string& typed) {
+  auto defined = ReadDefinedFiles();
+  if (auto* message = std::get_if<std::string>(&defined)) return std::move(*message);
+  return FindDefinedFile(std::get<std::vector<DefinedFile>>(defined), typed);
 }
 
 }  // namespace driver

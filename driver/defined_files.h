@@ -25,4 +25,7 @@ std::variant<std::vector<DefinedFile>, std::string> ReadDefinedFiles();
 std::variant<DefinedFile, std::string> FindDefinedFile(const std::vector<DefinedFile>& files,
                                                        const std::string& typed);
 
+// The same among the definitions of the current directory, or the message why it cannot be read.
+std::variant<DefinedFile, std::string> ReadDefinedFile(const std::string& typed);
+
 }  // namespace driver

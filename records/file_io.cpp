@@ -114,11 +114,15 @@ bool ReadFully(int fd, uint8_t* buf, size_t len, off_t at, size_t* got) {
   return true;
 }
 
-bool WriteFully(int fd, const uint8_t* buf, size_t len, off_t at) {
+namespace {
+
+// All len bytes by write(done), which writes what is left after the first `done`, going on after
+// interruptions; false on an error, or when a write takes nothing.
+template <typename Write>
+bool WriteAllOf(size_t len, Write write) {
   size_t done = 0;
   while (done < len) {
-    const ssize_t w =
-        CurrentFileIo().WriteAt(fd, buf + done, len - done, at + static_cast<off_t>(done));
+    const ssize_t w = write(done);
     if (w < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -129,18 +133,16 @@ bool WriteFully(int fd, const uint8_t* buf, size_t len, off_t at) {
   return true;
 }
 
+}  // namespace
+
+bool WriteFully(int fd, const uint8_t* buf, size_t len, off_t at) {
+  return WriteAllOf(len, [&](size_t done) {
+    return CurrentFileIo().WriteAt(fd, buf + done, len - done, at + static_cast<off_t>(done));
+  });
+}
+
 bool AppendFully(int fd, const uint8_t* buf, size_t len) {
-  size_t done = 0;
-  while (done < len) {
-    const ssize_t w = CurrentFileIo().Write(fd, buf + done, len - done);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (w == 0) return false;
-    done += static_cast<size_t>(w);
-  }
-  return true;
+  return WriteAllOf(len, [&](size_t done) { return CurrentFileIo().Write(fd, buf + done, len - done); });
 }
 
 std::optional<Bytes> ReadToEnd(int fd) {
