@@ -67,7 +67,7 @@ const std::vector<Row>& Rows() {
       {"Esc then a key at once", "\x1bxy", {Ch(27), Ch('x'), Ch('y')}},
       {"Esc then Enter at once", "\x1b\r", {Ch(27), Ch(13)}},
       {"Esc then UTF-8 at once", "\x1b\xc3\xa9", {Ch(27), Ch(0x82)}},
-      {"Esc then a key then Esc", "\x1b" "A\x1b", {Ch(27), Ch('A'), Ch(27)}},
+      {"Esc then a key then Esc", "\033A\x1b", {Ch(27), Ch('A'), Ch(27)}},
       {"Esc then O then a key", "\x1bOZ\x1bO\r", {Ch(27), Ch('O'), Ch('Z'), Ch(27), Ch('O'), Ch(13)}},
       {"Esc then [ then Enter", "\x1b[\r", {Ch(27), Ch('['), Ch(13)}},
       {"Esc then O at time-out", "\x1bO", {Ch(27), Ch('O')}},

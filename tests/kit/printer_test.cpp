@@ -40,7 +40,7 @@ TEST_F(PrinterTest, JobsAreAppendedToTheFileNeverTruncated) {
 TEST_F(PrinterTest, ThePlainCopyLeavesOutTheCodesAndEndsLinesWithLf) {
   auto printer = kit::Printer::Open({"PRN", ""});
   ASSERT_TRUE(printer);
-  printer->Code("\x1b" "E");
+  printer->Code("\033E");
   printer->Write("TOVA");
   printer->Code(std::string("\x0f\0", 2));
   printer->Line(" 03-05-87");
@@ -50,7 +50,7 @@ TEST_F(PrinterTest, ThePlainCopyLeavesOutTheCodesAndEndsLinesWithLf) {
   printer->Write("\nB\rC\r");
   printer->Write("\f");
   EXPECT_TRUE(printer->Close());
-  EXPECT_EQ(Contents("PRN"), std::string("\x1b" "ETOVA\x0f\0 03-05-87\r\nA\r\nB\rC\r\f", 27));
+  EXPECT_EQ(Contents("PRN"), std::string("\033ETOVA\x0f\0 03-05-87\r\nA\r\nB\rC\r\f", 27));
   EXPECT_EQ(Contents("PRN.TXT"), "TOVA 03-05-87\nA\nB\rC\r\f");
 }
 
@@ -75,11 +75,11 @@ TEST_F(PrinterTest, WhereThePlainCopyGoes) {
 TEST_F(PrinterTest, ASpoolerGetsTheJobOnItsInput) {
   auto printer = kit::Printer::Open({"PRN", "tee spooled"});
   ASSERT_TRUE(printer);
-  EXPECT_TRUE(printer->Write(std::string("\x1b" "E page\f", 8)));
+  EXPECT_TRUE(printer->Write(std::string("\033E page\f", 8)));
   EXPECT_TRUE(printer->Close());
-  EXPECT_EQ(Contents("spooled"), std::string("\x1b" "E page\f", 8));
+  EXPECT_EQ(Contents("spooled"), std::string("\033E page\f", 8));
   EXPECT_FALSE(Exists("PRN"));
-  EXPECT_EQ(Contents("PRN.TXT"), std::string("\x1b" "E page\f", 8));
+  EXPECT_EQ(Contents("PRN.TXT"), std::string("\033E page\f", 8));
 }
 
 TEST_F(PrinterTest, FailuresAreReported) {

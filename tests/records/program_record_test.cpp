@@ -55,7 +55,7 @@ TEST(ProgramName, OnlyAPlainFileOfItsOwnIsTaken) {
       {"../ETC  ", ProgramNameCheck::kLeadingDot},
       {"A/B     ", ProgramNameCheck::kNotAPlainName},
       {"A\\B     ", ProgramNameCheck::kNotAPlainName},
-      {"A\x01" "B     ", ProgramNameCheck::kNotAPlainName},
+      {"A\001B     ", ProgramNameCheck::kNotAPlainName},
       {"A B/C   ", ProgramNameCheck::kFine},  // what follows the first blank names no file
   };
   for (const Case& c : cases) {

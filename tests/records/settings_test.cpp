@@ -87,8 +87,8 @@ TEST_F(SettingsFile, LoadTakesWhatTheFileHolds) {
       {"one full record", customBytes, custom},
       {"oversized: the first record", oversized, custom},
       {"length byte clamped", clampedName, clamped},
-      {"short: only a company name", Text("\x04" "ACME"), acme},
-      {"short: company name cut by the end", Text("\x0A" "ABC"), cut},
+      {"short: only a company name", Text("\004ACME"), acme},
+      {"short: company name cut by the end", Text("\012ABC"), cut},
       {"short: counter half present",
        Bytes(customBytes.begin(), customBytes.begin() + 201),
        [&] {

@@ -135,7 +135,7 @@ TEST(SortWork, OrdersLikeThePassPerKeyMethod) {
       {"a blank date first", {"03-01-88", "        ", "02-29-88"}, true, "2 3 1", ""},
       {"dates as text when not a date field", {"12-31-89", "01-01-90"}, false, "2 1", ""},
       {"all-FEh keys are left out in their order",
-       {"\xFE\xFE", "AB", "\xFE\xFE", "  ", "\xFE" "A"}, false, "4 2 5", "1 3"},
+       {"\xFE\xFE", "AB", "\xFE\xFE", "  ", "\376A"}, false, "4 2 5", "1 3"},
       {"keys above FEh stay, at the end", {"\xFF", "\xFE", "A", "\xFF"}, false, "3 1 4", "2"},
   };
   for (const Case& c : cases) {

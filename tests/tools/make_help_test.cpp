@@ -115,7 +115,7 @@ TEST(HelpFile, MakeHelpWritesTheLayoutAndRefusesTextThatCannotBeShown) {
   EXPECT_EQ(page3.substr(0, kLineSize), "\x3CTop" + std::string(58, ' '));
   EXPECT_EQ(page3.substr(kLineSize, kLineSize), empty);
   EXPECT_EQ(page3.substr(2 * kLineSize, kLineSize),
-            "\x3C" "Box \xC9 and \\" + std::string(50, ' '));
+            "\074Box \xC9 and \\" + std::string(50, ' '));
   for (size_t k = 3; k < kLines; ++k) EXPECT_EQ(page3.substr(k * kLineSize, kLineSize), empty);
 
   std::string eleven = "=== 5 Page title\n";
