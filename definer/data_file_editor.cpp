@@ -166,13 +166,9 @@ bool DataFileEditor::Add() {
   if (bar < kLastListRow) ShowFileNames(dictionary_, UnderBar(), bar + 1);
 
   switch (NameEntry(true)) {
-    case NameOutcome::kLeaveEditor:
-      return false;
-    case NameOutcome::kBackToList:
-      return true;
-    case NameOutcome::kFields:
-      FieldList();
-      return true;
+    case NameOutcome::kLeaveEditor: return false;
+    case NameOutcome::kBackToList: return true;
+    case NameOutcome::kFields: FieldList(); return true;
   }
   return true;
 }

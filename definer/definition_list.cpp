@@ -29,17 +29,16 @@ namespace {
 using records::Bytes;
 using records::LString;
 
-constexpr int kListTop = 3;      // rows of the definition list
+constexpr int kListTop = 3;  // rows of the definition list
 constexpr int kListBottom = 21;
 constexpr int kListRows = kListBottom - kListTop + 1;
-constexpr int kWindowTop = 15;   // rows of the file and field windows
+constexpr int kWindowTop = 15;  // rows of the file and field windows
 constexpr int kWindowBottom = 21;
 constexpr int kWindowRows = kWindowBottom - kWindowTop + 1;
 
 const std::string kArrows = "\x18\x19";
 const std::string kListPrompt = std::string("[ESC]ape to quit, [ENTER] to update,  ") +
-                                "[A]dd new form,  [D]elete form,  " + kArrows +
-                                " to move bar,  " +
+                                "[A]dd new form,  [D]elete form,  " + kArrows + " to move bar,  " +
                                 "Home,PgUp,PgDn,End - next/previous screen,  ";
 const std::string kPanelPrompt =
     std::string("[ESC]ape to finish,  [ENTER] to update,  ") + kArrows + " to move bar,  ";

@@ -173,8 +173,8 @@ class ReportFormKind : public FormKind {
     ReportDefinition r = Decode(record);
     if (key == FieldKey::kF1 || key == FieldKey::kF2) {
       const bool selection = key == FieldKey::kF1;
-      const bool done = selection ? ToggleSlot(r.selectionFields, at.field)
-                                  : ToggleSlot(r.sortFields, at.field);
+      const bool done =
+          selection ? ToggleSlot(r.selectionFields, at.field) : ToggleSlot(r.sortFields, at.field);
       if (!done) {
         kit::ShowError(selection ? "YOU CAN SELECT ONLY 3 DATA SELECTION TYPES   "
                                  : "YOU CAN SELECT ONLY 2 SORT SELECTION TYPES   ");

@@ -140,7 +140,8 @@ class ScreenFormKind : public FormKind {
       break;
     }
 
-    if (at.file.field(at.field).kind == records::kNumberKind && !EnterFormula(s, i, at.row, store)) return;
+    if (at.file.field(at.field).kind == records::kNumberKind && !EnterFormula(s, i, at.row, store))
+      return;
 
     const auto order = kit::AskNumber(1, 0, at.row, 78, kit::help::kFormulaAndOrder);
     if (!order) return;

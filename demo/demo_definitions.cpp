@@ -131,9 +131,9 @@ records::DataFileDefinition ClientsFile() {
 }
 
 records::DataFileDefinition InvoicesFile() {
-  return File("INVOICES", {Number("INVOICE", 7), Number("CLIENT", 6), Date("DATE"),
-                           Alpha("ITEM", 16), Number("QTY", 4), Number("PRICE", 5, 2),
-                           Number("AMOUNT", 7, 2), Alpha("PAID", 4)});
+  return File("INVOICES",
+              {Number("INVOICE", 7), Number("CLIENT", 6), Date("DATE"), Alpha("ITEM", 16),
+               Number("QTY", 4), Number("PRICE", 5, 2), Number("AMOUNT", 7, 2), Alpha("PAID", 4)});
 }
 
 std::vector<records::ScreenDefinition> Screens() {

@@ -49,8 +49,7 @@ std::string SlotProblem(const records::FieldSlot& f) {
         return "a date of size " + std::to_string(s) + " (always 8)";
       }
       return {};
-    default:
-      return "kind " + Kind(f.kind) + " is none of A, N, D";
+    default: return "kind " + Kind(f.kind) + " is none of A, N, D";
   }
 }
 

@@ -99,8 +99,12 @@ CountTable TableOf(const records::DefinitionKind& kind, const std::vector<record
 
 std::vector<CountTable> Counts(const DefinitionFiles& d, const Programs& p,
                                const records::NameTables& tables) {
-  CountTable files{records::kDictionaryFileName, records::kDataFileDefinitionLength,
-                   records::OffsetOf<&records::DataFileDefinition::usageCount>(), {}, {}, {}};
+  CountTable files{records::kDictionaryFileName,
+                   records::kDataFileDefinitionLength,
+                   records::OffsetOf<&records::DataFileDefinition::usageCount>(),
+                   {},
+                   {},
+                   {}};
   for (const auto& def : d.files) {
     files.stored.push_back(def.usageCount);
     files.names.push_back(def.name);
@@ -126,8 +130,7 @@ std::string UsersText(int n) {
 void CheckName(const Program& program, const std::vector<records::LString<8>>& others,
                Findings& out) {
   switch (records::CheckProgramName(program.record.name, others)) {
-    case records::ProgramNameCheck::kFine:
-      return;
+    case records::ProgramNameCheck::kFine: return;
     case records::ProgramNameCheck::kNameUsed:
       out.push_back(program.label + ": another program has the same name");
       return;
@@ -226,16 +229,11 @@ records::DataFilesNamed Named(const DefinitionFiles& d) {
 
 std::string RefusalText(const records::LoadRefusal& r) {
   switch (r.problem) {
-    case records::LoadProblem::kMissingFile:
-      return "MISSING FILE : " + Shown(r.name);
-    case records::LoadProblem::kMissingScreen:
-      return "MISSING SCREEN : " + Shown(r.name);
-    case records::LoadProblem::kMissingReport:
-      return "MISSING REPORT : " + Shown(r.name);
-    case records::LoadProblem::kMissingChart:
-      return "MISSING GRAPH : " + Shown(r.name);
-    case records::LoadProblem::kDamaged:
-      return "PROGRAM FILE IS DAMAGED";
+    case records::LoadProblem::kMissingFile: return "MISSING FILE : " + Shown(r.name);
+    case records::LoadProblem::kMissingScreen: return "MISSING SCREEN : " + Shown(r.name);
+    case records::LoadProblem::kMissingReport: return "MISSING REPORT : " + Shown(r.name);
+    case records::LoadProblem::kMissingChart: return "MISSING GRAPH : " + Shown(r.name);
+    case records::LoadProblem::kDamaged: return "PROGRAM FILE IS DAMAGED";
   }
   return {};
 }

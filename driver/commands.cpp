@@ -51,14 +51,9 @@ int RunCommand(const std::vector<std::string>& args) {
   }
   const CommandLine& command = std::get<CommandLine>(parsed);
   switch (command.action) {
-    case Action::kHelp:
-      std::fputs(HelpText().c_str(), stdout);
-      return kit::kStatusDone;
-    case Action::kVersion:
-      std::fputs(VersionText().c_str(), stdout);
-      return kit::kStatusDone;
-    default:
-      break;
+    case Action::kHelp: std::fputs(HelpText().c_str(), stdout); return kit::kStatusDone;
+    case Action::kVersion: std::fputs(VersionText().c_str(), stdout); return kit::kStatusDone;
+    default: break;
   }
   // The same lock as the programs': a running system is never read half-written nor changed
   // under its feet.
@@ -68,16 +63,11 @@ int RunCommand(const std::vector<std::string>& args) {
     return kit::kStatusInUse;
   }
   switch (command.action) {
-    case Action::kExportCsv:
-      return ExportCsv(command);
-    case Action::kExportSqlite:
-      return ExportSqlite(command);
-    case Action::kImportCsv:
-      return ImportCsv(command);
-    case Action::kCheck:
-      return Check(command);
-    default:
-      return kit::kStatusUsage;
+    case Action::kExportCsv: return ExportCsv(command);
+    case Action::kExportSqlite: return ExportSqlite(command);
+    case Action::kImportCsv: return ImportCsv(command);
+    case Action::kCheck: return Check(command);
+    default: return kit::kStatusUsage;
   }
 }
 

@@ -12,8 +12,8 @@
 #include "driver/field_values.h"
 #include "driver/text_encoding.h"
 #include "kit/chain.h"
-#include "records/file_io.h"
 #include "records/data_file.h"
+#include "records/file_io.h"
 #include "records/record_file.h"
 
 namespace driver {

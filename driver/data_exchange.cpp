@@ -13,6 +13,8 @@ int ExchangeFailed(const char* command, const std::string& what) {
   return kit::kStatusFailed;
 }
 
-std::string ErrnoReason() { return errno ? std::string(": ") + std::strerror(errno) : std::string(); }
+std::string ErrnoReason() {
+  return errno ? std::string(": ") + std::strerror(errno) : std::string();
+}
 
 }  // namespace driver

@@ -203,7 +203,8 @@ std::string FieldTextProblem(const records::FieldSlot& slot, std::string_view te
   if (slot.kind == records::kNumberKind && !WrittenNumber(text, slot.size, slot.decimals)) {
     return Quoted(text) + " is not a number as the field writes it";
   }
-  if (slot.kind == records::kDateKind && !StoredDate(text)) return Quoted(text) + " is not a real date MM-DD-YY";
+  if (slot.kind == records::kDateKind && !StoredDate(text))
+    return Quoted(text) + " is not a real date MM-DD-YY";
   return {};
 }
 

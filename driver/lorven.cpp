@@ -109,7 +109,6 @@ std::string ProgramDirectory(const char* argv0) {
   return slash == std::string::npos ? "." : self.substr(0, slash);
 }
 
-
 // Puts the delivered help file into the data directory, whole or not at all.
 bool CopyHelpFile(const std::string& from) {
   const std::optional<records::Bytes> help = records::ReadWholeFile(from);
@@ -119,8 +118,8 @@ bool CopyHelpFile(const std::string& from) {
   }
   errno = 0;
   if (!records::WriteFileAtomically(records::kHelpFileName, kHelpScratchName, *help)) {
-    std::fprintf(stderr, "lorven: %s cannot be written in this directory%s%s.\n", records::kHelpFileName,
-                 errno ? ": " : "", errno ? std::strerror(errno) : "");
+    std::fprintf(stderr, "lorven: %s cannot be written in this directory%s%s.\n",
+                 records::kHelpFileName, errno ? ": " : "", errno ? std::strerror(errno) : "");
     return false;
   }
   return true;
@@ -218,7 +217,8 @@ std::optional<int> StopsTheSystem(const Ending& ending, const char* program) {
 std::string DeliveredHelpFile(const std::string& programDirectory) {
   const std::string beside = programDirectory + "/" + records::kHelpFileName;
 #ifdef LORVEN_HELP_FROM_BIN
-  const std::string installed = programDirectory + "/" LORVEN_HELP_FROM_BIN "/" + records::kHelpFileName;
+  const std::string installed =
+      programDirectory + "/" LORVEN_HELP_FROM_BIN "/" + records::kHelpFileName;
   if (!Exists(beside) && Exists(installed)) return installed;
 #endif
   return beside;

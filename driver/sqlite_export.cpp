@@ -133,12 +133,8 @@ std::optional<std::string> WriteTable(Database& db, const DefinedFile& file,
           ValueOfField(fields[i].slot, records::FieldView(*rec, fields[i].span), dates);
       const int at = static_cast<int>(i) + 1;
       switch (v.type) {
-        case FieldValue::Type::kNull:
-          sqlite3_bind_null(statement, at);
-          break;
-        case FieldValue::Type::kInteger:
-          sqlite3_bind_int64(statement, at, v.fixed);
-          break;
+        case FieldValue::Type::kNull: sqlite3_bind_null(statement, at); break;
+        case FieldValue::Type::kInteger: sqlite3_bind_int64(statement, at, v.fixed); break;
         case FieldValue::Type::kReal:
           sqlite3_bind_double(statement, at, std::strtod(v.text.c_str(), nullptr));
           break;
@@ -169,9 +165,9 @@ int ExportSqlite(const CommandLine& command) {
   const std::string& path = command.path;
   const size_t slash = path.rfind('/');
   Database db;
-  if (!db.Open(path, records::ScratchNameBeside(
-                         path, (slash == std::string::npos ? path : path.substr(slash + 1)) +
-                                   ".NEW"))) {
+  if (!db.Open(path,
+               records::ScratchNameBeside(
+                   path, (slash == std::string::npos ? path : path.substr(slash + 1)) + ".NEW"))) {
     return Fail(path + " cannot be written: " + db.Error());
   }
   Names tables;

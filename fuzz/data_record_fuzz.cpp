@@ -85,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const std::string_view view = records::FieldView(rec, span);
     FUZZ_CHECK(view.size() == static_cast<size_t>(span.Width()));
-    if (!view.empty()) FUZZ_CHECK(view.data() == reinterpret_cast<const char*>(rec.data()) + span.start);
+    if (!view.empty())
+      FUZZ_CHECK(view.data() == reinterpret_cast<const char*>(rec.data()) + span.start);
     CheckText(view);
 
     records::DataRecord written = rec;
@@ -93,7 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t put = std::min(text.size(), view.size());
     for (int k = 0; k < records::kDataRecordLength; ++k) {
       const bool inside = k >= span.start && k < span.start + static_cast<int>(put);
-      FUZZ_CHECK(inside ? written[static_cast<size_t>(k)] == static_cast<uint8_t>(text[static_cast<size_t>(k - span.start)])
+      FUZZ_CHECK(inside ? written[static_cast<size_t>(k)] ==
+                              static_cast<uint8_t>(text[static_cast<size_t>(k - span.start)])
                         : written[static_cast<size_t>(k)] == rec[static_cast<size_t>(k)]);
     }
   }

@@ -1,4 +1,5 @@
-// A record of FLORVEN, the data file definitions: decoded from any bytes, encoded back as they were.
+// A record of FLORVEN, the data file definitions: decoded from any bytes, encoded back as they
+// were.
 #include "fuzz/layout_round_trip.h"
 #include "records/data_file_definition.h"
 

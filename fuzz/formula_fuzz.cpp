@@ -62,9 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (int f : results.tooLarge) {
       const records::FieldSpan span = records::FieldBounds(file, f);
-      const bool alsoSet = std::find(results.set.begin(), results.set.end(), f) != results.set.end();
+      const bool alsoSet =
+          std::find(results.set.begin(), results.set.end(), f) != results.set.end();
       if (alsoSet) continue;
-      for (int p = span.start; p <= span.end; ++p) FUZZ_CHECK(rec[static_cast<size_t>(p)] == before[static_cast<size_t>(p)]);
+      for (int p = span.start; p <= span.end; ++p)
+        FUZZ_CHECK(rec[static_cast<size_t>(p)] == before[static_cast<size_t>(p)]);
     }
     for (size_t p = 0; p < kRecord; ++p) {
       if (!inSetField[p]) FUZZ_CHECK(rec[p] == before[p]);

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
-#include "kit/key_decoder.h"  // before key_codes.h, whose kEscape its Hold would shadow
 #include "kit/key_codes.h"
+#include "kit/key_decoder.h"
 
 namespace {
 

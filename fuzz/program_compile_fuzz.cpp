@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           FUZZ_CHECK(Within(item.secondFile, program.files.size()));
         }
         // A negative sort field is none, as 0 is.
-        FUZZ_CHECK(item.sortField1 <= records::kMaxFields && item.sortField2 <= records::kMaxFields);
+        FUZZ_CHECK(item.sortField1 <= records::kMaxFields &&
+                   item.sortField2 <= records::kMaxFields);
         break;
     }
   }

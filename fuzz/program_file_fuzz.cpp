@@ -35,7 +35,9 @@ void CheckLimits(const records::ProgramContents& c) {
   }
 }
 
-bool WithinList(int record, size_t count) { return record >= 1 && record <= static_cast<int>(count); }
+bool WithinList(int record, size_t count) {
+  return record >= 1 && record <= static_cast<int>(count);
+}
 
 }  // namespace
 

@@ -1,4 +1,5 @@
-// A record of the item records of a compiled program: decoded from any bytes, encoded back as they were.
+// A record of the item records of a compiled program: decoded from any bytes, encoded back as they
+// were.
 #include "fuzz/layout_round_trip.h"
 #include "records/program_item.h"
 

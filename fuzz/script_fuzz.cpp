@@ -13,11 +13,11 @@
 namespace {
 
 const std::map<uint8_t, const char*> kScanNames = {
-    {kit::kF1, "F1"},     {kit::kF2, "F2"},     {kit::kF3, "F3"},       {kit::kF4, "F4"},
-    {kit::kF5, "F5"},     {kit::kF6, "F6"},     {kit::kF7, "F7"},       {kit::kF8, "F8"},
-    {kit::kF9, "F9"},     {kit::kF10, "F10"},   {kit::kUp, "Up"},       {kit::kDown, "Down"},
+    {kit::kF1, "F1"},     {kit::kF2, "F2"},       {kit::kF3, "F3"},     {kit::kF4, "F4"},
+    {kit::kF5, "F5"},     {kit::kF6, "F6"},       {kit::kF7, "F7"},     {kit::kF8, "F8"},
+    {kit::kF9, "F9"},     {kit::kF10, "F10"},     {kit::kUp, "Up"},     {kit::kDown, "Down"},
     {kit::kLeft, "Left"}, {kit::kRight, "Right"}, {kit::kHome, "Home"}, {kit::kEnd, "End"},
-    {kit::kPgUp, "PgUp"}, {kit::kPgDn, "PgDn"}, {kit::kIns, "Ins"},     {kit::kDel, "Del"}};
+    {kit::kPgUp, "PgUp"}, {kit::kPgDn, "PgDn"},   {kit::kIns, "Ins"},   {kit::kDel, "Del"}};
 
 std::string Written(const std::vector<kit::ScriptItem>& items) {
   std::string script;

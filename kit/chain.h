@@ -77,10 +77,10 @@ static_assert(std::string_view(kChainTasks[0].program) == "LVRUN");
 
 // Exit statuses of every program of the chain. A program killed by a signal ends, as the shell
 // says, with 128 + the signal's number.
-constexpr int kStatusDone = 0;         // ended as the user asked (or as the system defines)
-constexpr int kStatusFailed = 1;       // a file it needs could not be read or written; shown
-constexpr int kStatusUsage = 2;        // PAR1 not a number, or no terminal: nothing was shown
-constexpr int kStatusInUse = 3;        // another run holds the data directory; nothing changed
+constexpr int kStatusDone = 0;          // ended as the user asked (or as the system defines)
+constexpr int kStatusFailed = 1;        // a file it needs could not be read or written; shown
+constexpr int kStatusUsage = 2;         // PAR1 not a number, or no terminal: nothing was shown
+constexpr int kStatusInUse = 3;         // another run holds the data directory; nothing changed
 constexpr int kStatusScriptEnded = 99;  // the key script ran out (scripted back end)
 
 }  // namespace kit

@@ -10,6 +10,7 @@ namespace {
 
 // Code page 437 as the PC shows it: the control range has glyphs too, since the display
 // adapter draws every byte. 00h is shown as a blank.
+// clang-format off
 constexpr std::array<char32_t, 256> kUnicode = {
     // 00h
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
@@ -60,6 +61,7 @@ constexpr std::array<char32_t, 256> kUnicode = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
 
 // Look-alikes a keyboard or another program produces for characters that code page 437 has
 // under a neighbouring code point (the glyph was drawn to serve both).

@@ -47,7 +47,10 @@ int DayNumber(const std::string& date) {
 
 int MonthLength(int month, int year) {
   switch (month) {
-    case 4: case 6: case 9: case 11: return 30;
+    case 4:
+    case 6:
+    case 9:
+    case 11: return 30;
     case 2: return year % 4 == 0 ? 29 : 28;
     default: return 31;
   }

@@ -14,7 +14,8 @@ namespace kit {
 namespace {
 
 bool SameFile(int fd, int otherFd) {
-  struct stat a {}, b {};
+  struct stat a {
+  }, b{};
   return fstat(fd, &a) == 0 && fstat(otherFd, &b) == 0 && a.st_dev == b.st_dev &&
          a.st_ino == b.st_ino;
 }

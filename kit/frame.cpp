@@ -13,9 +13,9 @@ namespace kit {
 
 namespace {
 
-const char* const kMonthNames[12] = {"January ", "February ", "March ",     "April ",
-                                     "May ",     "June ",     "July ",      "August ",
-                                     "September ", "October ", "November ", "December "};
+const char* const kMonthNames[12] = {"January ",   "February ", "March ",    "April ",
+                                     "May ",       "June ",     "July ",     "August ",
+                                     "September ", "October ",  "November ", "December "};
 
 void SetChar(int row, int col, uint8_t ch) { CellAt(row, col).ch = ch; }
 void SetBlank(int row, int col, uint8_t attr) { CellAt(row, col) = Cell{' ', attr}; }

@@ -20,6 +20,7 @@ struct Sequence {
 };
 
 // Every key sequence we understand. Several terminals send different bytes for one key.
+// clang-format off
 constexpr Sequence kSequences[] = {
     // Cursor keys: normal mode, application mode, rxvt with Shift (lower case) and Ctrl.
     {"\x1b[A", kUp, true}, {"\x1bOA", kUp, true}, {"\x1b[a", kUp, true}, {"\x1bOa", kUp, true},
@@ -59,6 +60,7 @@ constexpr Sequence kSequences[] = {
     {"\x1bOv", '6', false}, {"\x1bOw", '7', false}, {"\x1bOx", '8', false},
     {"\x1bOy", '9', false},
 };
+// clang-format on
 
 bool IsParameter(uint8_t b) { return b >= 0x30 && b <= 0x3F; }
 bool IsIntermediate(uint8_t b) { return b >= 0x20 && b <= 0x2F; }
@@ -239,7 +241,7 @@ void KeyDecoder::Flush() {
 
 KeyDecoder::Hold KeyDecoder::Holding() const {
   if (pending_.empty()) return Hold::kNothing;
-  if (pending_ == "\x1b") return Hold::kEscape;
+  if (pending_ == "\x1b") return Hold::kLoneEscape;
   return Hold::kSequence;
 }
 

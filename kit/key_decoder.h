@@ -24,8 +24,8 @@ class KeyDecoder {
   // What the decoder holds back while it waits for more bytes.
   enum class Hold {
     kNothing,
-    kEscape,    // a lone ESC: the Esc key unless more follows at once
-    kSequence,  // the start of an escape sequence or of a UTF-8 character
+    kLoneEscape,  // a lone ESC: the Esc key unless more follows at once
+    kSequence,    // the start of an escape sequence or of a UTF-8 character
   };
 
   void Feed(std::string_view bytes);
@@ -52,7 +52,7 @@ class KeyDecoder {
   void EmitTyped();  // the Esc and the second byte of pending_, as keys
   void Emit(uint8_t code, bool extended = false);
 
-  std::string pending_;  // an escape sequence or a UTF-8 character, still incomplete
+  std::string pending_;   // an escape sequence or a UTF-8 character, still incomplete
   bool afterCr_ = false;  // CR LF is one ENTER
   std::deque<KeyEvent> keys_;
 };

@@ -5,8 +5,8 @@
 
 namespace kit {
 
-extern const char kWaitLine[];         // 80 characters
-extern const char kPressAnyKey[];      // "      Press any key to continue     "
+extern const char kWaitLine[];     // 80 characters
+extern const char kPressAnyKey[];  // "      Press any key to continue     "
 
 // Writes the wait line over the prompt line and shows it at once.
 void ShowWait();

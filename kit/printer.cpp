@@ -25,7 +25,6 @@ constexpr size_t kFlushBytes = 1 << 16;
 constexpr const char* kSpoolerName = "PRINTER";
 constexpr const char* kDevicePlainCopy = "PRN.TXT";
 
-
 bool WriteAll(int fd, std::string_view bytes) {
   return records::AppendFully(fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
@@ -33,8 +32,9 @@ bool WriteAll(int fd, std::string_view bytes) {
 // The message of a failed job. With no name the job did not start: the printer it was for is
 // named.
 std::string Failure(const PrinterTarget& target, const std::string& failed) {
-  const std::string name =
-      !failed.empty() ? failed : target.spooler.empty() ? target.file : std::string(kSpoolerName);
+  const std::string name = !failed.empty()          ? failed
+                           : target.spooler.empty() ? target.file
+                                                    : std::string(kSpoolerName);
   return name + " CANNOT BE WRITTEN  ";
 }
 
@@ -117,7 +117,7 @@ std::optional<Printer> Printer::Open(const PrinterTarget& target, const std::str
     Output raw = OpenOutput(target.file);
     if (raw.fd < 0) {
       if (plain.fd >= 0) records::CurrentFileIo().Close(plain.fd);
-    TakeBack(plain);
+      TakeBack(plain);
       return std::nullopt;
     }
     return Printer(std::move(raw), -1, target.file, std::move(plain), plainName);
@@ -190,7 +190,8 @@ bool Printer::Flush(Output& out, bool piped) {
   }
   if (out.pending.empty()) return true;
   // A spooler that has gone away must not kill the program with SIGPIPE.
-  struct sigaction ignore {}, previous {};
+  struct sigaction ignore {
+  }, previous{};
   ignore.sa_handler = SIG_IGN;
   if (piped) ::sigaction(SIGPIPE, &ignore, &previous);
   if (!WriteAll(out.fd, out.pending)) out.failed = true;

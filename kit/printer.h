@@ -71,9 +71,9 @@ class Printer {
     int fd = -1;
     std::string pending;  // written out in large pieces
     bool failed = false;
-    std::string name;     // the file ("" for a spooler's pipe)
-    off_t start = 0;      // where the job starts in it
-    bool created = false; // the job made the file
+    std::string name;      // the file ("" for a spooler's pipe)
+    off_t start = 0;       // where the job starts in it
+    bool created = false;  // the job made the file
   };
   static Output OpenOutput(const std::string& name);
   static void TakeBack(const Output& out);

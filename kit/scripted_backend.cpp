@@ -18,14 +18,14 @@ namespace {
 
 const std::map<std::string, KeyEvent>& NamedKeys() {
   static const std::map<std::string, KeyEvent> keys = {
-      {"Enter", {kEnter, false}}, {"Esc", {kEscape, false}},  {"BS", {kBackspace, false}},
-      {"Tab", {9, false}},        {"Sp", {' ', false}},       {"lt", {'<', false}},
-      {"F1", {kF1, true}},        {"F2", {kF2, true}},        {"F3", {kF3, true}},
-      {"F4", {kF4, true}},        {"F5", {kF5, true}},        {"F6", {kF6, true}},
-      {"F7", {kF7, true}},        {"F8", {kF8, true}},        {"F9", {kF9, true}},
-      {"F10", {kF10, true}},      {"Up", {kUp, true}},        {"Down", {kDown, true}},
-      {"Left", {kLeft, true}},    {"Right", {kRight, true}},  {"Home", {kHome, true}},
-      {"End", {kEnd, true}},      {"PgUp", {kPgUp, true}},    {"PgDn", {kPgDn, true}},
+      {"Enter", {kEnter, false}}, {"Esc", {kEscape, false}}, {"BS", {kBackspace, false}},
+      {"Tab", {9, false}},        {"Sp", {' ', false}},      {"lt", {'<', false}},
+      {"F1", {kF1, true}},        {"F2", {kF2, true}},       {"F3", {kF3, true}},
+      {"F4", {kF4, true}},        {"F5", {kF5, true}},       {"F6", {kF6, true}},
+      {"F7", {kF7, true}},        {"F8", {kF8, true}},       {"F9", {kF9, true}},
+      {"F10", {kF10, true}},      {"Up", {kUp, true}},       {"Down", {kDown, true}},
+      {"Left", {kLeft, true}},    {"Right", {kRight, true}}, {"Home", {kHome, true}},
+      {"End", {kEnd, true}},      {"PgUp", {kPgUp, true}},   {"PgDn", {kPgDn, true}},
       {"Ins", {kIns, true}},      {"Del", {kDel, true}},
   };
   return keys;

@@ -371,10 +371,10 @@ class TerminalBackend final : public Backend {
   void ShowTooSmall() {
     const int rows = renderer_.look().rows;
     const int cols = renderer_.look().columns;
-    const std::string text =
-        "Lorven needs a terminal of at least 80 x " + std::to_string(kMinimumRows) +
-        " characters; this one is " +
-        std::to_string(cols) + " x " + std::to_string(rows) + ". Please make it larger.";
+    const std::string text = "Lorven needs a terminal of at least 80 x " +
+                             std::to_string(kMinimumRows) + " characters; this one is " +
+                             std::to_string(cols) + " x " + std::to_string(rows) +
+                             ". Please make it larger.";
     const std::vector<std::string> lines = Wrap(text, std::max(cols - 2, 1));
     std::string out = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
     const int top = std::max(0, (rows - static_cast<int>(lines.size())) / 2);
@@ -415,7 +415,7 @@ class TerminalBackend final : public Backend {
   int HoldLeft() const {
     const KeyDecoder::Hold hold = decoder_.Holding();
     if (hold == KeyDecoder::Hold::kNothing) return -1;
-    const int limit = hold == KeyDecoder::Hold::kEscape ? kEscapeWaitMs : kSequenceWaitMs;
+    const int limit = hold == KeyDecoder::Hold::kLoneEscape ? kEscapeWaitMs : kSequenceWaitMs;
     return std::max(0, limit - MsSince(holdSince_));
   }
 

@@ -10,9 +10,9 @@ namespace menu {
 extern const std::string kChoicePrompt;
 
 struct BarMenu {
-  int firstRow;      // row of item A
-  int itemCount;     // items on rows firstRow, firstRow + 2, ...
-  int col1, col2;    // the bar's columns
+  int firstRow;    // row of item A
+  int itemCount;   // items on rows firstRow, firstRow + 2, ...
+  int col1, col2;  // the bar's columns
   int helpPage;
   int letterOffset;  // ENTER chooses the letter with code bar row div 2 + letterOffset
 };

@@ -1,9 +1,9 @@
 #include "menu/main_menu.h"
 
-#include "kit/chain.h"
 #include "kit/attributes.h"
 #include "kit/box_chars.h"
 #include "kit/boxes.h"
+#include "kit/chain.h"
 #include "kit/frame.h"
 #include "kit/help_pages.h"
 #include "kit/keyboard.h"
@@ -23,7 +23,8 @@ std::string CompanyName(const MenuState& state) { return state.settings.companyN
 namespace {
 
 const kit::Layout kMainMenu = {
-    .boxes = {{{.top = 6, .left = 25, .bottom = 14, .right = 55}, kit::kDoubleLine,
+    .boxes = {{{.top = 6, .left = 25, .bottom = 14, .right = 55},
+               kit::kDoubleLine,
                attr::kHighlight}},
     .labels = {{8, 30, attr::kText, "A. APPLICATIONS"},
                {10, 30, attr::kText, "B. PROGRAMMING"},
@@ -32,7 +33,8 @@ const kit::Layout kMainMenu = {
 
 // The side borders of the frame come back where the work area was cleared over them.
 const kit::Layout kProgrammingMenu = {
-    .boxes = {{{.top = 5, .left = 25, .bottom = 17, .right = 55}, kit::kDoubleLine,
+    .boxes = {{{.top = 5, .left = 25, .bottom = 17, .right = 55},
+               kit::kDoubleLine,
                attr::kHighlight},
               {{.top = 1, .left = 30, .bottom = 3, .right = 50}, kit::kSingleLine, attr::kLabel3}},
     .lines = {kit::Down(0, 2, 2, box::kDoubleDown), kit::Down(79, 2, 21, box::kDoubleDown)},

@@ -25,7 +25,8 @@ namespace {
 // The printer name on the menu is written before this, so that the box's border stays whole
 // over a long one.
 const kit::Layout kMaintenanceMenu = {
-    .boxes = {{{.top = 4, .left = 27, .bottom = 6, .right = 53}, kit::kSingleLine,
+    .boxes = {{{.top = 4, .left = 27, .bottom = 6, .right = 53},
+               kit::kSingleLine,
                attr::kHighlight},
               {{.top = 7, .left = 25, .bottom = 13, .right = 55}, kit::kDoubleLine, attr::kLabel3}},
     .labels = {{5, 32, attr::kLabel1, "LORVEN MAINTENACE"},

@@ -8,9 +8,9 @@ namespace menu {
 
 struct MenuState {
   records::SettingsRecord settings;
-  int mainBar = 8;          // rows 8, 10, 12
-  int programmingBar = 7;   // rows 7, 9, 11, 13, 15
-  int maintenanceBar = 9;   // rows 9, 11
+  int mainBar = 8;         // rows 8, 10, 12
+  int programmingBar = 7;  // rows 7, 9, 11, 13, 15
+  int maintenanceBar = 9;  // rows 9, 11
 };
 
 // The company name as the frame's title.

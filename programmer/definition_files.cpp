@@ -14,8 +14,10 @@ namespace {
 constexpr std::array<DefinitionFileInfo, 4> kInfo = {{
     {"FLORVEN", records::kDataFileDefinitionLength,
      records::OffsetOf<&records::DataFileDefinition::usageCount>()},
-    {"QLORVEN", records::kScreenLength, records::OffsetOf<&records::ScreenDefinition::usageCount>()},
-    {"RLORVEN", records::kReportLength, records::OffsetOf<&records::ReportDefinition::usageCount>()},
+    {"QLORVEN", records::kScreenLength,
+     records::OffsetOf<&records::ScreenDefinition::usageCount>()},
+    {"RLORVEN", records::kReportLength,
+     records::OffsetOf<&records::ReportDefinition::usageCount>()},
     {"GLORVEN", records::kChartLength, records::OffsetOf<&records::ChartDefinition::usageCount>()},
 }};
 
@@ -41,9 +43,15 @@ std::optional<DefinitionFiles> DefinitionFiles::Open() {
       records::LString<20> name;
       switch (static_cast<DefinitionFile>(k)) {
         case DefinitionFile::kFiles: name = records::DecodeDataFileDefinition(*record).name; break;
-        case DefinitionFile::kScreens: name = records::RecordName(records::kScreenKind, *record); break;
-        case DefinitionFile::kReports: name = records::RecordName(records::kReportKind, *record); break;
-        case DefinitionFile::kCharts: name = records::RecordName(records::kChartKind, *record); break;
+        case DefinitionFile::kScreens:
+          name = records::RecordName(records::kScreenKind, *record);
+          break;
+        case DefinitionFile::kReports:
+          name = records::RecordName(records::kReportKind, *record);
+          break;
+        case DefinitionFile::kCharts:
+          name = records::RecordName(records::kChartKind, *record);
+          break;
       }
       tables[k]->push_back(name);
     }

@@ -75,7 +75,8 @@ class Designer {
   // The program in the editor.
   records::ProgramRecord program_;
   std::array<records::ProgramItem, records::kMaxProgramItems> items_{};
-  records::UsedDefinitions opened_;  // what the program used when it was opened (nothing for a new one)
+  records::UsedDefinitions
+      opened_;  // what the program used when it was opened (nothing for a new one)
 };
 
 }  // namespace programmer

@@ -27,7 +27,9 @@ namespace {
 using records::DataFileDefinition;
 
 // A number right-aligned in its columns.
-std::string RightAligned(int n, int width) { return records::RightAligned(std::to_string(n), width); }
+std::string RightAligned(int n, int width) {
+  return records::RightAligned(std::to_string(n), width);
+}
 
 // The field's name as stored, or nothing for no field.
 std::string FieldName(const DataFileDefinition& file, int field) {
@@ -73,7 +75,7 @@ struct SettingsColumn {
 
 // What one operation's settings look like and what ENTER does in them.
 struct SettingsScreen {
-  kit::Layout around;    // the labels of rows 7..9 and the lines beside the list
+  kit::Layout around;     // the labels of rows 7..9 and the lines beside the list
   kit::Layout underList;  // row 19, painted again with the list
   std::vector<SettingsColumn> columns;
   int listEnd;  // the list's cells are columns 55..listEnd, blanked below its last field
@@ -113,13 +115,16 @@ void EnterLink(const FieldUnderBar& at, int16_t& setting) {
     setting = static_cast<int16_t>(edit->value);
   }
 }
-void EnterClear(const FieldUnderBar&, int16_t& setting) { setting = setting == 0 ? records::kClearField : 0; }
+void EnterClear(const FieldUnderBar&, int16_t& setting) {
+  setting = setting == 0 ? records::kClearField : 0;
+}
 void EnterCompress(const FieldUnderBar& at, int16_t& setting) {
   const bool numeric = at.from.field(at.field).kind == records::kNumberKind;
   std::string question = "replace by : 1 - greater, 2 - smaller;";
   if (numeric) question += ", 3 - add next, 4 - substract next, ";
   for (;;) {
-    const kit::KeyEvent answer = kit::AskKey(kit::attr::kText, question, kit::help::kCompressSetting);
+    const kit::KeyEvent answer =
+        kit::AskKey(kit::attr::kText, question, kit::help::kCompressSetting);
     if (answer.IsEscape()) return;
     if (answer.extended) continue;
     if (auto value = CompressSettingForKey(answer.code, numeric)) {
@@ -130,13 +135,15 @@ void EnterCompress(const FieldUnderBar& at, int16_t& setting) {
 }
 
 // n of the line across, for the headings that a line runs through.
-std::string Rule(int n) { return std::string(static_cast<size_t>(n), static_cast<char>(kit::box::kAcross)); }
+std::string Rule(int n) {
+  return std::string(static_cast<size_t>(n), static_cast<char>(kit::box::kAcross));
+}
 
 const std::string kFieldsText = Rule(1) + " Fields " + Rule(12);
 const std::string kEnteredByText = Rule(3) + " Entered by " + Rule(9);
 const std::string kSortedByText = Rule(3) + " Sorted by " + Rule(10);
-const std::string kLinksText = "from " + Rule(3) + " to#" + static_cast<char>(kit::box::kCross) +
-                               Rule(1) + " to file";
+const std::string kLinksText =
+    "from " + Rule(3) + " to#" + static_cast<char>(kit::box::kCross) + Rule(1) + " to file";
 const std::string kLinksUnderText = Rule(1) + " Entered by " + Rule(1) + " PgDn PgUp";
 
 const kit::Label kFieldsHeading = {9, 58, kit::attr::kHighlight, kFieldsText};
@@ -168,8 +175,7 @@ const SettingsScreen kScreens[] = {
                            {8, 55, kit::attr::kHighlight, " to"},
                            {9, 55, kit::attr::kHighlight, kLinksText}}},
      .underList = {.labels = {{19, 55, kit::attr::kHighlight, kLinksUnderText}}},
-     .columns = {{55, kit::attr::kText, ShortNameColumn},
-                 {64, kit::attr::kHighlight, LinkColumn}},
+     .columns = {{55, kit::attr::kText, ShortNameColumn}, {64, kit::attr::kHighlight, LinkColumn}},
      .listEnd = 66,
      .barEnd = 63,
      .prompt = "[ESC]ape, [ENTER] - select, F1 - enter by, F3 - fields with same name ",
@@ -259,8 +265,9 @@ bool Designer::EditFieldSettings(records::ProgramItem& item) {
     ShowSettingsList(screen, item, from, to, fields, toFields, count, toCount);
 
     const int bar = fields.BarRow();
-    const kit::KeyEvent key = kit::AskOnBar({bar, 55, screen.barEnd, kit::attr::kText},
-                                            kit::attr::kText, screen.prompt, kit::help::kMaintenanceFields);
+    const kit::KeyEvent key =
+        kit::AskOnBar({bar, 55, screen.barEnd, kit::attr::kText}, kit::attr::kText, screen.prompt,
+                      kit::help::kMaintenanceFields);
     const int f = fields.UnderBar();
     if (key.IsEscape()) {
       if (screen.needsSortField) {

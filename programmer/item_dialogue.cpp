@@ -9,13 +9,13 @@
 #include "kit/attributes.h"
 #include "kit/box_chars.h"
 #include "kit/boxes.h"
+#include "kit/editors.h"
 #include "kit/help_pages.h"
+#include "kit/keyboard.h"
 #include "kit/layout.h"
 #include "kit/list_window.h"
-#include "kit/editors.h"
-#include "kit/prompts.h"
-#include "kit/keyboard.h"
 #include "kit/messages.h"
+#include "kit/prompts.h"
 #include "kit/screen.h"
 #include "programmer/designer.h"
 #include "programmer/field_settings.h"
@@ -56,8 +56,8 @@ std::optional<int> RunMenu(int line, int col1, int col2, const std::string& prom
   kit::ListWindow menu(MenuOptions(homeAndEnd));
   menu.PutBarOn(line, kLines);
   for (;;) {
-    const kit::KeyEvent key =
-        kit::AskOnBar({menu.BarRow(), col1, col2, kit::attr::kText}, kit::attr::kText, prompt, helpPage);
+    const kit::KeyEvent key = kit::AskOnBar({menu.BarRow(), col1, col2, kit::attr::kText},
+                                            kit::attr::kText, prompt, helpPage);
     if (key.IsEscape()) return std::nullopt;
     if (key.IsEnter()) return menu.UnderBar();
     if (auto digit = DigitChoice(key)) return digit;
@@ -133,11 +133,11 @@ bool Designer::EditItem(int line) {
       maintenanceShown = true;
       ClearWorkArea(7, 21);
       kit::PaintLayout(kMaintenanceMenu);
-      const std::optional<int> operation = RunMenu(
-          item.operation >= records::kSortFile && item.operation <= records::kCompressData
-              ? item.operation
-              : records::kSortFile,
-          60, 77, "SELECT", kit::help::kFileMaintenanceMenu, true);
+      const std::optional<int> operation =
+          RunMenu(item.operation >= records::kSortFile && item.operation <= records::kCompressData
+                      ? item.operation
+                      : records::kSortFile,
+                  60, 77, "SELECT", kit::help::kFileMaintenanceMenu, true);
       if (!operation) continue;
       if (*operation != item.operation) ClearSettings(item, false);
       item.operation = static_cast<int16_t>(*operation);
@@ -183,8 +183,8 @@ bool Designer::PickDefinition(ProgramItem& item) {
   for (int step = 0; step < picks; ++step) {
     if (maintenance) {
       const char* label = item.operation != records::kAddDataToEof ? "file "
-                          : step == 0                             ? "from file"
-                                                                  : "to file  ";
+                          : step == 0                              ? "from file"
+                                                                   : "to file  ";
       kit::WriteLine(8, 64, kit::attr::kHighlight, label);
     }
     auto n = PickFrom(names, count);

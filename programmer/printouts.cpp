@@ -7,10 +7,10 @@
 #include "kit/attributes.h"
 #include "kit/dates.h"
 #include "kit/help_pages.h"
-#include "kit/prompts.h"
 #include "kit/keyboard.h"
 #include "kit/messages.h"
 #include "kit/printer.h"
+#include "kit/prompts.h"
 #include "kit/screen.h"
 #include "programmer/definitions_printout.h"
 #include "programmer/designer.h"
@@ -106,9 +106,12 @@ void Designer::PrintDefinitions() {
       out.push_back(def ? def->name : records::LString<20>{});
     }
   };
-  names(DefinitionFile::kCharts, [&](int r) { return definitions_.Chart(r); }, all.charts);
-  names(DefinitionFile::kScreens, [&](int r) { return definitions_.Screen(r); }, all.screens);
-  names(DefinitionFile::kReports, [&](int r) { return definitions_.Report(r); }, all.reports);
+  names(
+      DefinitionFile::kCharts, [&](int r) { return definitions_.Chart(r); }, all.charts);
+  names(
+      DefinitionFile::kScreens, [&](int r) { return definitions_.Screen(r); }, all.screens);
+  names(
+      DefinitionFile::kReports, [&](int r) { return definitions_.Report(r); }, all.reports);
   const int files = definitions_.Count(DefinitionFile::kFiles);
   for (int r = 1; r <= files; ++r) {
     const auto file = definitions_.File(r);

@@ -11,8 +11,8 @@
 #include "kit/help_viewer.h"
 #include "kit/keyboard.h"
 #include "kit/layout.h"
-#include "kit/prompts.h"
 #include "kit/messages.h"
+#include "kit/prompts.h"
 #include "kit/screen.h"
 #include "programmer/designer.h"
 #include "programmer/item_text.h"
@@ -169,16 +169,21 @@ Designer::EditorResult Designer::EditProgram(int n) {
     if (key.IsScan(kit::kF2)) {
       // Only an empty last line may fall off the end.
       if (items_.back().kind == records::kEmptyItem) {
-        const kit::KeyEvent where = kit::GetKey(kit::attr::kText, "[B]efore or [A]fter current line");
-        const size_t insertAt = where.IsLetter('B') ? at : where.IsLetter('A') ? at + 1 : items_.size();
+        const kit::KeyEvent where =
+            kit::GetKey(kit::attr::kText, "[B]efore or [A]fter current line");
+        const size_t insertAt = where.IsLetter('B')   ? at
+                                : where.IsLetter('A') ? at + 1
+                                                      : items_.size();
         if (insertAt < items_.size()) {
-          std::move_backward(items_.begin() + static_cast<long>(insertAt), items_.end() - 1, items_.end());
+          std::move_backward(items_.begin() + static_cast<long>(insertAt), items_.end() - 1,
+                             items_.end());
           items_[insertAt] = records::ProgramItem{};
         }
         DrawWorkArea();
       }
     } else if (key.IsScan(kit::kF3)) {
-      std::move(items_.begin() + static_cast<long>(at) + 1, items_.end(), items_.begin() + static_cast<long>(at));
+      std::move(items_.begin() + static_cast<long>(at) + 1, items_.end(),
+                items_.begin() + static_cast<long>(at));
       items_.back() = records::ProgramItem{};
       DrawWorkArea();
     } else if (key.IsEnter()) {

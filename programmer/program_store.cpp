@@ -102,7 +102,8 @@ std::string RefusalMessage(const records::LoadRefusal& refusal) {
 }
 
 std::optional<ProgramStore> ProgramStore::Open() {
-  auto file = records::RecordFile::Open(records::kProgramsFileName, records::kProgramRecordLength, true);
+  auto file =
+      records::RecordFile::Open(records::kProgramsFileName, records::kProgramRecordLength, true);
   if (!file) return std::nullopt;
   auto all = file->ReadAll();
   if (!all) return std::nullopt;
@@ -133,7 +134,8 @@ std::optional<std::string> ProgramStore::RefuseName(int n, const records::LStrin
     case records::ProgramNameCheck::kFine: return std::nullopt;
     // A name whose program file another program already has is taken too.
     case records::ProgramNameCheck::kNameUsed:
-    case records::ProgramNameCheck::kFileOfAnother: return std::string("Program name already used ");
+    case records::ProgramNameCheck::kFileOfAnother:
+      return std::string("Program name already used ");
     default: return std::string("PROGRAM NAME CAN NOT NAME A FILE  ");
   }
 }
@@ -174,7 +176,8 @@ std::optional<std::string> ProgramStore::Delete(int n, const records::UsedDefini
                                                 const DefinitionFiles& definitions) {
   if (n < 1 || n > static_cast<int>(programs_.size())) return std::nullopt;
   std::vector<records::ProgramRecord> programs = programs_;
-  const std::string removeName = records::ProgramFileName(programs[static_cast<size_t>(n - 1)].name);
+  const std::string removeName =
+      records::ProgramFileName(programs[static_cast<size_t>(n - 1)].name);
   programs.erase(programs.begin() + (n - 1));
   return Commit(std::move(programs), "", {}, removeName, uses, {}, definitions);
 }
@@ -195,10 +198,14 @@ std::optional<std::string> ProgramStore::Commit(std::vector<records::ProgramReco
   change.removeName = removeName;
   change.programsFile = ProgramsFileBytes(programs);
   bool unreadable = false;
-  CountChanges(DefinitionFile::kFiles, before.files, after.files, definitions, change.counts, unreadable);
-  CountChanges(DefinitionFile::kScreens, before.screens, after.screens, definitions, change.counts, unreadable);
-  CountChanges(DefinitionFile::kReports, before.reports, after.reports, definitions, change.counts, unreadable);
-  CountChanges(DefinitionFile::kCharts, before.charts, after.charts, definitions, change.counts, unreadable);
+  CountChanges(DefinitionFile::kFiles, before.files, after.files, definitions, change.counts,
+               unreadable);
+  CountChanges(DefinitionFile::kScreens, before.screens, after.screens, definitions, change.counts,
+               unreadable);
+  CountChanges(DefinitionFile::kReports, before.reports, after.reports, definitions, change.counts,
+               unreadable);
+  CountChanges(DefinitionFile::kCharts, before.charts, after.charts, definitions, change.counts,
+               unreadable);
   if (unreadable) return std::string("DEFINITION FILES CANNOT BE READ  ");
   // Once committed the change stands, even when it could not be applied to every file yet.
   if (!records::CommitProgramChange(change) && !records::ProgramChangePending()) {

@@ -31,7 +31,9 @@ class ProgramStore {
 
   // The programs the designer works with: the first 101 records.
   int Count() const;
-  const records::ProgramRecord& Program(int n) const { return programs_.at(static_cast<size_t>(n - 1)); }
+  const records::ProgramRecord& Program(int n) const {
+    return programs_.at(static_cast<size_t>(n - 1));
+  }
 
   // The contents of a program's file: nothing when there is none; the message to show when it
   // exists but cannot be read.
@@ -68,7 +70,8 @@ class ProgramStore {
   std::vector<records::ProgramRecord> programs_;  // every record of PLORVEN
 };
 
-// What the user is told while a committed change cannot be applied: "LVPROG.JNL CANNOT BE APPLIED  ".
+// What the user is told while a committed change cannot be applied: "LVPROG.JNL CANNOT BE APPLIED
+// ".
 std::string JournalMessage();
 
 // The message of a program the load refuses.

@@ -32,17 +32,10 @@ struct RecordLayout<ChartDefinition> {
   using R = ChartDefinition;
   static constexpr int kLength = kChartLength;
   static constexpr FieldSpec<R> kFields[] = {
-      Field<&R::name>(0),
-      Field<&R::reserved21>(21),
-      Field<&R::dataFileName>(22),
-      Field<&R::reserved43>(43),
-      Field<&R::heading>(44),
-      Field<&R::reserved85>(85),
-      Field<&R::xField>(86),
-      Field<&R::yField>(87),
-      Field<&R::usageCount>(88),
-      Field<&R::chartByte>(90),
-      Field<&R::reserved91>(91),
+      Field<&R::name>(0),        Field<&R::reserved21>(21), Field<&R::dataFileName>(22),
+      Field<&R::reserved43>(43), Field<&R::heading>(44),    Field<&R::reserved85>(85),
+      Field<&R::xField>(86),     Field<&R::yField>(87),     Field<&R::usageCount>(88),
+      Field<&R::chartByte>(90),  Field<&R::reserved91>(91),
   };
 };
 static_assert(CoversEveryByteOnce<ChartDefinition>());

@@ -17,7 +17,6 @@ namespace {
 constexpr size_t kBlockBytes = 4096 * kDataRecordLength;
 constexpr size_t kWriteBytes = kBlockBytes;
 
-
 // Pieces gathered at most before they are written, and bytes of records in place gathered
 // before they are written. Records in place come in long runs (short ones are copied), so the
 // pieces are few and large: one write each.
@@ -104,8 +103,7 @@ bool DataFile::Write(int n, RecordView rec) {
   return false;
 }
 
-DataFileReader::DataFileReader(const DataFile& file)
-    : fd_(file.Descriptor()), size_(file.Size()) {
+DataFileReader::DataFileReader(const DataFile& file) : fd_(file.Descriptor()), size_(file.Size()) {
 #ifdef POSIX_FADV_SEQUENTIAL
   if (fd_ >= 0) posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif
@@ -150,8 +148,7 @@ DataFileWriter::DataFileWriter(int fd, std::string name, bool ownsFile)
 
 std::optional<DataFileWriter> DataFileWriter::Create(const std::string& name) {
   if (name.empty()) return std::nullopt;
-  const int fd =
-      CurrentFileIo().Open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int fd = CurrentFileIo().Open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return std::nullopt;
   return DataFileWriter(fd, name, true);
 }

@@ -73,7 +73,7 @@ class DataFileReader {
   bool Fill();
 
   int fd_;
-  long long size_;     // bytes to read, fixed when the reader is made
+  long long size_;        // bytes to read, fixed when the reader is made
   long long offset_ = 0;  // file offset of the block in the buffer
   std::vector<uint8_t> block_;
   size_t used_ = 0;    // bytes of the block handed out

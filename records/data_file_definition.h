@@ -32,7 +32,7 @@ struct FieldSlot {
 struct DataFileDefinition {
   int16_t fileNumber = 0;  // 1000..9898
   LString<20> name;
-  uint8_t reserved = 0;  // carried through
+  uint8_t reserved = 0;                        // carried through
   std::array<FieldSlot, kMaxFields> fields{};  // field i (1..100) at index i - 1
   int16_t usageCount = 0;
 
@@ -54,7 +54,7 @@ struct RecordLayout<DataFileDefinition> {
       Field<&R::fileNumber>(0),
       Field<&R::name>(2),
       Field<&R::reserved>(23),
-      EachField<&R::fields, &S::name>(24, 16),  // field i at 8 + 16 i
+      EachField<&R::fields, &S::name>(24, 16),   // field i at 8 + 16 i
       EachField<&R::fields, &S::kind>(1624, 1),  // field i at 1623 + i
       EachField<&R::fields, &S::size>(1724, 1),
       EachField<&R::fields, &S::decimals>(1824, 1),

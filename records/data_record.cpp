@@ -8,10 +8,7 @@
 #include "records/text.h"
 
 namespace records {
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 FieldSpan FieldBounds(const DataFileDefinition& def, int n) {
   if (n < 1 || n > kMaxFields) return {};

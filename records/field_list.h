@@ -139,8 +139,8 @@ struct SlotAccess {
 template <class Access>
 constexpr FieldSpec<typename Access::Record> SpecOf(int offset, int stride) {
   constexpr int width = Access::Codec::kWidth;
-  return {Access::Codec::kType, offset,       Access::kCount, stride > 0 ? stride : width,
-          width,                &Access::Get, &Access::Put,   Access::Key()};
+  return {Access::Codec::kType, offset,       Access::kCount, stride > 0 ? stride : width, width,
+          &Access::Get,         &Access::Put, Access::Key()};
 }
 
 template <class Access>

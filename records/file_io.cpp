@@ -142,7 +142,8 @@ bool WriteFully(int fd, const uint8_t* buf, size_t len, off_t at) {
 }
 
 bool AppendFully(int fd, const uint8_t* buf, size_t len) {
-  return WriteAllOf(len, [&](size_t done) { return CurrentFileIo().Write(fd, buf + done, len - done); });
+  return WriteAllOf(len,
+                    [&](size_t done) { return CurrentFileIo().Write(fd, buf + done, len - done); });
 }
 
 std::optional<Bytes> ReadToEnd(int fd) {

@@ -107,9 +107,7 @@ std::string ElementText(const LinePlace& p, const uint8_t* at) {
 void TakeElement(const LinePlace& p, std::string_view line, int position, uint8_t* at) {
   const int positions = FormWidth(p.form, p.width);
   switch (p.form) {
-    case LineForm::kC33:
-      SetIntAt(p, at, FromC33(TextAt(line, position, 1)[0]));
-      return;
+    case LineForm::kC33: SetIntAt(p, at, FromC33(TextAt(line, position, 1)[0])); return;
     case LineForm::kText: {
       const std::string text = TextAt(line, position, positions);
       if (IsBlank(text)) {
@@ -128,15 +126,9 @@ void TakeElement(const LinePlace& p, std::string_view line, int position, uint8_
       SetTextAt(at, TextAt(line, position, std::min(present, positions)));
       return;
     }
-    case LineForm::kFlag:
-      SetIntAt(p, at, TextAt(line, position, 1) == "1" ? 1 : 0);
-      return;
-    case LineForm::kChar:
-      at[0] = static_cast<uint8_t>(TextAt(line, position, 1)[0]);
-      return;
-    case LineForm::kNumber4:
-      SetIntAt(p, at, ReadNumber(TextAt(line, position, 4)));
-      return;
+    case LineForm::kFlag: SetIntAt(p, at, TextAt(line, position, 1) == "1" ? 1 : 0); return;
+    case LineForm::kChar: at[0] = static_cast<uint8_t>(TextAt(line, position, 1)[0]); return;
+    case LineForm::kNumber4: SetIntAt(p, at, ReadNumber(TextAt(line, position, 4))); return;
   }
 }
 

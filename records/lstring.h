@@ -17,7 +17,7 @@ struct LString {
   static constexpr int kCapacity = N;
   static constexpr int kSize = N + 1;  // bytes taken in a record
 
-  uint8_t length = 0;             // 0..N once read or set
+  uint8_t length = 0;              // 0..N once read or set
   std::array<uint8_t, N> chars{};  // positions 1..N; chars[0] is position 1
 
   // Characters 1..length (raw bytes, code page 437).

@@ -75,7 +75,8 @@ class Reader {
   Bytes Blob() {
     const size_t n = U32();
     if (!Need(n)) return {};
-    Bytes b(in_.begin() + static_cast<ptrdiff_t>(at_), in_.begin() + static_cast<ptrdiff_t>(at_ + n));
+    Bytes b(in_.begin() + static_cast<ptrdiff_t>(at_),
+            in_.begin() + static_cast<ptrdiff_t>(at_ + n));
     at_ += n;
     return b;
   }
@@ -89,7 +90,6 @@ class Reader {
   size_t at_ = 0;
   bool ok_ = true;
 };
-
 
 bool SetCount(const UsageCountChange& c) {
   auto file = RecordFile::Open(c.fileName, c.recordLength, false);

@@ -53,37 +53,26 @@ constexpr LinePlace kScreenPlaces[] = {
 
 using P = ReportDefinition;
 constexpr LinePlace kReportPlaces[] = {
-    Place<&P::name>(0, 6, F::kText),
-    Place<&P::selectionFields>(0, 26, F::kC33),
-    Place<&P::sortFields>(0, 29, F::kC33),
-    Place<&P::listingType>(0, 31, F::kFlag),
-    Place<&P::linesPerPage>(0, 32, F::kC33),
-    Place<&P::columns>(0, 33, F::kC33),
-    Place<&P::rows>(0, 133, F::kC33),
-    Place<&P::heading>(1, 5, F::kText),
-    Place<&P::includeTotal>(1, 45, F::kC33),
-    Place<&P::includeName>(1, 145, F::kC33),
+    Place<&P::name>(0, 6, F::kText),         Place<&P::selectionFields>(0, 26, F::kC33),
+    Place<&P::sortFields>(0, 29, F::kC33),   Place<&P::listingType>(0, 31, F::kFlag),
+    Place<&P::linesPerPage>(0, 32, F::kC33), Place<&P::columns>(0, 33, F::kC33),
+    Place<&P::rows>(0, 133, F::kC33),        Place<&P::heading>(1, 5, F::kText),
+    Place<&P::includeTotal>(1, 45, F::kC33), Place<&P::includeName>(1, 145, F::kC33),
 };
 
 using G = ChartDefinition;
 constexpr LinePlace kChartPlaces[] = {
-    Place<&G::name>(0, 6, F::kText),
-    Place<&G::heading>(0, 26, F::kText),
-    Place<&G::xField>(0, 66, F::kC33),
-    Place<&G::yField>(0, 67, F::kC33),
+    Place<&G::name>(0, 6, F::kText),      Place<&G::heading>(0, 26, F::kText),
+    Place<&G::xField>(0, 66, F::kC33),    Place<&G::yField>(0, 67, F::kC33),
     Place<&G::chartByte>(0, 68, F::kC33),
 };
 
 using I = ProgramItem;
 constexpr LinePlace kItemPlaces[] = {
-    Place<&I::kind>(0, 5, F::kC33),
-    Place<&I::definition>(0, 6, F::kC33),
-    Place<&I::fileIndex>(0, 7, F::kC33),
-    Place<&I::secondFile>(0, 8, F::kC33),
-    Place<&I::operation>(0, 9, F::kC33),
-    Place<&I::reserved>(0, 10, F::kC33),
-    Place<&I::sortField1>(0, 11, F::kC33),
-    Place<&I::sortField2>(0, 12, F::kC33),
+    Place<&I::kind>(0, 5, F::kC33),        Place<&I::definition>(0, 6, F::kC33),
+    Place<&I::fileIndex>(0, 7, F::kC33),   Place<&I::secondFile>(0, 8, F::kC33),
+    Place<&I::operation>(0, 9, F::kC33),   Place<&I::reserved>(0, 10, F::kC33),
+    Place<&I::sortField1>(0, 11, F::kC33), Place<&I::sortField2>(0, 12, F::kC33),
     Place<&I::settings>(0, 13, F::kC33),
 };
 
@@ -254,8 +243,10 @@ ProgramContents ProgramLineReader::Finish() {
     contents_.cutShort = true;
   }
   // Names are given once every file block is read: a block may come before the file it names.
-  for (ScreenBlock& b : contents_.screens) b.screen.dataFileName = FileNameAt(contents_, b.fileIndex);
-  for (ReportBlock& b : contents_.reports) b.report.dataFileName = FileNameAt(contents_, b.fileIndex);
+  for (ScreenBlock& b : contents_.screens)
+    b.screen.dataFileName = FileNameAt(contents_, b.fileIndex);
+  for (ReportBlock& b : contents_.reports)
+    b.report.dataFileName = FileNameAt(contents_, b.fileIndex);
   for (ChartBlock& b : contents_.charts) b.chart.dataFileName = FileNameAt(contents_, b.fileIndex);
   ProgramContents out = std::move(contents_);
   contents_ = ProgramContents{};

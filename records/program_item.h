@@ -67,14 +67,9 @@ struct RecordLayout<ProgramItem> {
   using R = ProgramItem;
   static constexpr int kLength = kProgramItemLength;
   static constexpr FieldSpec<R> kFields[] = {
-      Field<&R::kind>(0),
-      Field<&R::definition>(2),
-      Field<&R::fileIndex>(4),
-      Field<&R::secondFile>(6),
-      Field<&R::operation>(8),
-      Field<&R::reserved>(10),
-      Field<&R::sortField1>(12),
-      Field<&R::sortField2>(14),
+      Field<&R::kind>(0),        Field<&R::definition>(2),  Field<&R::fileIndex>(4),
+      Field<&R::secondFile>(6),  Field<&R::operation>(8),   Field<&R::reserved>(10),
+      Field<&R::sortField1>(12), Field<&R::sortField2>(14),
       Field<&R::settings>(16),  // field i at 14 + 2 i
       Field<&R::unused>(216),
   };

@@ -18,11 +18,11 @@ std::string ProgramFileName(const LString<8>& name);
 
 enum class ProgramNameCheck {
   kFine,
-  kNameUsed,          // another program has exactly this name
-  kNoFileName,        // empty, or a blank first: the file name would be ".DAT"
-  kLeadingDot,        // the file would be hidden, or climb out of the directory
-  kNotAPlainName,     // a path separator (/ or \) or a control character before the first blank
-  kFileOfAnother,     // another program's name gives the same file name
+  kNameUsed,       // another program has exactly this name
+  kNoFileName,     // empty, or a blank first: the file name would be ".DAT"
+  kLeadingDot,     // the file would be hidden, or climb out of the directory
+  kNotAPlainName,  // a path separator (/ or \) or a control character before the first blank
+  kFileOfAnother,  // another program's name gives the same file name
 };
 
 // Checks a program name against the names of the other programs (the program's own record left

@@ -117,13 +117,13 @@ std::variant<LoadedProgram, LoadRefusal> LoadProgram(const ProgramContents& c,
     AddOnce(used.files, record);
   }
 
-  if (auto refusal = FindBlocks(c.screens, &ScreenBlock::screen, tables.screens,
-                                LoadProblem::kMissingScreen, dataFiles.byScreen, tables, used,
-                                blocks.screens, used.screens))
+  if (auto refusal =
+          FindBlocks(c.screens, &ScreenBlock::screen, tables.screens, LoadProblem::kMissingScreen,
+                     dataFiles.byScreen, tables, used, blocks.screens, used.screens))
     return *refusal;
-  if (auto refusal = FindBlocks(c.reports, &ReportBlock::report, tables.reports,
-                                LoadProblem::kMissingReport, dataFiles.byReport, tables, used,
-                                blocks.reports, used.reports))
+  if (auto refusal =
+          FindBlocks(c.reports, &ReportBlock::report, tables.reports, LoadProblem::kMissingReport,
+                     dataFiles.byReport, tables, used, blocks.reports, used.reports))
     return *refusal;
   if (auto refusal =
           FindBlocks(c.charts, &ChartBlock::chart, tables.charts, LoadProblem::kMissingChart,

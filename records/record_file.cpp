@@ -24,8 +24,7 @@ std::optional<off_t> SizeOf(int fd) {
 
 }  // namespace
 
-std::optional<RecordFile> RecordFile::Open(const std::string& name, int recordLength,
-                                           bool create) {
+std::optional<RecordFile> RecordFile::Open(const std::string& name, int recordLength, bool create) {
   if (recordLength <= 0 || name.empty()) return std::nullopt;
   FileIo& io = CurrentFileIo();
   int fd = io.Open(name, O_RDWR | O_CLOEXEC, 0);
@@ -137,8 +136,7 @@ std::optional<FileReplacement> FileReplacement::Start(const std::string& name,
   struct stat old {};
   const bool hadOld = stat(name.c_str(), &old) == 0;
   if (hadOld) mode = old.st_mode & 07777;
-  const int fd =
-      CurrentFileIo().Open(scratchName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int fd = CurrentFileIo().Open(scratchName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return std::nullopt;
   return FileReplacement(fd, name, scratchName, hadOld, mode);
 }

@@ -113,7 +113,10 @@ class FileReplacement {
 
  private:
   FileReplacement(int fd, std::string name, std::string scratchName, bool hadOld, mode_t mode)
-      : fd_(fd), name_(std::move(name)), scratch_(std::move(scratchName)), hadOld_(hadOld),
+      : fd_(fd),
+        name_(std::move(name)),
+        scratch_(std::move(scratchName)),
+        hadOld_(hadOld),
         mode_(mode) {}
   bool Flush();
 

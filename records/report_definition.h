@@ -28,8 +28,8 @@ struct ReportDefinition {
   uint8_t linesPerPage = 0;  // 0..99
   LString<20> dataFileName;  // the name of a FLORVEN definition
   uint8_t reserved95 = 0;
-  std::array<int16_t, 100> columns{};  // 0..999
-  std::array<int16_t, 100> rows{};     // 0..999
+  std::array<int16_t, 100> columns{};       // 0..999
+  std::array<int16_t, 100> rows{};          // 0..999
   std::array<int16_t, 100> includeTotal{};  // 1 yes, 0 no
   std::array<int16_t, 100> includeName{};   // 1 yes, 0 no
   int16_t usageCount = 0;
@@ -42,22 +42,12 @@ struct RecordLayout<ReportDefinition> {
   using R = ReportDefinition;
   static constexpr int kLength = kReportLength;
   static constexpr FieldSpec<R> kFields[] = {
-      Field<&R::reserved0>(0),
-      Field<&R::name>(2),
-      Field<&R::reserved23>(23),
-      Field<&R::heading>(24),
-      Field<&R::reserved65>(65),
-      Field<&R::selectionFields>(66),
-      Field<&R::reserved69>(69),
-      Field<&R::sortFields>(70),
-      Field<&R::listingType>(72),
-      Field<&R::linesPerPage>(73),
-      Field<&R::dataFileName>(74),
-      Field<&R::reserved95>(95),
+      Field<&R::reserved0>(0),     Field<&R::name>(2),           Field<&R::reserved23>(23),
+      Field<&R::heading>(24),      Field<&R::reserved65>(65),    Field<&R::selectionFields>(66),
+      Field<&R::reserved69>(69),   Field<&R::sortFields>(70),    Field<&R::listingType>(72),
+      Field<&R::linesPerPage>(73), Field<&R::dataFileName>(74),  Field<&R::reserved95>(95),
       Field<&R::columns>(96),  // field i at 94 + 2 i
-      Field<&R::rows>(296),
-      Field<&R::includeTotal>(496),
-      Field<&R::includeName>(696),
+      Field<&R::rows>(296),        Field<&R::includeTotal>(496), Field<&R::includeName>(696),
       Field<&R::usageCount>(896),
   };
 };

@@ -41,22 +41,12 @@ struct RecordLayout<ScreenDefinition> {
   using R = ScreenDefinition;
   static constexpr int kLength = kScreenLength;
   static constexpr FieldSpec<R> kFields[] = {
-      Field<&R::name>(0),
-      Field<&R::reserved21>(21),
-      Field<&R::dataFileName>(22),
-      Field<&R::reserved43>(43),
-      Field<&R::enteredBy>(44),
-      Field<&R::reserved45>(45),
+      Field<&R::name>(0),        Field<&R::reserved21>(21),        Field<&R::dataFileName>(22),
+      Field<&R::reserved43>(43), Field<&R::enteredBy>(44),         Field<&R::reserved45>(45),
       Field<&R::columns>(46),  // field i at 45 + i
-      Field<&R::rows>(146),
-      Field<&R::operand1>(246),
-      Field<&R::operation>(346),
-      Field<&R::operand2>(446),
-      Field<&R::calculationOrder>(546),
-      Field<&R::usageCount>(646),
-      Field<&R::helpField>(648),
-      Field<&R::screenType>(649),
-      Field<&R::reserved650>(650),
+      Field<&R::rows>(146),      Field<&R::operand1>(246),         Field<&R::operation>(346),
+      Field<&R::operand2>(446),  Field<&R::calculationOrder>(546), Field<&R::usageCount>(646),
+      Field<&R::helpField>(648), Field<&R::screenType>(649),       Field<&R::reserved650>(650),
   };
 };
 static_assert(CoversEveryByteOnce<ScreenDefinition>());

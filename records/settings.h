@@ -45,14 +45,10 @@ struct RecordLayout<SettingsRecord> {
   using R = SettingsRecord;
   static constexpr int kLength = kSettingsLength;
   static constexpr FieldSpec<R> kFields[] = {
-      Field<&R::companyName>(0),
-      Field<&R::alignment1>(31),
-      Field<&R::printerName>(32),
+      Field<&R::companyName>(0),   Field<&R::alignment1>(31),      Field<&R::printerName>(32),
       Field<&R::alignment2>(53),
       Field<&R::printerCodes>(54),  // code k at 54 + 6 (k - 1)
-      Field<&R::reserved>(120),
-      Field<&R::nextFileNumber>(200),
-      Field<&R::unused>(202),
+      Field<&R::reserved>(120),    Field<&R::nextFileNumber>(200), Field<&R::unused>(202),
   };
 };
 static_assert(CoversEveryByteOnce<SettingsRecord>());

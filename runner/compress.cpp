@@ -30,7 +30,8 @@ struct KeyRanges {
   std::string Of(const uint8_t* rec) const {
     std::string key(reinterpret_cast<const char*>(rec), static_cast<size_t>(aEnd + 1));
     if (bEnd >= bStart) {
-      key.append(reinterpret_cast<const char*>(rec) + bStart, static_cast<size_t>(bEnd - bStart + 1));
+      key.append(reinterpret_cast<const char*>(rec) + bStart,
+                 static_cast<size_t>(bEnd - bStart + 1));
     }
     return key;
   }
@@ -100,7 +101,10 @@ FieldRange RangeOf(const WorkingField& f) {
     if (!FitsField(negative ? -1 : 1, f.size, f.decimals)) return int64_t{0};
     while (lo < hi) {
       const int64_t mid = lo + (hi - lo + 1) / 2;
-      if (FitsField(negative ? -mid : mid, f.size, f.decimals)) lo = mid; else hi = mid - 1;
+      if (FitsField(negative ? -mid : mid, f.size, f.decimals))
+        lo = mid;
+      else
+        hi = mid - 1;
     }
     return lo;
   };
@@ -211,7 +215,8 @@ CompressOutcome CompressByTable(const records::RecordArray& records,
     }
     const uint32_t s = order[k];
     const uint8_t* rec = records[s].data();
-    Slot& slot = table.Find(h, [&](uint32_t leader) { return key.Equal(records[leader].data(), rec); });
+    Slot& slot =
+        table.Find(h, [&](uint32_t leader) { return key.Equal(records[leader].data(), rec); });
     if (slot.record == kEmpty) {
       placeOf[s] = static_cast<uint32_t>(leaders.size());
       table.Fill(slot, s, h);
@@ -260,8 +265,7 @@ CompressOutcome CompressByTable(const records::RecordArray& records,
           }
           break;
         }
-        default:
-          break;
+        default: break;
       }
     }
   }

@@ -23,7 +23,8 @@ kit::Edited<std::string> EditField(const records::FieldSlot& slot, int row, int 
         kit::Beep();
       }
     default:
-      return {std::string(current), kit::GetKey(kit::attr::kPrompt, "Press any key to continue,  ")};
+      return {std::string(current),
+              kit::GetKey(kit::attr::kPrompt, "Press any key to continue,  ")};
   }
 }
 

@@ -21,6 +21,8 @@ bool NumberFitsField(int64_t value, int size, int decimals) {
   return static_cast<int>(NumberFieldText(value, size, decimals).size()) <= width;
 }
 
-std::string DateFieldText(std::string_view typed) { return AlphaFieldText(typed, records::kDateSize); }
+std::string DateFieldText(std::string_view typed) {
+  return AlphaFieldText(typed, records::kDateSize);
+}
 
 }  // namespace runner

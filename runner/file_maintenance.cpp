@@ -19,7 +19,8 @@ void ClearWork(WorkSet& work, const std::vector<WorkingField>& fields) {
   }
 }
 
-bool AddToFile(records::DataFile& to, const WorkSet& work, const std::vector<WorkingField>& fields) {
+bool AddToFile(records::DataFile& to, const WorkSet& work,
+               const std::vector<WorkingField>& fields) {
   auto replacement = records::ContentsReplacement::Begin(to.Name());
   if (!replacement) return false;
   replacement->Expect(static_cast<size_t>(to.Count()) + work.Size());

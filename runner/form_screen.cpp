@@ -97,7 +97,8 @@ void ScreenItem::DrawForm() {
 
 void ScreenItem::ShowRecord(records::RecordView rec) {
   for (int i = 1; i <= records::kMaxFields; ++i) {
-    if (Column(i) > 0) kit::WriteLine(Row(i), Column(i) + kValueOffset, kit::attr::kBar, Text(rec, i));
+    if (Column(i) > 0)
+      kit::WriteLine(Row(i), Column(i) + kValueOffset, kit::attr::kBar, Text(rec, i));
   }
 }
 

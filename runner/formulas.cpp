@@ -47,7 +47,8 @@ FormulaResults Recalculate(const records::ScreenDefinition& s,
       const size_t k = static_cast<size_t>(i - 1);
       const int op1 = s.operand1[k];
       const int op2 = s.operand2[k];
-      if (op1 <= 0 || s.calculationOrder[k] != pass || def.field(i).kind != records::kNumberKind) continue;
+      if (op1 <= 0 || s.calculationOrder[k] != pass || def.field(i).kind != records::kNumberKind)
+        continue;
       if (mode == FormulaMode::kTakeBack && i != op1 && i != op2) continue;
       const double a = records::NumberOfText(records::FieldView(rec, layout(op1)));
       const double b = records::NumberOfText(records::FieldView(rec, layout(op2)));
@@ -63,8 +64,8 @@ FormulaResults Recalculate(const records::ScreenDefinition& s,
         results.tooLarge.push_back(i);
         continue;
       }
-      records::PutFieldText(rec, layout(i),
-                            NumberFieldText(static_cast<int64_t>(scaled), slot.size, slot.decimals));
+      records::PutFieldText(
+          rec, layout(i), NumberFieldText(static_cast<int64_t>(scaled), slot.size, slot.decimals));
       results.set.push_back(i);
     }
   }

@@ -9,9 +9,9 @@
 //
 // The arithmetic is in double precision. A result becomes the field's fixed-point value as
 // value x 10^decimals + 0.49, truncated toward zero (2.5 in a field without decimals is 2, 2.56
-// in one with a decimal is 2.6), written as the field's stored text; a negative result takes 0.49 off instead, so that
-// it rounds as its positive counterpart does (-1.2 is -1, and an exact -18 stays -18, where
-// adding 0.49 would make it -17). A division by 0 gives 0. A result that the field
+// in one with a decimal is 2.6), written as the field's stored text; a negative result takes 0.49
+// off instead, so that it rounds as its positive counterpart does (-1.2 is -1, and an exact -18
+// stays -18, where adding 0.49 would make it -17). A division by 0 gives 0. A result that the field
 // cannot hold (more integer digits than it has) leaves the field as it was: the caller tells the
 // user, so a total is never cut to its last digits unseen.
 #pragma once

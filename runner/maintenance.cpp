@@ -61,7 +61,8 @@ void ChangeFile(ItemRun& run) {
   const bool compress = op == records::kCompressData;
   const int first = compress ? 0 : run.item.sortField1;
   const int second = compress ? 0 : run.item.sortField2;
-  std::optional<SelectedRecords> selected = SelectRecords(run.file, run.data, 2, {first, second, 0});
+  std::optional<SelectedRecords> selected =
+      SelectRecords(run.file, run.data, 2, {first, second, 0});
   if (!selected) return;
   WorkSet& work = selected->work;
   kit::ShowWait();
@@ -93,8 +94,8 @@ void ChangeFile(ItemRun& run) {
       return;
     }
   } else {
-    const CompressOutcome out =
-        CompressWork(work, CompressKeyOf(run.file, run.item.sortField1, run.item.sortField2), fields);
+    const CompressOutcome out = CompressWork(
+        work, CompressKeyOf(run.file, run.item.sortField1, run.item.sortField2), fields);
     if (out.tooSmall != 0) {
       kit::ShowError(TooSmallMessage(run.file, out.tooSmall));
     } else if (!PutBackCompressed(run.data, work, out)) {

@@ -41,8 +41,7 @@ std::optional<std::string> ScreenFault(const records::ScreenDefinition& s) {
   return std::nullopt;
 }
 
-std::optional<std::string> ItemFault(const records::ProgramItem& item,
-                                     const CompiledProgram& p) {
+std::optional<std::string> ItemFault(const records::ProgramItem& item, const CompiledProgram& p) {
   if (!Within(item.fileIndex, p.files)) return "a file beyond the file blocks";
   // A negative field number is none, as 0 is.
   if (item.sortField1 > records::kMaxFields || item.sortField2 > records::kMaxFields) {

@@ -22,7 +22,9 @@ class ProgramList {
   explicit ProgramList(std::vector<records::ProgramRecord> programs);
 
   int Count() const { return static_cast<int>(programs_.size()); }
-  const records::ProgramRecord& Program(int n) const { return programs_[static_cast<size_t>(n - 1)]; }
+  const records::ProgramRecord& Program(int n) const {
+    return programs_[static_cast<size_t>(n - 1)];
+  }
 
   // Paints the list (the frame too unless it is on the screen already, titled with the company
   // name) and asks until ENTER or ESC: the number of the program chosen, nothing on ESC.

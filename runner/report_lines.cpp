@@ -307,9 +307,8 @@ std::vector<int64_t> PrintReport(const ReportLayout& layout, const ReportHeader&
 }
 
 void PrintAlignmentSample(const ReportLayout& layout, PrintSink& sink) {
-  PrintForm(layout, sink, [](const ReportField& f) {
-    return std::string(static_cast<size_t>(f.width), 'X');
-  });
+  PrintForm(layout, sink,
+            [](const ReportField& f) { return std::string(static_cast<size_t>(f.width), 'X'); });
 }
 
 }  // namespace runner

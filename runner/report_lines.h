@@ -43,8 +43,8 @@ struct ReportField {
   int row = 0;
   int col = 0;
   records::FieldSpan span;
-  int width = 0;     // its width in a record
-  int size = 0;      // as defined
+  int width = 0;  // its width in a record
+  int size = 0;   // as defined
   int decimals = 0;
   bool number = false;  // kind "N": totals sum the values, otherwise they count records
   bool total = false;   // include-total flag
@@ -62,8 +62,8 @@ struct ReportLayout {
   // The fields by row and column; a field without a row and a column (both 0) is not printed,
   // and of fields sharing a place only the lowest-numbered one is.
   std::vector<ReportField> order;
-  int width = 0;        // the greatest column's field: column + width - 1
-  std::string dashes;   // width "-" characters
+  int width = 0;       // the greatest column's field: column + width - 1
+  std::string dashes;  // width "-" characters
 };
 
 ReportLayout LayoutReport(const records::ReportDefinition& report,

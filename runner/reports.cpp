@@ -47,7 +47,8 @@ void RunReportItem(ItemRun& run) {
   kit::WriteLine(4, 20, kit::attr::kText, kSelectedBy);
 
   const auto& f = report.selectionFields;
-  std::optional<SelectedRecords> selected = SelectRecords(run.file, run.data, 3, {f[0], f[1], f[2]});
+  std::optional<SelectedRecords> selected =
+      SelectRecords(run.file, run.data, 3, {f[0], f[1], f[2]});
   if (!selected) return;
   WorkSet& work = selected->work;
   for (int field : report.sortFields) {

@@ -42,7 +42,7 @@ void Runner::RunProgram(int n) {
   if (plain) contents = records::ReadProgramFile(fileName);
   if (!contents) {
     kit::ShowError(plain && records::FileExists(fileName) ? fileName + " CANNOT BE READ  "
-                                                           : kMissingProgramFile + fileName);
+                                                          : kMissingProgramFile + fileName);
     return;
   }
   kit::ShowWait();

@@ -42,9 +42,9 @@ ScreenItem::ScreenItem(ItemRun& run)
       rec_(records::NewRecord()) {}
 
 void ScreenItem::Run() {
-  kit::FrameScreen(ScreenTitle(run_.settings.companyName.text(), screen_.name.text(),
-                               run_.item.operation),
-                   kit::attr::kText);
+  kit::FrameScreen(
+      ScreenTitle(run_.settings.companyName.text(), screen_.name.text(), run_.item.operation),
+      kit::attr::kText);
   // The work area and the side borders of the frame are the screen's.
   kit::FillArea({.top = 1, .left = 0, .bottom = 21, .right = 79}, ' ');
   kit::FillArea({.top = 0, .left = 0, .bottom = kit::kFrameBottomRow, .right = 0}, ' ');
@@ -82,8 +82,7 @@ kit::Edited<std::string> ScreenItem::Edit(int field, int row, int col, records::
   return EditField(Slot(field), row, col, Text(rec, field));
 }
 
-void ScreenItem::Store(records::DataRecord& rec, int field, const std::string& text,
-                       int lineRow) {
+void ScreenItem::Store(records::DataRecord& rec, int field, const std::string& text, int lineRow) {
   const bool number = Slot(field).kind == records::kNumberKind;
   if (number) Recalculate(FormulaMode::kTakeBack, rec, lineRow);
   records::PutFieldText(rec, layout_(field), text);

@@ -42,7 +42,8 @@ std::vector<int> EditingOrder(const records::ScreenDefinition& s, bool form) {
 }
 
 CalculationRange CalculationRangeOf(const records::ScreenDefinition& s) {
-  const auto [low, high] = std::minmax_element(s.calculationOrder.begin(), s.calculationOrder.end());
+  const auto [low, high] =
+      std::minmax_element(s.calculationOrder.begin(), s.calculationOrder.end());
   return {std::min<int>(9, *low), std::max<int>(0, *high)};
 }
 
@@ -51,7 +52,8 @@ std::string ScreenTitle(std::string_view company, std::string_view screen, int t
                                        " - FILE REVIEW"};
   const bool listed = transaction >= records::kInquiry && transaction <= records::kFileReview;
   return std::string(records::TrimBlanks(company)) + " - " +
-         std::string(records::TrimBlanks(screen)) + kTypes[listed ? transaction : records::kInquiry];
+         std::string(records::TrimBlanks(screen)) +
+         kTypes[listed ? transaction : records::kInquiry];
 }
 
 LineHeading LineHeadingOf(const records::ScreenDefinition& s,
@@ -83,7 +85,8 @@ std::string LineFieldShown(const records::ScreenDefinition& s,
   }
   const size_t room = static_cast<size_t>(std::max(0, last - col + 1));
   if (text.size() <= room) return std::string(text);
-  if (def.field(field).kind == records::kNumberKind) return std::string(text.substr(text.size() - room));
+  if (def.field(field).kind == records::kNumberKind)
+    return std::string(text.substr(text.size() - room));
   return std::string(text.substr(0, room));
 }
 

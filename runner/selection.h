@@ -49,10 +49,10 @@ bool IsSelected(const Selection& selection, records::RecordView rec);
 
 // How the asking of one range ended at the screen.
 enum class RangeEnd {
-  kBoth,            // "from" and "to" entered
-  kWholeFileAtFrom, // F7 at the "from" editor: the whole file, this range is not stored
-  kWholeFileAtTo,   // F7 at the "to" editor: this range is stored, then the whole file
-  kAbandoned,       // ESC at either editor
+  kBoth,             // "from" and "to" entered
+  kWholeFileAtFrom,  // F7 at the "from" editor: the whole file, this range is not stored
+  kWholeFileAtTo,    // F7 at the "to" editor: this range is stored, then the whole file
+  kAbandoned,        // ESC at either editor
 };
 
 struct RangeAnswer {
@@ -75,8 +75,8 @@ std::optional<Selection> AskSelection(const records::DataFileDefinition& def, in
 struct SplitCounts {
   int selected = 0;
   int others = 0;
-  int deleted = 0;   // skipped: in neither part
-  bool ok = true;    // false when the file could not be read or a part not kept
+  int deleted = 0;  // skipped: in neither part
+  bool ok = true;   // false when the file could not be read or a part not kept
 };
 
 // One pass over the file from record 1: each record that is not deleted goes to `selected` or to

@@ -30,8 +30,7 @@ static_assert(sizeof(Entry) == 12);
 // year-first order.
 class Keys {
  public:
-  Keys(const records::RecordArray& records, const std::vector<uint32_t>& order,
-       const SortKey& key)
+  Keys(const records::RecordArray& records, const std::vector<uint32_t>& order, const SortKey& key)
       : width_(static_cast<size_t>(key.span.Width())) {
     const bool date = key.date && width_ == records::kDateSize;
     bytes_.resize(order.size() * width_ + 8);  // room to read a whole chunk past the last key
@@ -119,8 +118,8 @@ void SortRange(Entry* entries, Entry* scratch, size_t n, size_t offset, const Ke
 SortKey SortKeyOf(const records::DataFileDefinition& def, int field) {
   SortKey key;
   key.span = records::FieldBounds(def, field);
-  key.date = field >= 1 && field <= records::kMaxFields && def.field(field).kind == records::kDateKind &&
-             key.span.Width() == records::kDateSize;
+  key.date = field >= 1 && field <= records::kMaxFields &&
+             def.field(field).kind == records::kDateKind && key.span.Width() == records::kDateSize;
   return key;
 }
 

@@ -7,15 +7,15 @@
 #include <new>
 #include <string>
 
+#include "kit/attributes.h"
 #include "kit/chain.h"
 #include "kit/console.h"
 #include "kit/directory_lock.h"
 #include "kit/frame.h"
+#include "kit/help_viewer.h"
 #include "kit/messages.h"
 #include "kit/program_parameter.h"
 #include "kit/terminal_backend.h"
-#include "kit/attributes.h"
-#include "kit/help_viewer.h"
 #include "records/program_changes.h"
 #include "records/record_file.h"
 

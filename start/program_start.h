@@ -31,8 +31,8 @@
 namespace start {
 
 enum class SettingsUse {
-  kReadOnly,        // LVDEF, LVPROG, LVRUN: must exist; LVDEF writes it back itself
-  kLoadAndCreate,   // LVMENU: created when missing, written back at once
+  kReadOnly,       // LVDEF, LVPROG, LVRUN: must exist; LVDEF writes it back itself
+  kLoadAndCreate,  // LVMENU: created when missing, written back at once
 };
 
 struct Program {

@@ -1,8 +1,9 @@
 // check_includes [TOP [GENERATED]]: checks every `#include "..."` of the sources under TOP (by
 // default the current directory) against the table of layers in TOP/README.md, and that no
 // components include each other round in a cycle. The sources under GENERATED (the headers the
-// build writes, such as kit/help_pages.h) count as files of the tree at the same paths. Prints each offence as file:line and ends with status 1
-// when there is one. Build directories and hidden ones are not looked at.
+// build writes, such as kit/help_pages.h) count as files of the tree at the same paths. Prints each
+// offence as file:line and ends with status 1 when there is one. Build directories and hidden ones
+// are not looked at.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>

@@ -46,9 +46,9 @@ std::optional<records::FieldSlot> ParseField(const std::string& fieldWord) {
   if (kind == records::kAlphaKind && (size < 1 || size > records::kMaxAlphaSize)) {
     return std::nullopt;
   }
-  if (kind == records::kNumberKind && (size < 0 || decimals < 0 ||
-                                       size + decimals > records::kMaxNumberDigits ||
-                                       size + decimals < 1)) {
+  if (kind == records::kNumberKind &&
+      (size < 0 || decimals < 0 || size + decimals > records::kMaxNumberDigits ||
+       size + decimals < 1)) {
     return std::nullopt;
   }
   if (limit > size + decimals) return std::nullopt;
@@ -85,9 +85,12 @@ std::vector<int> ValueDigits(const std::vector<std::string>& words) {
 
 RecordMaker::RecordMaker(const records::DataFileDefinition& def, uint64_t seed,
                          std::vector<int> valueDigits)
-    : def_(def), layout_(records::LayoutOf(def)), fields_(records::FieldCount(def)),
-      state_(seed * 0x9E3779B97F4A7C15ull + 1), valueDigits_(std::move(valueDigits)) {
-  static const char* syllables[] = {"BA", "KE", "LO", "MI", "NU", "RA", "SE", "TO",
+    : def_(def),
+      layout_(records::LayoutOf(def)),
+      fields_(records::FieldCount(def)),
+      state_(seed * 0x9E3779B97F4A7C15ull + 1),
+      valueDigits_(std::move(valueDigits)) {
+  static const char* syllables[] = {"BA", "KE", "LO",  "MI",  "NU",  "RA",  "SE",  "TO",
                                     "VI", "ZA", "DOR", "FEN", "GAL", "HUM", "JOR", "PIX"};
   for (int i = 0; i < kWordPool; ++i) {
     std::string w;
@@ -114,13 +117,14 @@ records::DataRecord RecordMaker::Next() {
     if (f.kind == records::kDateKind) {
       const int year = static_cast<int>((80 + Random() % 30) % 100);
       const int month = 1 + static_cast<int>(Random() % 12);
-      const int day = 1 + static_cast<int>(Random() % static_cast<uint64_t>(kit::MonthLength(month, year)));
+      const int day =
+          1 + static_cast<int>(Random() % static_cast<uint64_t>(kit::MonthLength(month, year)));
       text = kit::MakeDate(month, day, year);
     } else if (f.kind == records::kNumberKind) {
       int64_t limit = 1;
       const size_t at = static_cast<size_t>(n - 1);
-      const int digits = at < valueDigits_.size() && valueDigits_[at] > 0 ? valueDigits_[at]
-                                                                          : f.size + f.decimals;
+      const int digits =
+          at < valueDigits_.size() && valueDigits_[at] > 0 ? valueDigits_[at] : f.size + f.decimals;
       for (int d = 0; d < digits; ++d) limit *= 10;
       text = runner::NumberFieldText(static_cast<int64_t>(Random() % static_cast<uint64_t>(limit)),
                                      f.size, f.decimals);

@@ -9,7 +9,8 @@
 //                first, then the selected ones; flushed, renamed)
 //   key lookup   a form screen (inquiry): the key of the last record typed,  grep -F -m1 KEY FILE
 //                found by a scan of the file and shown, ESC
-//   sort         a file maintenance item sorting by two fields, the file     sort -s -k MAJOR -k MINOR
+//   sort         a file maintenance item sorting by two fields, the file     sort -s -k MAJOR -k
+//   MINOR
 //                written back whole                                          FILE
 // Each time is the whole run of a process, from its start to its end, the best of R runs (3 by
 // default); the data file is put back as generated (and flushed to disk) before each run of LVRUN
@@ -142,7 +143,8 @@ bool WritePrograms(const records::DataFileDefinition& def) {
   const records::Bytes settings = records::EncodeSettings(records::DefaultSettings());
   std::ofstream(records::kProgramsFileName, std::ios::binary) << plorven;
   std::ofstream(records::kSettingsFileName, std::ios::binary)
-      .write(reinterpret_cast<const char*>(settings.data()), static_cast<std::streamsize>(settings.size()));
+      .write(reinterpret_cast<const char*>(settings.data()),
+             static_cast<std::streamsize>(settings.size()));
   return true;
 }
 
@@ -170,10 +172,14 @@ int main(int argc, char** argv) {
   std::string lvrun = (fs::read_symlink("/proc/self/exe").parent_path() / "LVRUN").string();
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i];
-    if (a == "--records") count = std::atoi(argv[i + 1]);
-    else if (a == "--runs") runs = std::atoi(argv[i + 1]);
-    else if (a == "--dir") dir = argv[i + 1];
-    else if (a == "--lvrun") lvrun = fs::absolute(argv[i + 1]).string();
+    if (a == "--records")
+      count = std::atoi(argv[i + 1]);
+    else if (a == "--runs")
+      runs = std::atoi(argv[i + 1]);
+    else if (a == "--dir")
+      dir = argv[i + 1];
+    else if (a == "--lvrun")
+      lvrun = fs::absolute(argv[i + 1]).string();
   }
   if (count < 1 || runs < 1 || !fs::exists(lvrun)) {
     std::fprintf(stderr,
@@ -217,25 +223,31 @@ int main(int argc, char** argv) {
   Row("start-up", startup, "(to the program list)", 0, "under 20 ms");
 
   // SELECT: QTY from 10000 to 39999 (each number fills its field and so ends its editor).
-  const double select =
-      bench::BestSeconds([&] { return RunLvrun(lvrun, "<Enter>1000039999<Esc><Esc>"); }, runs, &ok, PutBack);
+  const double select = bench::BestSeconds(
+      [&] { return RunLvrun(lvrun, "<Enter>1000039999<Esc><Esc>"); }, runs, &ok, PutBack);
   const double copy = bench::BestSeconds([] { return Shell("cat D1000 > COPY"); }, runs, &ok);
   Row("selection", select, "cat > COPY (read + write)", copy, "at most 3");
   fs::remove("COPY");
 
   // LOOKUP: the key fills its field and so is entered. The lookup does not change the file.
   PutBack();
-  const double lookup = bench::BestSeconds([&] { return RunLvrun(lvrun, std::string("<Down><Enter>") + kLastKey + "<Dump:found><Esc><Esc>"); }, runs, &ok);
+  const double lookup = bench::BestSeconds(
+      [&] {
+        return RunLvrun(lvrun, std::string("<Down><Enter>") + kLastKey + "<Dump:found><Esc><Esc>");
+      },
+      runs, &ok);
   const bool found = ReadFile("DUMPS").find("Press any key to continue,  ") != std::string::npos;
-  const double grep = bench::BestSeconds([] { return Shell(std::string("grep -F -m1 ") + kLastKey + " D1000 > /dev/null"); }, runs, &ok);
+  const double grep = bench::BestSeconds(
+      [] { return Shell(std::string("grep -F -m1 ") + kLastKey + " D1000 > /dev/null"); }, runs,
+      &ok);
   Row("key lookup", lookup, "grep -F -m1", grep, "at most 0.5");
 
   // SORT: by QTY (the first sort field), then NAME (the second, the major order).
   const std::string sortCommand = "LC_ALL=C sort -s" + SortKeyOption(*def, 1) +
                                   SortKeyOption(*def, 5) + " " + kPristine + " -o SORTED.GNU";
   const double gnuSort = bench::BestSeconds([&] { return Shell(sortCommand); }, runs, &ok);
-  const double sort =
-      bench::BestSeconds([&] { return RunLvrun(lvrun, "<Down><Down><Enter> <Esc>"); }, runs, &ok, PutBack);
+  const double sort = bench::BestSeconds(
+      [&] { return RunLvrun(lvrun, "<Down><Down><Enter> <Esc>"); }, runs, &ok, PutBack);
   const bool sorted = ReadFile(kFile) == ReadFile("SORTED.GNU");
   if (sorted) {
     Row("sort", sort, "sort -s (two keys)", gnuSort, "at most 0.35");

@@ -191,8 +191,8 @@ ParsedText ParseHelpText(const std::string& text) {
       const Marker marker = ReadMarker(raw);
       const int page = marker.page;
       if (page < 1 || page > kPageCount) {
-        problem(lineNo, "page marker without a page number from 1 to " +
-                            std::to_string(kPageCount));
+        problem(lineNo,
+                "page marker without a page number from 1 to " + std::to_string(kPageCount));
       } else if (markerLineOfPage.count(page)) {
         problem(lineNo, "page " + std::to_string(page) + " appears again (first at line " +
                             std::to_string(markerLineOfPage[page]) + ")");
@@ -216,7 +216,8 @@ ParsedText ParseHelpText(const std::string& text) {
       continue;
     }
     if (parsed.pages.empty()) {
-      if (!records::IsBlank(raw) && raw[0] != '#') problem(lineNo, "text before the first page marker");
+      if (!records::IsBlank(raw) && raw[0] != '#')
+        problem(lineNo, "text before the first page marker");
       continue;
     }
     std::string decoded, error;

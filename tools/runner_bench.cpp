@@ -208,9 +208,8 @@ bool CompressCopy(const records::DataFileDefinition& def, int first, int second)
   settings[1] = runner::kAddNext;  // AMOUNT
   settings[2] = runner::kSmaller;  // WHEN
   settings[4] = runner::kAddNext;  // QTY
-  const runner::CompressOutcome out =
-      runner::CompressWork(*work, runner::CompressKeyOf(def, first, second),
-                           runner::WorkingFields(def, settings));
+  const runner::CompressOutcome out = runner::CompressWork(
+      *work, runner::CompressKeyOf(def, first, second), runner::WorkingFields(def, settings));
   if (out.tooSmall != 0) return false;
   return runner::PutBackCompressed(*file, *work, out);
 }
@@ -232,9 +231,12 @@ int main(int argc, char** argv) {
   std::string dir;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i];
-    if (a == "--records") count = std::atoi(argv[i + 1]);
-    else if (a == "--runs") runs = std::atoi(argv[i + 1]);
-    else if (a == "--dir") dir = argv[i + 1];
+    if (a == "--records")
+      count = std::atoi(argv[i + 1]);
+    else if (a == "--runs")
+      runs = std::atoi(argv[i + 1]);
+    else if (a == "--dir")
+      dir = argv[i + 1];
   }
   if (count < 1 || runs < 1) {
     std::fprintf(stderr, "usage: runner_bench [--records N] [--runs R] [--dir DIRECTORY]\n");
@@ -269,8 +271,7 @@ int main(int argc, char** argv) {
   bool ok = true;
   ReadAll();  // into the page cache
 
-  std::printf("%-12s %12s   %-32s %12s   %6s   %s\n", "task", "ours", "GNU", "", "ratio",
-              "target");
+  std::printf("%-12s %12s   %-32s %12s   %6s   %s\n", "task", "ours", "GNU", "", "ratio", "target");
   const double read = bench::BestSeconds(ReadAll, runs, &ok);
   const double cat = bench::BestSeconds([] { return Shell("cat D1000 > /dev/null"); }, runs, &ok);
   Row("full read", read, "cat > /dev/null", cat, "");
@@ -281,7 +282,8 @@ int main(int argc, char** argv) {
   Row("selection", select, "cat > COPY (read + write)", copy, "at most 3");
 
   int found = 0;
-  const double lookup = bench::BestSeconds([&] { return (found = Lookup(code, kLastKey)) > 0; }, runs, &ok);
+  const double lookup =
+      bench::BestSeconds([&] { return (found = Lookup(code, kLastKey)) > 0; }, runs, &ok);
   const double grep = bench::BestSeconds(
       [] { return Shell(std::string("grep -F -m1 ") + kLastKey + " D1000 > /dev/null"); }, runs,
       &ok);
@@ -292,7 +294,8 @@ int main(int argc, char** argv) {
                                   SortKeyOption(*def, 5) + " D1000 -o SORTED.GNU";
   const double gnuSort = bench::BestSeconds([&] { return Shell(sortCommand); }, runs, &ok);
   Row("sort", sort, "sort -s (two keys)", gnuSort, "at most 0.35");
-  const double gnuSort1 = bench::BestSeconds([&] { return Shell(sortCommand + " --parallel=1"); }, 1, &ok);
+  const double gnuSort1 =
+      bench::BestSeconds([&] { return Shell(sortCommand + " --parallel=1"); }, 1, &ok);
   Row("", sort, "sort -s --parallel=1", gnuSort1, "");
 
   {
@@ -303,14 +306,16 @@ int main(int argc, char** argv) {
   }
   const double report = bench::BestSeconds([&] { return Report(*def); }, runs, &ok);
   const std::string reportCommand = "LC_ALL=C sort -s -t '\t'" + SortKeyOption(*def, 1) +
-                                    SortKeyOption(*def, 4) + " D1000 | awk -f report.awk > REPORT.GNU";
+                                    SortKeyOption(*def, 4) +
+                                    " D1000 | awk -f report.awk > REPORT.GNU";
   const double gnuReport = bench::BestSeconds([&] { return Shell(reportCommand); }, runs, &ok);
   Row("report", report, "sort -s | awk", gnuReport, "at most 1");
 
   // The compress file: AMOUNT and QTY with values small enough that the sums of a group fit.
   const std::vector<std::string> words = {"A20", "N7.2:5", "D", "A10", "N9:4"};
   const auto packed = datagen::ParseLayout(words);
-  if (!packed || !datagen::WriteDataFile(kCompressFile, *packed, count, 2, datagen::ValueDigits(words))) {
+  if (!packed ||
+      !datagen::WriteDataFile(kCompressFile, *packed, count, 2, datagen::ValueDigits(words))) {
     std::fprintf(stderr, "runner_bench: cannot write the compress file\n");
     return 1;
   }
@@ -320,10 +325,12 @@ int main(int argc, char** argv) {
   };
   const double copyCompress =
       bench::BestSeconds([] { return Shell("cat D1001 > COPY"); }, runs, &ok);
-  const double byName = bench::BestSeconds([&] { return CompressCopy(*packed, 1, 0); }, runs, &ok, fresh);
+  const double byName =
+      bench::BestSeconds([&] { return CompressCopy(*packed, 1, 0); }, runs, &ok, fresh);
   const int groupsByName = DataFile::Open(kCompressCopy)->Count();
   Row("compress A", byName, "cat > COPY (read + write)", copyCompress, "at most 3");
-  const double byNameCode = bench::BestSeconds([&] { return CompressCopy(*packed, 1, 4); }, runs, &ok, fresh);
+  const double byNameCode =
+      bench::BestSeconds([&] { return CompressCopy(*packed, 1, 4); }, runs, &ok, fresh);
   const int groupsByNameCode = DataFile::Open(kCompressCopy)->Count();
   Row("compress B", byNameCode, "cat > COPY (read + write)", copyCompress, "at most 3");
 

@@ -19,7 +19,7 @@ case "${1:-}" in
 esac
 
 packages=(g++ cmake ninja-build pkg-config libncurses-dev libsqlite3-dev)
-if [ "$scope" != system ]; then packages+=(libgtest-dev libgmock-dev tmux); fi
+if [ "$scope" != system ]; then packages+=(libgtest-dev libgmock-dev tmux clang-format); fi
 # libFuzzer comes with clang's run-time libraries.
 if [ "$scope" = fuzz ]; then packages+=(clang libclang-rt-14-dev); fi
 missing=()

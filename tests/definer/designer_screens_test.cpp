@@ -32,7 +32,7 @@ char AttrLetter(uint8_t attr) {
 struct ReferenceScreen {
   const char* name;
   std::function<void()> paint;
-  std::vector<std::string> rows;           // rows 1..21 as UTF-8
+  std::vector<std::string> rows;          // rows 1..21 as UTF-8
   std::map<int, std::string> attributes;  // rows whose cells are not all normal text
 };
 

@@ -41,11 +41,11 @@ class ChartDesigner : public designertest::Designer {
 };
 
 TEST_F(ChartDesigner, ChartWithADateXAndANumericYKeepsThemAtTheirOffsets) {
-  const RunResult r = Run(
-      "<Enter>TREND<Enter><Down><Enter>SALES BY MONTH<Enter>"
-      "<Down><Enter><Enter>"                         // file row, CUSTOMERS, its fields
-      "<Down><Down><F1><Down><F2><Enter><Dump:fields>"  // Y by AMOUNT, X by SINCE
-      "<Esc><Esc><Down><Enter><Esc><Dump:list><Esc>");
+  const RunResult r =
+      Run("<Enter>TREND<Enter><Down><Enter>SALES BY MONTH<Enter>"
+          "<Down><Enter><Enter>"                            // file row, CUSTOMERS, its fields
+          "<Down><Down><F1><Down><F2><Enter><Dump:fields>"  // Y by AMOUNT, X by SINCE
+          "<Esc><Esc><Down><Enter><Esc><Dump:list><Esc>");
   ASSERT_EQ(r.status, 0) << r.stderrText;
 
   const std::string f = dir.read("GLORVEN");

@@ -36,10 +36,16 @@ class ChartItemTest : public itemtest::Items {
 const std::string kBlankRow(80, ' ');
 
 TEST_F(ChartItemTest, AChartOverMonths) {
-  dir.write("D1000", Sold({{"    10", "01-15-90"}, {"    25", "02-03-90"}, {"    35", "03-28-90"},
-                           {"     5", "03-01-90"}, {"    60", "05-31-90"}, {"    40", "06-30-90"},
+  dir.write("D1000", Sold({{"    10", "01-15-90"},
+                           {"    25", "02-03-90"},
+                           {"    35", "03-28-90"},
+                           {"     5", "03-01-90"},
+                           {"    60", "05-31-90"},
+                           {"    40", "06-30-90"},
                            // Outside the range, and a date that is no date.
-                           {"   999", "07-01-90"}, {"    80", "12-20-89"}, {"   500", "        "}}));
+                           {"   999", "07-01-90"},
+                           {"    80", "12-20-89"},
+                           {"   500", "        "}}));
   const RunResult r = RunProgram(1, "<Dump:ask>010190063090<Dump:chart> ");
   ASSERT_EQ(r.status, 0) << Screens(r);
   const ScreenDump& ask = Shot(r, "ask");
@@ -73,9 +79,10 @@ TEST_F(ChartItemTest, AChartOverMonths) {
       line("       ", {false, true, true, false, true, true}),
       line("     10", {true, true, true, false, true, true}),
       line("       ", {true, true, true, false, true, true}),
-      "       0     \u2500\u2500\u253c" + base + "\u2500\u2500\u2500" + base + "\u2500\u2500\u2500" +
-          base + "\u2500\u2500\u2500" + std::string("\u2500\u2500\u2500\u2500\u2500\u2500\u2500") +
-          "\u2500\u2500\u2500" + base + "\u2500\u2500\u2500" + base + "\u2500\u2500\u25ba    ",
+      "       0     \u2500\u2500\u253c" + base + "\u2500\u2500\u2500" + base +
+          "\u2500\u2500\u2500" + base + "\u2500\u2500\u2500" +
+          std::string("\u2500\u2500\u2500\u2500\u2500\u2500\u2500") + "\u2500\u2500\u2500" + base +
+          "\u2500\u2500\u2500" + base + "\u2500\u2500\u25ba    ",
       "               \u250201-01-90  02-01-90  03-01-90  04-01-90  05-01-90  06-01-90      ",
       "                                                          WHEN                  ",
   };
@@ -96,8 +103,12 @@ TEST_F(ChartItemTest, AChartOverMonths) {
 }
 
 TEST_F(ChartItemTest, AChartOverYearsOfTheWholeFile) {
-  dir.write("D1000", Sold({{"   120", "06-15-86"}, {"    30", "02-01-87"}, {"    30", "11-30-87"},
-                           {"   240", "07-04-88"}, {"    90", "03-03-89"}, {"    10", "12-31-89"}}));
+  dir.write("D1000", Sold({{"   120", "06-15-86"},
+                           {"    30", "02-01-87"},
+                           {"    30", "11-30-87"},
+                           {"   240", "07-04-88"},
+                           {"    90", "03-03-89"},
+                           {"    10", "12-31-89"}}));
   // F7: from the earliest date to the latest (1295 days), whole years after the first period.
   const RunResult r = RunProgram(1, "<F7><Dump:chart> ");
   ASSERT_EQ(r.status, 0) << Screens(r);
@@ -122,8 +133,11 @@ TEST_F(ChartItemTest, AChartOverYearsOfTheWholeFile) {
 }
 
 TEST_F(ChartItemTest, SevenPeriodsStandNarrowerAndARangeOverTheTurnOfAYearTakesItsDates) {
-  dir.write("D1000", Sold({{"     6", "01-31-90"}, {"    60", "04-10-90"}, {"    30", "07-30-90"},
-                           {"    12", "11-30-89"}, {"    24", "02-01-90"}}));
+  dir.write("D1000", Sold({{"     6", "01-31-90"},
+                           {"    60", "04-10-90"},
+                           {"    30", "07-30-90"},
+                           {"    12", "11-30-89"},
+                           {"    24", "02-01-90"}}));
   // 01-31-90 to 07-30-90: seven periods, 9 columns apart and 5 wide, the seventh within the
   // chart.
   RunResult r = RunProgram(1, "013190073090<Dump:seven> ");

@@ -169,8 +169,8 @@ TEST_F(DataFileDesigner, SettingsAreWrittenOnlyWhenANumberIsHandedOut) {
   struct Case {
     const char* what;
     const char* keys;
-    size_t size;    // of SLORVEN afterwards
-    int counter;    // at offset 200 afterwards
+    size_t size;  // of SLORVEN afterwards
+    int counter;  // at offset 200 afterwards
   };
   for (const Case& c : {Case{"nothing added", "<Esc>", 2 * 206, 0},
                         Case{"a file added", "ANEW<Enter><Esc><Esc>", 206, 1002}}) {

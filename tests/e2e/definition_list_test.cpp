@@ -63,8 +63,8 @@ TEST_F(DefinitionList, ANewFormLeftUnnamedLeavesTheFileAsItWas) {
 }
 
 TEST_F(DefinitionList, DeletingAndLeavingRewritesTheFileWithTheLaterFormsOneLower) {
-  const std::vector<records::ReportDefinition> forms = {Form("ALPHA"), Form("BETA"),
-                                                        Form("GAMMA"), Form("DELTA")};
+  const std::vector<records::ReportDefinition> forms = {Form("ALPHA"), Form("BETA"), Form("GAMMA"),
+                                                        Form("DELTA")};
   dir.write("RLORVEN", Forms(forms));
   const RunResult r = Run("<Down>D<Dump:after><Esc>");
   ASSERT_EQ(r.status, 0) << r.stderrText;
@@ -118,8 +118,10 @@ TEST_F(DefinitionList, DownOnTheLastEntryOfAFullWindowLeavesTheBarOnTheOneBefore
   florven += designertest::DataFile(2000, "MANY", fields);
   dir.write("FLORVEN", florven);
   const std::string down6 = "<Down><Down><Down><Down><Down><Down>";
-  const RunResult r = Run("<Up><Up><Enter><End>" + down6 + "<Dump:last><Down><Dump:file>"
-                          "<Down><Enter><End>" + down6 + "<Down><Dump:field><Esc><Esc><Esc><Esc>");
+  const RunResult r = Run("<Up><Up><Enter><End>" + down6 +
+                          "<Dump:last><Down><Dump:file>"
+                          "<Down><Enter><End>" +
+                          down6 + "<Down><Dump:field><Esc><Esc><Esc><Esc>");
   ASSERT_EQ(r.status, 0) << r.stderrText;
   struct Case {
     const char* label;
@@ -206,8 +208,9 @@ TEST_F(DefinitionList, DamagedRecordsNeverStopTheEditor) {
 
     std::string walk;
     for (int k = 0; k < 5; ++k) {
-      walk += "<Enter><Up><Up><Enter><Enter><F1>x<F2>x<Down><F1>x<Esc><Down><Esc>"
-              "<Esc><Enter>X<Enter><Esc><Down>";
+      walk +=
+          "<Enter><Up><Up><Enter><Enter><F1>x<F2>x<Down><F1>x<Esc><Down><Esc>"
+          "<Esc><Enter>X<Enter><Esc><Down>";
     }
     const RunResult r = Designer::Run(c.par1, walk + "<Esc><Esc><Esc>");
     EXPECT_TRUE(r.status == 0 || r.status == 99) << r.status << r.stderrText;

@@ -36,8 +36,8 @@ struct Field {
   int decimals = 0;
 };
 
-inline std::string DataFile(int number, const std::string& name,
-                            const std::vector<Field>& fields, int usage = 0) {
+inline std::string DataFile(int number, const std::string& name, const std::vector<Field>& fields,
+                            int usage = 0) {
   records::DataFileDefinition def = records::NewDataFileDefinition();
   def.fileNumber = static_cast<int16_t>(number);
   def.name.set(Pad(name, 20));
@@ -56,8 +56,11 @@ inline std::string DataFile(int number, const std::string& name,
 // ORDERS: 1 ORDER NO N 6, 2 PLACED D.
 inline std::string TwoDataFiles() {
   return DataFile(1000, "CUSTOMERS",
-                  {{"NAME", 'A', 20}, {"CITY", 'A', 10}, {"AMOUNT", 'N', 5, 2},
-                   {"SINCE", 'D', 8}, {"QTY", 'N', 3}}) +
+                  {{"NAME", 'A', 20},
+                   {"CITY", 'A', 10},
+                   {"AMOUNT", 'N', 5, 2},
+                   {"SINCE", 'D', 8},
+                   {"QTY", 'N', 3}}) +
          DataFile(1001, "ORDERS", {{"ORDER NO", 'N', 6}, {"PLACED", 'D', 8}});
 }
 
@@ -86,8 +89,7 @@ class Designer : public ::testing::Test {
   testsupport::RunResult Run(const std::string& par1, const std::string& script) {
     return testsupport::RunScripted(dir.path(), "LVDEF", {par1}, script);
   }
-  const testsupport::ScreenDump& Screen(const testsupport::RunResult& r,
-                                        const std::string& label) {
+  const testsupport::ScreenDump& Screen(const testsupport::RunResult& r, const std::string& label) {
     const testsupport::ScreenDump* s = r.find(label);
     if (s == nullptr) {
       ADD_FAILURE() << "no dump " << label << "\n" << r.stderrText;

@@ -40,12 +40,11 @@ bool LockHeld(const testsupport::TempDir& dir) {
 void ExpectRefused(const testsupport::TempDir& dir, const char* program, const char* par1) {
   SCOPED_TRACE(program);
   const std::set<std::string> before = Files(dir);
-  const std::vector<std::string> args = par1 ? std::vector<std::string>{par1}
-                                             : std::vector<std::string>{};
+  const std::vector<std::string> args =
+      par1 ? std::vector<std::string>{par1} : std::vector<std::string>{};
   const auto r = testsupport::RunScripted(dir.path(), program, args, "x<Esc><Esc>");
   EXPECT_EQ(r.status, kit::kStatusInUse) << r.stderrText;
-  EXPECT_NE(r.stderrText.find("another run of Lorven is using this directory"),
-            std::string::npos)
+  EXPECT_NE(r.stderrText.find("another run of Lorven is using this directory"), std::string::npos)
       << r.stderrText;
   EXPECT_TRUE(r.screens.empty());
   EXPECT_EQ(Files(dir), before);
@@ -55,8 +54,8 @@ struct Start {
   const char* program;
   const char* par1;
 };
-constexpr Start kStarts[] = {{"lorven", nullptr}, {"LVMENU", "0"}, {"LVDEF", "4"},
-                             {"LVPROG", nullptr}, {"LVRUN", nullptr}};
+constexpr Start kStarts[] = {
+    {"lorven", nullptr}, {"LVMENU", "0"}, {"LVDEF", "4"}, {"LVPROG", nullptr}, {"LVRUN", nullptr}};
 
 TEST(DirectoryLock, ASecondStartChangesNothing) {
   testsupport::TempDir dir;

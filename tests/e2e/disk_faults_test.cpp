@@ -51,7 +51,7 @@ bool Told(const RunResult& r) {
 }
 
 RunResult RunStart(const testsupport::TempDir& dir, const writepaths::Start& start,
-              const std::map<std::string, std::string>& env) {
+                   const std::map<std::string, std::string>& env) {
   return testsupport::RunScripted(dir.path(), start.program, start.args, WithDumps(start.script),
                                   env);
 }
@@ -65,8 +65,8 @@ class DiskFaults : public ::testing::TestWithParam<WritePath> {
                   const Files& after, FileCall call, int64_t n, int error) {
     const std::string counts = dir.file(".calls");
     writepaths::Lay(dir, before);
-    RunResult r = RunStart(
-        dir, path.run, testsupport::FailingFileCall(counts, call, n, error, "<Dump><Esc>"));
+    RunResult r = RunStart(dir, path.run,
+                           testsupport::FailingFileCall(counts, call, n, error, "<Dump><Esc>"));
     EXPECT_GT(testsupport::TakeFileCallCounts(counts).failed, 0) << "the call was not made";
     EXPECT_LT(r.status, 128) << "ended by a signal\n" << r.stderrText;
     if (!Told(r)) {
@@ -120,17 +120,18 @@ TEST_P(DiskFaults, EveryCallThatFailsLeavesTheOldOrTheNewFilesAndIsTold) {
   for (const FileCall call : testsupport::kFileCalls) {
     for (int64_t n = 1; n <= calls.of(call); ++n) {
       for (const int error : {ENOSPC, EIO}) {
-        SCOPED_TRACE(testing::Message() << path.id << ": " << testsupport::FileCallName(call)
-                                        << " " << n << " of " << calls.of(call) << " fails with "
-                                        << (error == EIO ? "EIO" : "ENOSPC"));
+        SCOPED_TRACE(testing::Message()
+                     << path.id << ": " << testsupport::FileCallName(call) << " " << n << " of "
+                     << calls.of(call) << " fails with " << (error == EIO ? "EIO" : "ENOSPC"));
         ++points;
         TryFailure(dir, path, before, after, call, n, error);
         if (HasFailure()) return;
       }
     }
   }
-  std::printf("%s: %d failure points tried (%lld calls that change files, each with ENOSPC and EIO)\n",
-              path.id.c_str(), points, static_cast<long long>(calls.all));
+  std::printf(
+      "%s: %d failure points tried (%lld calls that change files, each with ENOSPC and EIO)\n",
+      path.id.c_str(), points, static_cast<long long>(calls.all));
   RecordProperty("failure_points", points);
 }
 

@@ -101,8 +101,9 @@ TEST(Driver, AHelpFileThatCannotBeCopiedIsTheReasonGiven) {
                                           testsupport::FaultEnvironment("readonly"));
   EXPECT_EQ(r.status, kit::kStatusFailed);
   EXPECT_TRUE(r.screens.empty());
-  EXPECT_NE(r.stderrText.find("HELP.LES cannot be written in this directory: Read-only file system"),
-            std::string::npos)
+  EXPECT_NE(
+      r.stderrText.find("HELP.LES cannot be written in this directory: Read-only file system"),
+      std::string::npos)
       << r.stderrText;
   EXPECT_FALSE(dir.exists("HELP.LES"));
 }

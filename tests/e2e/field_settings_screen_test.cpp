@@ -60,30 +60,33 @@ TEST_F(FieldSettingsScreenTest, EachOperationShowsItsColumnsAndHeadings) {
     const char* prompt;
   };
   const std::vector<Case> cases = {
-      {1, "",
+      {1,
+       "",
        {"   \xE2\x94\x80 Fields " + Rule(12), "   F04" + Blanks(18), "   F08" + Blanks(18),
         Rule(3) + " Sorted by " + Rule(10), "   F01" + Blanks(18), "   F03" + Blanks(18)},
        "[ESC]ape, F1 - sort by"},
-      {2, "",
+      {2,
+       "",
        {"   \xE2\x94\x80 Fields " + Rule(12), "   F04" + Blanks(18), "   F08            clear ",
         Rule(3) + " Entered by " + Rule(9), "   F01" + Blanks(18), "   F03" + Blanks(18)},
        "[ESC]ape, [ENTER] - select, F1 - enter by"},
-      {3, "8<Enter>",
+      {3,
+       "8<Enter>",
        {"from " + Rule(3) + " to#\xE2\x94\xBC\xE2\x94\x80 to file  ",
         "F01        0\xE2\x94\x82 4.F04     ", "F05        8\xE2\x94\x82 8.F08     ",
         Rule(1) + " Entered by " + Rule(1) + " PgDn PgUp", "   F01" + Blanks(18),
         "   F03" + Blanks(18)},
        "[ESC]ape, [ENTER] - select, F1 - enter by, F3 - fields with same name"},
-      {4, "1",
+      {4,
+       "1",
        {"   \xE2\x94\x80 Fields " + Rule(12), "   F04" + Blanks(18), "   F08            repl.>",
         Rule(3) + " Entered by " + Rule(9), "   F01" + Blanks(18), "   F03" + Blanks(18)},
        "[ESC]ape, [ENTER] - select, F1 - enter by"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.operation);
-    const RunResult r = Settings(
-        c.operation, "<F1><Down><Down><F1><PgDn><Down><Down><Enter>" + std::string(c.answer) +
-                         "<Dump:settings>");
+    const RunResult r = Settings(c.operation, "<F1><Down><Down><F1><PgDn><Down><Down><Enter>" +
+                                                  std::string(c.answer) + "<Dump:settings>");
     ASSERT_EQ(r.status, 0) << r.stderrText;
     const testsupport::ScreenDump& s = Screen(r, "settings");
     const int rows[] = {9, 10, 14, 19, 20, 21};
@@ -95,8 +98,9 @@ TEST_F(FieldSettingsScreenTest, EachOperationShowsItsColumnsAndHeadings) {
 }
 
 TEST_F(FieldSettingsScreenTest, ACompressNeedsALeadingFieldAndAFileWithoutFieldsIsTold) {
-  RunResult r = Run("Q<Enter>D<Enter><Enter>44<Down><Down><Enter><Esc><Dump:refused> <F1><Esc>"
-                    "<Esc><Esc>");
+  RunResult r =
+      Run("Q<Enter>D<Enter><Enter>44<Down><Down><Enter><Esc><Dump:refused> <F1><Esc>"
+          "<Esc><Esc>");
   ASSERT_EQ(r.status, 0) << r.stderrText;
   EXPECT_TRUE(designertest::ShowsMessage(Screen(r, "refused"),
                                          "You must select field to lead compression  "));

@@ -76,7 +76,7 @@ TEST_F(FileFailures, AnUnreadableSettingsFileIsShownAndLeftAlone) {
     const char* par1;
   };
   const Case programs[] = {{"LVMENU", "0"}, {"LVMENU", "6"}, {"LVDEF", "4"},
-                           {"LVDEF", "1"},  {"LVPROG", ""},   {"LVRUN", ""}};
+                           {"LVDEF", "1"},  {"LVPROG", ""},  {"LVRUN", ""}};
   for (const bool directory : {false, true}) {
     for (const Case& c : programs) {
       SCOPED_TRACE(std::string(c.program) + " " + c.par1 + (directory ? " directory" : " file"));
@@ -130,8 +130,7 @@ TEST_F(FileFailures, AFullDiskAtTheEndIsToldAndTheOldSettingsStay) {
 }
 
 TEST_F(FileFailures, AMarkerThatCannotBeMadeIsShown) {
-  const RunResult r =
-      Run("LVMENU", "6", "BA<Dump:told>x", FaultEnvironment("readonly", "DD"));
+  const RunResult r = Run("LVMENU", "6", "BA<Dump:told>x", FaultEnvironment("readonly", "DD"));
   EXPECT_EQ(r.status, kit::kStatusFailed) << r.stderrText;
   const testsupport::ScreenDump* told = r.find("told");
   ASSERT_NE(told, nullptr);

@@ -55,10 +55,10 @@ void AddFiles(Corpus& corpus, const Files& files) {
     const char* target;
     size_t record;  // 0: the whole file is one input
   } kinds[] = {
-      {"SLORVEN", "settings_fuzz", 0},        {"FLORVEN", "dictionary_fuzz", 1926},
-      {"RLORVEN", "reports_fuzz", 898},       {"QLORVEN", "screens_fuzz", 670},
-      {"GLORVEN", "charts_fuzz", 92},         {"PLORVEN", "programs_fuzz", 52},
-      {"HELP.LES", "help_file_fuzz", 620},    {records::kJournalName, "journal_fuzz", 0},
+      {"SLORVEN", "settings_fuzz", 0},     {"FLORVEN", "dictionary_fuzz", 1926},
+      {"RLORVEN", "reports_fuzz", 898},    {"QLORVEN", "screens_fuzz", 670},
+      {"GLORVEN", "charts_fuzz", 92},      {"PLORVEN", "programs_fuzz", 52},
+      {"HELP.LES", "help_file_fuzz", 620}, {records::kJournalName, "journal_fuzz", 0},
   };
   for (const auto& k : kinds) {
     const auto f = files.find(k.file);
@@ -115,9 +115,9 @@ Corpus MakeSeeds() {
   }
 
   // A save whose program file cannot be put in place leaves its journal.
-  const writepaths::WritePath& save = *std::find_if(
-      writepaths::WritePaths().begin(), writepaths::WritePaths().end(),
-      [](const writepaths::WritePath& p) { return p.id == "ProgramSaved"; });
+  const writepaths::WritePath& save =
+      *std::find_if(writepaths::WritePaths().begin(), writepaths::WritePaths().end(),
+                    [](const writepaths::WritePath& p) { return p.id == "ProgramSaved"; });
   writepaths::Lay(dir, writepaths::StartingFiles(save));
   testsupport::RunScripted(
       dir.path(), save.run.program, save.run.args, save.run.script,
@@ -148,16 +148,17 @@ Corpus MakeSeeds() {
   Add(corpus, "data_file_fuzz", data);
   const std::string customers = dir.read("FLORVEN").substr(0, records::kDataFileDefinitionLength);
   for (size_t at = 0; at < data.size(); at += records::kDataRecordLength) {
-    Add(corpus, "data_record_fuzz", customers + data.substr(at, records::kDataRecordLength) +
-                                        "  123.45");
+    Add(corpus, "data_record_fuzz",
+        customers + data.substr(at, records::kDataRecordLength) + "  123.45");
   }
 
   // What terminals send: xterm's cursor and function keys (plain, application mode, modified),
   // the vt220 editing keys, the Linux console's F1, rxvt's modified Delete, text in UTF-8, and
   // Enter as CR, LF and CR LF.
-  for (const char* keys : {"\x1b[A\x1b[B\x1b[C\x1b[D", "\x1bOA\x1bOH\x1bOF", "\x1bOP\x1bOQ\x1bOR\x1bOS",
-                           "\x1b[15~\x1b[17~\x1b[21~", "\x1b[1;5A\x1b[3;2~", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~",
-                           "\x1b[[A", "\x1b[3$", "CAF\xc3\x89 \xe2\x96\x91", "a\rb\nc\r\nd\x7f\x1b"}) {
+  for (const char* keys :
+       {"\x1b[A\x1b[B\x1b[C\x1b[D", "\x1bOA\x1bOH\x1bOF", "\x1bOP\x1bOQ\x1bOR\x1bOS",
+        "\x1b[15~\x1b[17~\x1b[21~", "\x1b[1;5A\x1b[3;2~", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~", "\x1b[[A",
+        "\x1b[3$", "CAF\xc3\x89 \xe2\x96\x91", "a\rb\nc\r\nd\x7f\x1b"}) {
     Add(corpus, "key_decoder_fuzz", keys);
   }
   return corpus;
@@ -174,7 +175,8 @@ TEST(FuzzCorpusSeeds, TheCorpusHoldsTheFilesTheProgramsMake) {
       ++seeds;
       const std::filesystem::path file = root / target / name;
       std::ifstream in(file, std::ios::binary);
-      const std::string held((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      const std::string held((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
       if (in && held == bytes) continue;
       if (write) {
         std::filesystem::create_directories(file.parent_path());

@@ -22,8 +22,8 @@ using runtest::Records;
 // ARCHIVE (D1001): 1 CODE A 4, 2 NAME A 12, 3 QTY N 3, 4 PRICE N 4.2 (7 wide), 5 WHEN D.
 // Positions 1..4, 5..16, 17..19, 20..26, 27..34.
 inline std::vector<designertest::Field> ArchiveFields() {
-  return {{"CODE", 'A', 4}, {"NAME", 'A', 12}, {"QTY", 'N', 3}, {"PRICE", 'N', 4, 2},
-          {"WHEN", 'D', 8}};
+  return {
+      {"CODE", 'A', 4}, {"NAME", 'A', 12}, {"QTY", 'N', 3}, {"PRICE", 'N', 4, 2}, {"WHEN", 'D', 8}};
 }
 
 inline std::string ArchiveRecord(const std::string& code, const std::string& name,
@@ -97,7 +97,8 @@ class Items : public runtest::Runner {
     runtest::Runner::SetUp();
     dir.write("FLORVEN", designertest::DataFile(1000, "STOCK", runtest::StockFields()) +
                              designertest::DataFile(1001, "ARCHIVE", ArchiveFields()));
-    dir.write("RLORVEN", Str(records::EncodeReport(ByCode())) + Str(records::EncodeReport(Labels())));
+    dir.write("RLORVEN",
+              Str(records::EncodeReport(ByCode())) + Str(records::EncodeReport(Labels())));
     dir.write("GLORVEN", Str(records::EncodeChart(SoldChart())));
   }
 
@@ -106,8 +107,8 @@ class Items : public runtest::Runner {
   // end its field by itself, so names here are shorter.
   void MakeProgram(const std::string& name, const std::string& itemKeys) {
     const bool first = !dir.exists("PLORVEN") || dir.read("PLORVEN").empty();
-    const std::string script =
-        (first ? "" : "A") + name + "<Enter>" + name + " WORK<Enter><Enter>" + itemKeys + "<Esc><Esc>";
+    const std::string script = (first ? "" : "A") + name + "<Enter>" + name +
+                               " WORK<Enter><Enter>" + itemKeys + "<Esc><Esc>";
     const testsupport::RunResult r = testsupport::RunScripted(dir.path(), "LVPROG", {}, script);
     ASSERT_EQ(r.status, 0) << Screens(r);
   }

@@ -28,7 +28,8 @@ std::string Rec(const std::string& code, const std::string& no, const std::strin
 TEST(ItemsNewUser, ReportsChartsAndACompressOnDefinitionsAndProgramsOfTheirOwn) {
   testsupport::TempDir dir;
   using namespace itemroad;
-  const std::string run = "<Esc>A<Dump:programs><Enter>" + Entries() + "<Esc>"
+  const std::string run = "<Esc>A<Dump:programs><Enter>" + Entries() +
+                          "<Esc>"
                           "<Down><Enter>A1<Enter>B2<Enter><Dump:prepare> "
                           "<Down><Enter><F7><Dump:chart> "
                           "<Down><Enter><Dump:packed><Esc><Esc>";
@@ -53,7 +54,8 @@ TEST(ItemsNewUser, ReportsChartsAndACompressOnDefinitionsAndProgramsOfTheirOwn) 
   EXPECT_EQ(chart->at(20, 16, 48), "12-31-86  01-01-87  02-01-87  03-01-87  04-01-87");
   EXPECT_EQ(chart->at(7, 1, 7), "     12");
   EXPECT_EQ(chart->at(19, 1, 7), "      1");
-  for (auto [col, height] : std::vector<std::pair<int, int>>{{16, 0}, {26, 6}, {36, 4}, {46, 12}, {56, 2}}) {
+  for (auto [col, height] :
+       std::vector<std::pair<int, int>>{{16, 0}, {26, 6}, {36, 4}, {46, 12}, {56, 2}}) {
     SCOPED_TRACE(col);
     EXPECT_EQ(chart->at(18 - height, col, 1), " ");
     if (height > 0) {
@@ -62,9 +64,9 @@ TEST(ItemsNewUser, ReportsChartsAndACompressOnDefinitionsAndProgramsOfTheirOwn) 
   }
 
   // Compressed by CODE, QTY added: each code where its first record stood.
-  EXPECT_EQ(dir.read("D1000"),
-            Rec("A1", "1", "  15", "03-05-87") + Rec("B2", "2", "   6", "02-10-87") +
-                Rec("C3", "4", "   7", "01-20-87"));
+  EXPECT_EQ(dir.read("D1000"), Rec("A1", "1", "  15", "03-05-87") +
+                                   Rec("B2", "2", "   6", "02-10-87") +
+                                   Rec("C3", "4", "   7", "01-20-87"));
 }
 
 }  // namespace

@@ -22,17 +22,18 @@ class ItemsTerminal : public testsupport::TmuxTest {
 
 TEST_F(ItemsTerminal, APrintedReportAndAChartByRealKeys) {
   // The definitions, the programs and five sales, made the scripted way.
-  const testsupport::RunResult made = testsupport::RunScripted(
-      dir.path(), "lorven", {},
-      "x" + itemroad::Definitions() + itemroad::Programs() + "<Esc>A<Enter>" +
-          itemroad::Entries() + "<Esc><Esc><Esc>");
+  const testsupport::RunResult made =
+      testsupport::RunScripted(dir.path(), "lorven", {},
+                               "x" + itemroad::Definitions() + itemroad::Programs() +
+                                   "<Esc>A<Enter>" + itemroad::Entries() + "<Esc><Esc><Esc>");
   ASSERT_EQ(made.status, 0) << made.stderrText;
   dir.remove("DE");
 
-  const std::string command = "cd " + dir.path() +
-                              " && LORVEN_DATE=1987-03-05 LORVEN_TIME=09:05:07 LORVEN_FRAME_DELAY=0 "
-                              "TERM=xterm-256color " +
-                              testsupport::ProgramPath("lorven") + "; echo DRIVER-ENDED; sleep 30";
+  const std::string command =
+      "cd " + dir.path() +
+      " && LORVEN_DATE=1987-03-05 LORVEN_TIME=09:05:07 LORVEN_FRAME_DELAY=0 "
+      "TERM=xterm-256color " +
+      testsupport::ProgramPath("lorven") + "; echo DRIVER-ENDED; sleep 30";
   Tmux("new-session -d -s lorven -x 80 -y 25 \"" + command + "\"");
   ASSERT_TRUE(WaitFor("Press any key to continue")) << Screen();
   Keys("Enter");

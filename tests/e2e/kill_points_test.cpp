@@ -58,9 +58,9 @@ TEST_P(KillPoints, KilledAtAnyCallOrMomentEveryFileIsTheOldOrTheNewOne) {
 
   writepaths::Lay(dir, before);
   const auto started = std::chrono::steady_clock::now();
-  const RunResult clean = testsupport::RunScripted(dir.path(), path.run.program, path.run.args,
-                                                   path.run.script,
-                                                   testsupport::CountingFileCalls(counts));
+  const RunResult clean =
+      testsupport::RunScripted(dir.path(), path.run.program, path.run.args, path.run.script,
+                               testsupport::CountingFileCalls(counts));
   const auto took = std::chrono::steady_clock::now() - started;
   ASSERT_EQ(clean.status, 0) << clean.stderrText;
   const int64_t calls = testsupport::TakeFileCallCounts(counts).all;
@@ -73,9 +73,9 @@ TEST_P(KillPoints, KilledAtAnyCallOrMomentEveryFileIsTheOldOrTheNewOne) {
   for (int64_t k = 0; k <= calls; ++k) {
     SCOPED_TRACE(testing::Message() << path.id << ": killed after call " << k << " of " << calls);
     writepaths::Lay(dir, before);
-    const RunResult r = testsupport::RunScripted(dir.path(), path.run.program, path.run.args,
-                                                 path.run.script,
-                                                 testsupport::KilledAfterFileCall(counts, k));
+    const RunResult r =
+        testsupport::RunScripted(dir.path(), path.run.program, path.run.args, path.run.script,
+                                 testsupport::KilledAfterFileCall(counts, k));
     testsupport::TakeFileCallCounts(counts);
     EXPECT_EQ(r.status, kKilled) << r.stderrText;
     CheckAfterKill(dir, path, before, after);
@@ -99,9 +99,10 @@ TEST_P(KillPoints, KilledAtAnyCallOrMomentEveryFileIsTheOldOrTheNewOne) {
     CheckAfterKill(dir, path, before, after);
     if (HasFailure()) return;
   }
-  std::printf("%s: %lld kill points at its calls, %u at random moments (seed %u; "
-              "LORVEN_KILL_SEED=%u replays them)\n",
-              path.id.c_str(), static_cast<long long>(calls + 1), rounds, seed, seed);
+  std::printf(
+      "%s: %lld kill points at its calls, %u at random moments (seed %u; "
+      "LORVEN_KILL_SEED=%u replays them)\n",
+      path.id.c_str(), static_cast<long long>(calls + 1), rounds, seed, seed);
   RecordProperty("kill_points", static_cast<int>(calls + 1 + rounds));
 }
 

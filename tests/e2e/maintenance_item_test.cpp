@@ -93,9 +93,9 @@ TEST_F(MaintenanceItemTest, AddDataToEofCopiesTheSelectedRecordsThroughTheFieldM
             "Add data from file STOCK to file " + Pad("ARCHIVE", 20).substr(0, 16));
   // CODE cut to its first 4 characters, QTY and PRICE to their last 3 and 7; SOLD goes
   // nowhere.
-  EXPECT_EQ(dir.read("D1001"),
-            archive + ArchiveRecord("A1", "WASHERS", "  3", "   0.25", "01-10-87") +
-                ArchiveRecord("A1", "SCREWS", "234", "2345.67", "06-30-87"));
+  EXPECT_EQ(dir.read("D1001"), archive +
+                                   ArchiveRecord("A1", "WASHERS", "  3", "   0.25", "01-10-87") +
+                                   ArchiveRecord("A1", "SCREWS", "234", "2345.67", "06-30-87"));
   // The data file keeps its records, the selected ones after the others.
   EXPECT_EQ(dir.read("D1000"),
             Records({Record("B2", "BOLTS", "  12", "    1.50", "    10", "03-05-87"),
@@ -167,8 +167,8 @@ TEST_F(MaintenanceItemTest, CompressMakesEachGroupOneRecord) {
 
 TEST_F(MaintenanceItemTest, ACompressWhoseSumDoesNotFitItsFieldChangesNothing) {
   MakeProgram("PACK", kCompressKeys);
-  const std::string stock = Records({Record("A1", "BIG", "9000", "", "     1"),
-                                     Record("A1", "MORE", "1000", "", "     1")});
+  const std::string stock = Records(
+      {Record("A1", "BIG", "9000", "", "     1"), Record("A1", "MORE", "1000", "", "     1")});
   dir.write("D1000", stock);
   const RunResult r = RunProgram(1, "<Dump:told><Esc>");
   ASSERT_EQ(r.status, 0) << Screens(r);
@@ -186,7 +186,8 @@ TEST_F(MaintenanceItemTest, KilledAtRandomMomentsEachItemLosesNoRecordInEitherFi
   MakeProgram("PACK", kCompressKeys);
   std::vector<std::string> recs;
   for (int k = 0; k < 100000; ++k) {
-    const std::string code = std::string(1, static_cast<char>('A' + k % 10)) + std::to_string(k % 7);
+    const std::string code =
+        std::string(1, static_cast<char>('A' + k % 10)) + std::to_string(k % 7);
     recs.push_back(Record(code, "ITEM" + std::to_string(k % 997), std::to_string(k % 90),
                           "    1.00", "     1", "03-05-87"));
   }

@@ -80,12 +80,12 @@ TEST_F(Menu, EachChoiceLeavesExactlyOneMarker) {
     const char* script;
     const char* marker;
   };
-  for (const Case& c : {Case{"6", "A", "DP"}, Case{"6", "a", "DP"}, Case{"6", "B<Enter>", "DD"},
-                        Case{"6", "Bb", "DR"}, Case{"6", "bC", "DS"}, Case{"6", "BD", "DG"},
-                        Case{"6", "Be", "DW"}, Case{"6", "<Down><Down><Enter><Esc><Esc>", "DE"},
-                        Case{"6", "d<Up><Enter><Esc><Esc>", "DE"},
-                        Case{"6", "B<Down><Down><Down><Down><Down><Enter>", "DD"},
-                        Case{"6", "B<Up><Enter>", "DW"}}) {
+  for (const Case& c :
+       {Case{"6", "A", "DP"}, Case{"6", "a", "DP"}, Case{"6", "B<Enter>", "DD"},
+        Case{"6", "Bb", "DR"}, Case{"6", "bC", "DS"}, Case{"6", "BD", "DG"}, Case{"6", "Be", "DW"},
+        Case{"6", "<Down><Down><Enter><Esc><Esc>", "DE"}, Case{"6", "d<Up><Enter><Esc><Esc>", "DE"},
+        Case{"6", "B<Down><Down><Down><Down><Down><Enter>", "DD"},
+        Case{"6", "B<Up><Enter>", "DW"}}) {
     SCOPED_TRACE(c.script);
     for (const char* m : kMarkers) dir.remove(m);
     dir.write("DE", "");  // a DE from an earlier run is left alone by LVMENU
@@ -159,11 +159,11 @@ TEST_F(Menu, DamagedSettingsFilesAreRepaired) {
     std::string contents;
     std::string company;
   };
-  for (const Case& c : {Case{"empty", "", "TOVA SOFTWARE"},
-                        Case{"short", named.substr(0, 20), "ACME"},
-                        Case{"oversized", named + std::string(300, 'x'), "ACME"},
-                        Case{"length byte too big", std::string(1, '\xFF') + good.substr(1),
-                             "TOVA SOFTWARE" + std::string(17, '\0')}}) {
+  for (const Case& c :
+       {Case{"empty", "", "TOVA SOFTWARE"}, Case{"short", named.substr(0, 20), "ACME"},
+        Case{"oversized", named + std::string(300, 'x'), "ACME"},
+        Case{"length byte too big", std::string(1, '\xFF') + good.substr(1),
+             "TOVA SOFTWARE" + std::string(17, '\0')}}) {
     SCOPED_TRACE(c.what);
     dir.write("SLORVEN", c.contents);
     const auto r = Run("6", "<Esc>");
@@ -240,8 +240,7 @@ TEST_F(Menu, HelpPagesPopUpAndTheScreenComesBack) {
 
 // A help file of blank pages (length 0, blank positions) with page 31, the main menu's, made of
 // the lines given (line number, length byte, the 61 positions).
-std::string HelpFileWithMainMenuPage(
-    const std::vector<std::tuple<int, int, std::string>>& lines) {
+std::string HelpFileWithMainMenuPage(const std::vector<std::tuple<int, int, std::string>>& lines) {
   std::string bytes(31 * 620, ' ');
   for (int k = 0; k < 31 * 10; ++k) bytes[static_cast<size_t>(k) * 62] = 0;
   for (const auto& [line, length, positions] : lines) {
@@ -300,4 +299,3 @@ TEST_F(Menu, HelpFilesThatAreShortOrHoldControlBytes) {
 }
 
 }  // namespace
-

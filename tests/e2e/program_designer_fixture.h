@@ -48,11 +48,14 @@ inline std::string ChartRecord(const std::string& name, const std::string& file)
 // ARCHIVE: NAME A 20, AMOUNT N 5.2, SINCE A 8 (text, not a date), NOTE A 10.
 inline std::string TwoDataFiles() {
   return designertest::DataFile(1000, "CUSTOMERS",
-                                {{"NAME", 'A', 20}, {"CITY", 'A', 10}, {"AMOUNT", 'N', 5, 2},
-                                 {"SINCE", 'D', 8}, {"QTY", 'N', 3}}) +
-         designertest::DataFile(1001, "ARCHIVE",
-                                {{"NAME", 'A', 20}, {"AMOUNT", 'N', 5, 2}, {"SINCE", 'A', 8},
-                                 {"NOTE", 'A', 10}});
+                                {{"NAME", 'A', 20},
+                                 {"CITY", 'A', 10},
+                                 {"AMOUNT", 'N', 5, 2},
+                                 {"SINCE", 'D', 8},
+                                 {"QTY", 'N', 3}}) +
+         designertest::DataFile(
+             1001, "ARCHIVE",
+             {{"NAME", 'A', 20}, {"AMOUNT", 'N', 5, 2}, {"SINCE", 'A', 8}, {"NOTE", 'A', 10}});
 }
 
 class ProgramDesigner : public ::testing::Test {

@@ -26,7 +26,8 @@ const std::string kBuildSales =
     "<Enter>1<Enter>2"
     "<Enter>2<Enter>"
     "<Enter>3<Enter>"
-    "<Enter>4" "3<Enter><Down><Enter><F3><Esc>"
+    "<Enter>4"
+    "3<Enter><Down><Enter><F3><Esc>"
     "<Esc>";
 
 // The line (from 1) of a program file: its text, as long as its length byte says.
@@ -39,8 +40,8 @@ class ProgramDesignerTest : public programtest::ProgramDesigner {
  protected:
   // FLORVEN CUSTOMERS, ARCHIVE; QLORVEN ENTRY, BROWSE; RLORVEN MONTHLY; GLORVEN TREND.
   std::vector<int> Counts() {
-    return {Uses("FLORVEN", 1), Uses("FLORVEN", 2), Uses("QLORVEN", 1), Uses("QLORVEN", 2),
-            Uses("RLORVEN", 1), Uses("GLORVEN", 1)};
+    return {Uses("FLORVEN", 1), Uses("FLORVEN", 2), Uses("QLORVEN", 1),
+            Uses("QLORVEN", 2), Uses("RLORVEN", 1), Uses("GLORVEN", 1)};
   }
 };
 
@@ -112,8 +113,10 @@ TEST_F(ProgramDesignerTest, ReopenedChangedRenamedAndDeletedTheCountsFollow) {
 
 TEST_F(ProgramDesignerTest, TheDefinitionsDesignerRefusesToDeleteWhatAProgramUses) {
   ASSERT_EQ(Run(kBuildSales + "<Esc>").status, 0);
-  const RunResult r = testsupport::RunScripted(dir.path(), "LVDEF", {"1"}, "D<Dump:refused><Enter><Esc>");
-  EXPECT_TRUE(ShowsMessage(Screen(r, "refused"), "FORM IS USED BY APPLICATIONS AND CAN NOT BE DELETED  "));
+  const RunResult r =
+      testsupport::RunScripted(dir.path(), "LVDEF", {"1"}, "D<Dump:refused><Enter><Esc>");
+  EXPECT_TRUE(
+      ShowsMessage(Screen(r, "refused"), "FORM IS USED BY APPLICATIONS AND CAN NOT BE DELETED  "));
   EXPECT_EQ(dir.read("RLORVEN").size(), 898u);
 }
 
@@ -121,7 +124,8 @@ TEST_F(ProgramDesignerTest, LeavingWithoutANameAsksToDelete) {
   // A new program: "Y" leaves without writing anything, and with no program the designer ends.
   RunResult r = Run("<Esc><Dump:question>Y");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(Screen(r, "question").at(23, 13, 51), "PROGRAM NAME MUST BE PRESENT. DELETE PROGRAM (Y/N)?");
+  EXPECT_EQ(Screen(r, "question").at(23, 13, 51),
+            "PROGRAM NAME MUST BE PRESENT. DELETE PROGRAM (Y/N)?");
   EXPECT_EQ(dir.read("PLORVEN").size(), 0u);
 
   // An existing program whose name is cleared: "N" goes back, "Y" deletes it and its uses.
@@ -136,6 +140,7 @@ TEST_F(ProgramDesignerTest, LeavingWithoutANameAsksToDelete) {
 
 TEST_F(ProgramDesignerTest, MessagesOfTheEditor) {
   ASSERT_EQ(Run(kBuildSales + "<Esc>").status, 0);
+  // clang-format off
   struct Case {
     const char* what;
     std::string script;
@@ -154,6 +159,7 @@ TEST_F(ProgramDesignerTest, MessagesOfTheEditor) {
        "A<Enter><Enter><Enter>43<Enter><Down><Enter><Enter>2<Enter><Dump:m><Enter><Esc><Esc>Y<Esc>",
        "INVALID FIELD TYPES"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const RunResult r = Run(c.script);
@@ -171,14 +177,17 @@ TEST_F(ProgramDesignerTest, MessagesWhenDefinitionsAreMissing) {
   florven.replace(3, 9, "CLIENTS  ");
   dir.write("FLORVEN", florven);
   RunResult r = Run("<Enter><Dump:open><Enter>P<Enter><Dump:listing><Enter><Esc>");
-  EXPECT_TRUE(ShowsMessage(Screen(r, "open"), "MISSING FILE : CUSTOMERS - PROGRAM CAN NOT BE UPDATE"));
+  EXPECT_TRUE(
+      ShowsMessage(Screen(r, "open"), "MISSING FILE : CUSTOMERS - PROGRAM CAN NOT BE UPDATE"));
   EXPECT_TRUE(ShowsMessage(Screen(r, "listing"), "MISSING FILE : " + Pad("CUSTOMERS", 20)));
   EXPECT_EQ(Counts(), (std::vector<int>{1, 1, 1, 0, 1, 1}));
 
   // No reports at all, and a program file gone.
   dir.write("RLORVEN", "");
   dir.remove("SALES.DAT");
-  r = Run("A<Enter><Enter><Enter>2<Dump:none><Enter><Esc><Esc>Y<Dump:list>P<Enter><Dump:missing><Enter><Esc>");
+  r =
+      Run("A<Enter><Enter><Enter>2<Dump:none><Enter><Esc><Esc>Y<Dump:list>P<Enter><Dump:missing><"
+          "Enter><Esc>");
   EXPECT_TRUE(ShowsMessage(Screen(r, "none"), "There are no REPORTS to be selected"));
   EXPECT_TRUE(ShowsMessage(Screen(r, "missing"), "DATA FILE NOT FOUND"));
 }
@@ -189,7 +198,8 @@ TEST_F(ProgramDesignerTest, DamagedFilesNeverCrashTheDesigner) {
   std::mt19937 random(5);
   for (int round = 0; round < 12; ++round) {
     SCOPED_TRACE(round);
-    std::string damaged = program.substr(0, std::uniform_int_distribution<size_t>(0, program.size())(random));
+    std::string damaged =
+        program.substr(0, std::uniform_int_distribution<size_t>(0, program.size())(random));
     for (int k = 0; k < 20 && !damaged.empty(); ++k) {
       damaged[std::uniform_int_distribution<size_t>(0, damaged.size() - 1)(random)] =
           static_cast<char>(random());
@@ -228,7 +238,8 @@ TEST_F(ProgramDesignerTest, ListingAndProgrammingHelpOnThePrinter) {
   // Then PROGRAMMING HELP, closed by a form feed.
   const std::string help = prn.substr(expected.size());
   EXPECT_EQ(help.substr(0, 41), "PROGRAMMING HELP for 03-05-87  09:05:07\r\n");
-  EXPECT_NE(help.find("\r\nAvaiable graphics :\r\n    1." + Pad("TREND", 20) + "\r\n"), std::string::npos);
+  EXPECT_NE(help.find("\r\nAvaiable graphics :\r\n    1." + Pad("TREND", 20) + "\r\n"),
+            std::string::npos);
   EXPECT_NE(help.find("     FL 2. 3 - " + Pad("SINCE", 15) + "  AAAAAAAA\r\n"), std::string::npos);
   EXPECT_EQ(help.substr(help.size() - 3), "\f\r\n");
   // The copy to read without a printer: the same text, lines ending in LF.
@@ -270,8 +281,8 @@ TEST_F(ProgramDesignerTest, TheListingsPageKeysStopAtItsFirstAndLastPage) {
     int page;
   };
   const std::vector<Step> steps = {
-      {"", 4},       {"<PgDn>", 4}, {"<Down>", 4}, {"<Up>", 3},     {"<Home>", 0},
-      {"<PgUp>", 0}, {"<Up>", 0},   {"<Down>", 1}, {"<End>", 4},    {"<PgUp>", 3},
+      {"", 4},       {"<PgDn>", 4}, {"<Down>", 4}, {"<Up>", 3},   {"<Home>", 0},
+      {"<PgUp>", 0}, {"<Up>", 0},   {"<Down>", 1}, {"<End>", 4},  {"<PgUp>", 3},
       {"<Home>", 0}, {"<End>", 4},  {"<Home>", 0}, {"<PgDn>", 1},
   };
   for (size_t k = 0; k < steps.size(); ++k) {
@@ -335,9 +346,9 @@ TEST_F(ProgramDesignerTest, KilledAtAnyMomentOfASaveOrDeleteNothingDisagrees) {
     dir.write("GLORVEN", glorven);
     // Renamed with the report taken out, or deleted.
     const bool rename = round % 2 == 0;
-    testsupport::RunScriptedKilled(dir.path(), "LVPROG",
-                                   rename ? "<Enter><F1>TOTALS<Enter><Enter><Down><F3><Esc><Esc>" : "D",
-                                   std::uniform_int_distribution<int>(0, 12000)(random));
+    testsupport::RunScriptedKilled(
+        dir.path(), "LVPROG", rename ? "<Enter><F1>TOTALS<Enter><Enter><Down><F3><Esc><Esc>" : "D",
+        std::uniform_int_distribution<int>(0, 12000)(random));
     // The next start finishes what was committed (with no program left it opens the editor).
     ASSERT_EQ(Run("<Esc>Y").status, 0);
     for (const char* scratch : {"LVPROG.JNL", "LVPROG.JN$", "LVPROG.NEW", "PLORVEN.NEW"}) {

@@ -30,14 +30,14 @@ using designertest::Forms;
 using designertest::ReportDesigner;
 
 TEST_F(ReportDesigner, NewFormKeepsItsSelectionSortLayoutAndFlagsAtTheirOffsets) {
-  const RunResult r = Run(
-      "<Enter>SALES<Enter>"
-      "<Down><Enter>MONTHLY SALES<Enter>"
-      "<Down><Enter><Enter>"                      // file row, CUSTOMERS, its fields
-      "<F1><Down><Down><F1><F2>"                  // select by NAME and AMOUNT, sort by AMOUNT
-      "<Enter>12<Enter>4<Enter>YN<Dump:fields>"   // AMOUNT at column 12, row 4, with its total
-      "<Esc><Esc><Down><Enter>55F<Dump:panel>"    // 55 lines per page, FORM
-      "<Esc><Dump:list><Esc>");
+  const RunResult r =
+      Run("<Enter>SALES<Enter>"
+          "<Down><Enter>MONTHLY SALES<Enter>"
+          "<Down><Enter><Enter>"                     // file row, CUSTOMERS, its fields
+          "<F1><Down><Down><F1><F2>"                 // select by NAME and AMOUNT, sort by AMOUNT
+          "<Enter>12<Enter>4<Enter>YN<Dump:fields>"  // AMOUNT at column 12, row 4, with its total
+          "<Esc><Esc><Down><Enter>55F<Dump:panel>"   // 55 lines per page, FORM
+          "<Esc><Dump:list><Esc>");
   ASSERT_EQ(r.status, 0) << r.stderrText;
 
   const std::string f = dir.read("RLORVEN");
@@ -87,17 +87,27 @@ TEST_F(ReportDesigner, NewFormKeepsItsSelectionSortLayoutAndFlagsAtTheirOffsets)
     const char* text;
     uint8_t attr;
   };
-  for (const Label& l : {Label{1, 1, "Report name", 0x1B}, Label{1, 23, "Report layout", 0x1C},
+  for (const Label& l : {Label{1, 1, "Report name", 0x1B},
+                         Label{1, 23, "Report layout", 0x1C},
                          Label{3, 1, "SALES               ", 0x70},
-                         Label{3, 42, "Name : ", 0x1F}, Label{3, 49, "SALES", 0x1E},
-                         Label{4, 24, "Heading :", 0x1F}, Label{4, 34, "MONTHLY SALES", 0x1B},
-                         Label{10, 37, "Files used", 0x1F}, Label{10, 49, "CUSTOMERS", 0x1F},
-                         Label{11, 48, " 55", 0x1C}, Label{11, 60, "TYPE : FORM", 0x1F},
-                         Label{12, 72, "Include", 0x1D}, Label{13, 22, "File name", 0x1B},
-                         Label{13, 43, "Fields ", 0x1C}, Label{13, 59, "Size", 0x1D},
-                         Label{13, 64, "Col", 0x1D}, Label{13, 68, "Row", 0x1D},
-                         Label{13, 72, "Tot", 0x1D}, Label{13, 76, "Nam", 0x1D},
-                         Label{15, 22, "CUSTOMERS", 0x1E}, Label{16, 22, "ORDERS", 0x1F},
+                         Label{3, 42, "Name : ", 0x1F},
+                         Label{3, 49, "SALES", 0x1E},
+                         Label{4, 24, "Heading :", 0x1F},
+                         Label{4, 34, "MONTHLY SALES", 0x1B},
+                         Label{10, 37, "Files used", 0x1F},
+                         Label{10, 49, "CUSTOMERS", 0x1F},
+                         Label{11, 48, " 55", 0x1C},
+                         Label{11, 60, "TYPE : FORM", 0x1F},
+                         Label{12, 72, "Include", 0x1D},
+                         Label{13, 22, "File name", 0x1B},
+                         Label{13, 43, "Fields ", 0x1C},
+                         Label{13, 59, "Size", 0x1D},
+                         Label{13, 64, "Col", 0x1D},
+                         Label{13, 68, "Row", 0x1D},
+                         Label{13, 72, "Tot", 0x1D},
+                         Label{13, 76, "Nam", 0x1D},
+                         Label{15, 22, "CUSTOMERS", 0x1E},
+                         Label{16, 22, "ORDERS", 0x1F},
                          Label{17, 43, "AMOUNT         ", 0x1F}}) {
     SCOPED_TRACE(l.text);
     EXPECT_EQ(list.at(l.row, l.col, static_cast<int>(std::string(l.text).size())), l.text);
@@ -129,6 +139,7 @@ TEST_F(ReportDesigner, SelectionAndSortSlotsFillTheFirstEmptyOneAndRefuseAFourth
     std::array<uint8_t, 2> sortAfter;
     const char* message;  // "" for none
   };
+  // clang-format off
   const Case cases[] = {
       {"slot 1 cleared earlier is filled first", {0, 2, 0}, {0, 0}, 4, "<F1>", {4, 2, 0}, {0, 0},
        ""},
@@ -144,6 +155,7 @@ TEST_F(ReportDesigner, SelectionAndSortSlotsFillTheFirstEmptyOneAndRefuseAFourth
       {"slots naming fields the file lacks are full", {7, 8, 9}, {0, 0}, 4, "<F1>", {7, 8, 9},
        {0, 0}, "YOU CAN SELECT ONLY 3 DATA SELECTION TYPES   "},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     records::ReportDefinition form = Form("SALES");

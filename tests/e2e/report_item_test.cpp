@@ -59,13 +59,12 @@ std::string StockFile() {
   return Records({
       Record("B2", "BOLTS", "  12", "    1.50", "     0", "03-05-87"),
       Record("A1", "WASHERS", "   3", "    0.25", "     0", "01-10-87"),
-      Record("C3", "HINGES", "   5", "    2.00", "     0", "02-02-87"),   // CODE above B2
+      Record("C3", "HINGES", "   5", "    2.00", "     0", "02-02-87"),  // CODE above B2
       Record("B2", "ANCHORS", "   7", "   12.00", "     0", "02-01-87"),
-      Record("A1", "SCREWS", " 100", "    0.05", "     0", "06-30-87"),
-      Deleted(),
-      Record("B1", "NAILS", "  x ", "    0.10", "     0", "12-31-87"),   // QTY not a number
+      Record("A1", "SCREWS", " 100", "    0.05", "     0", "06-30-87"), Deleted(),
+      Record("B1", "NAILS", "  x ", "    0.10", "     0", "12-31-87"),     // QTY not a number
       Record("A1", "BRACKETS", "   2", "    3.50", "     0", "05-05-86"),  // as text within 87
-      Record("A2", "CLIPS", "   1", "    0.01", "     0", "12-31-88"),    // after 12-31-87
+      Record("A2", "CLIPS", "   1", "    0.01", "     0", "12-31-88"),     // after 12-31-87
   });
 }
 
@@ -75,15 +74,16 @@ std::string Line(const std::string& code, const std::string& name, const std::st
 }
 
 std::vector<std::string> PageHeader(int page) {
-  return {kWideOn + "TOVA SOFTWARE " + kWideOff + "03-05-87 09:05:07",
-          "",
-          Pad("STOCK BY CODE", 40) + "                                PAGE  " + std::to_string(page),
-          "",
-          "From : A1     to : B2    ",
-          "From : 01-01-87 to : 12-31-87",
-          kCondensed,
-          kCondensed + "CODE   NAME         QTY  PRICE    WHEN    ",
-          std::string(42, '-')};
+  return {
+      kWideOn + "TOVA SOFTWARE " + kWideOff + "03-05-87 09:05:07",
+      "",
+      Pad("STOCK BY CODE", 40) + "                                PAGE  " + std::to_string(page),
+      "",
+      "From : A1     to : B2    ",
+      "From : 01-01-87 to : 12-31-87",
+      kCondensed,
+      kCondensed + "CODE   NAME         QTY  PRICE    WHEN    ",
+      std::string(42, '-')};
 }
 
 // QTY's total right-aligned in its 4 columns and a blank, PRICE's in its 8 and a blank.
@@ -148,9 +148,8 @@ TEST_F(ReportItemTest, AFormListingAfterTwoAlignmentSamples) {
   // Each field at its row and column, rows counted from 0; a name right-aligned in 15 columns
   // before its field.
   auto form = [](const std::string& name, const std::string& price, const std::string& code) {
-    return std::vector<std::string>{
-        "", "    " + Pad("           NAME " + name, 35) + price, "",
-        "               CODE " + code};
+    return std::vector<std::string>{"", "    " + Pad("           NAME " + name, 35) + price, "",
+                                    "               CODE " + code};
   };
   const std::vector<std::string> sample = form("XXXXXXXXXXXX", "XXXXXXXX", "XXXXXX");
   std::vector<std::string> expected = sample;
@@ -171,10 +170,10 @@ TEST_F(ReportItemTest, AnEmptySelectionPrintsZeroTotalsAndEscapePrintsNothing) {
   RunResult r = RunProgram(1, "X<Enter>Z<Enter>010187123187 ");
   ASSERT_EQ(r.status, 0) << Screens(r);
   const std::string zeros = Totals("   0", "    0.00");
-  EXPECT_EQ(PrintedLines(dir.read("PRN")),
-            (std::vector<std::string>{kUtility, std::string(42, '-'), zeros, "PAGE SUBTOTAL",
-                                      std::string(42, '-'), zeros, "REPORT TOTAL",
-                                      "\f" + kUtility}));
+  EXPECT_EQ(
+      PrintedLines(dir.read("PRN")),
+      (std::vector<std::string>{kUtility, std::string(42, '-'), zeros, "PAGE SUBTOTAL",
+                                std::string(42, '-'), zeros, "REPORT TOTAL", "\f" + kUtility}));
 
   // ESC at a range, or at the printer's question of a form listing: nothing more is printed.
   const std::string before = dir.read("PRN");
@@ -189,9 +188,9 @@ TEST_F(ReportItemTest, AnEmptySelectionPrintsZeroTotalsAndEscapePrintsNothing) {
 TEST_F(ReportItemTest, APrinterThatCannotBeWrittenIsTold) {
   MakeProgram("REPORT", "2<Enter>");
   dir.write("D1000", StockFile());
-  const RunResult r = testsupport::RunScripted(
-      dir.path(), "LVRUN", {}, "<Enter><F7> <Dump:told><Esc><Esc>",
-      {{"LORVEN_PRINTER", dir.file("no-such-folder/PRN")}});
+  const RunResult r =
+      testsupport::RunScripted(dir.path(), "LVRUN", {}, "<Enter><F7> <Dump:told><Esc><Esc>",
+                               {{"LORVEN_PRINTER", dir.file("no-such-folder/PRN")}});
   ASSERT_EQ(r.status, 0) << Screens(r);
   EXPECT_TRUE(Told(r, dir.file("no-such-folder/PRN") + " CANNOT BE WRITTEN  ")) << Screens(r);
 }
@@ -206,9 +205,9 @@ TEST_F(ReportItemTest, APlainCopyThatCannotBeWrittenIsToldByItsName) {
     const char* program;
     const char* script;
   } printouts[] = {
-      {"LVRUN", "<Enter><F7> <Dump:told><Esc><Esc>"},      // the report
-      {"LVPROG", "P<Enter><Dump:told><Esc><Esc>"},         // the program listing
-      {"LVPROG", "H<Enter><Dump:told><Esc><Esc>"},         // PROGRAMMING HELP
+      {"LVRUN", "<Enter><F7> <Dump:told><Esc><Esc>"},  // the report
+      {"LVPROG", "P<Enter><Dump:told><Esc><Esc>"},     // the program listing
+      {"LVPROG", "H<Enter><Dump:told><Esc><Esc>"},     // PROGRAMMING HELP
   };
   for (const auto& p : printouts) {
     SCOPED_TRACE(std::string(p.program) + " " + p.script);

@@ -21,8 +21,8 @@ using designertest::Str;
 // STOCK (D1000): 1 CODE A 6, 2 NAME A 12, 3 QTY N 4, 4 PRICE N 5.2 (8 wide), 5 SOLD N 6,
 // 6 WHEN D. Positions 1..6, 7..18, 19..22, 23..30, 31..36, 37..44.
 inline std::vector<designertest::Field> StockFields() {
-  return {{"CODE", 'A', 6},  {"NAME", 'A', 12},  {"QTY", 'N', 4},
-          {"PRICE", 'N', 5, 2}, {"SOLD", 'N', 6}, {"WHEN", 'D', 8}};
+  return {{"CODE", 'A', 6},     {"NAME", 'A', 12}, {"QTY", 'N', 4},
+          {"PRICE", 'N', 5, 2}, {"SOLD", 'N', 6},  {"WHEN", 'D', 8}};
 }
 
 struct Placed {
@@ -105,8 +105,8 @@ inline std::string Records(const std::vector<std::string>& recs) {
 // An LVPROG script that adds a program with one screen item: the screen picked by its place in
 // QLORVEN's list (1..) and the transaction type's key ("0" inquiry, "1" update, "2" update/add
 // or, on a line screen, file review, "3" add to EOF, "4" file review).
-inline std::string NewProgram(const std::string& name, const std::string& description,
-                              int screen, const std::string& type, bool first) {
+inline std::string NewProgram(const std::string& name, const std::string& description, int screen,
+                              const std::string& type, bool first) {
   std::string keys = first ? "" : "A";
   keys += name + "<Enter>" + description + "<Enter><Enter>1";
   for (int k = 1; k < screen; ++k) keys += "<Down>";
@@ -119,8 +119,8 @@ class Runner : public ::testing::Test {
     std::filesystem::copy_file(testsupport::HelpFilePath(), dir.file("HELP.LES"));
     dir.write("SLORVEN", Str(records::EncodeSettings(records::DefaultSettings())));
     dir.write("FLORVEN", designertest::DataFile(1000, "STOCK", StockFields()));
-    dir.write("QLORVEN", Str(records::EncodeScreen(EntryScreen())) +
-                             Str(records::EncodeScreen(ListScreen())));
+    dir.write("QLORVEN",
+              Str(records::EncodeScreen(EntryScreen())) + Str(records::EncodeScreen(ListScreen())));
   }
   // Programs made with LVPROG: (name, description, screen, type) for each.
   struct Program {

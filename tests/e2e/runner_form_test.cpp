@@ -19,9 +19,10 @@ TEST_F(FormTest, UpdateAddCreatesFindsChangesAndDeletesRecords) {
   MakePrograms({{"FORM", 1, "2"}});
   // A new key, Y; the fields in order NAME, QTY, PRICE, WHEN (SOLD is computed; the date's
   // last digit moves on, round to NAME), ENTER and Y.
-  RunResult r = Run("<Dump:list><Enter><Dump:form>BOLT<Enter><Dump:create>Y"
-                    "BOLTS<Down>12<Down>1.5<Down>030587<Dump:filled>"
-                    "<Enter>Y<Dump:saved><Esc><Esc>");
+  RunResult r =
+      Run("<Dump:list><Enter><Dump:form>BOLT<Enter><Dump:create>Y"
+          "BOLTS<Down>12<Down>1.5<Down>030587<Dump:filled>"
+          "<Enter>Y<Dump:saved><Esc><Esc>");
   ASSERT_EQ(r.status, 0) << Screens(r);
   EXPECT_EQ(Shot(r, "list").at(3, 5, 4), "FORM");
   EXPECT_EQ(Shot(r, "list").at(3, 22, 9), "FORM WORK");
@@ -37,11 +38,11 @@ TEST_F(FormTest, UpdateAddCreatesFindsChangesAndDeletesRecords) {
   EXPECT_EQ(dir.read("D1000"), Record("BOLT", "BOLTS", "   5", "    1.50", "     5", "03-05-87"));
 
   // A second record, then the first deleted with F3 and Y, without the ACCEPT question.
-  r = Run("<Enter>NUT<Enter>YNUTS<Down>100<Enter>Y"
+  r =
+      Run("<Enter>NUT<Enter>YNUTS<Down>100<Enter>Y"
           "BOLT<Enter><F3>Y<Dump:after><Esc><Esc>");
   ASSERT_EQ(r.status, 0) << Screens(r);
-  EXPECT_EQ(dir.read("D1000"),
-            Deleted() + Record("NUT", "NUTS", " 100", "", "   100", ""));
+  EXPECT_EQ(dir.read("D1000"), Deleted() + Record("NUT", "NUTS", " 100", "", "   100", ""));
 }
 
 }  // namespace
@@ -53,10 +54,10 @@ class FormKinds : public FormTest {
   void SetUp() override {
     FormTest::SetUp();
     MakePrograms({{"ASK", 1, "0"}, {"CHANGE", 1, "1"}, {"ADD", 1, "3"}, {"REVIEW", 1, "4"}});
-    dir.write("D1000", Records({Record("A1", "ANCHOR", "   1", "    2.00", "     1", "01-02-87"),
-                                Record("B1", "BOLT", "   5", "    0.10", "    10", "02-03-87"),
-                                Deleted(),
-                                Record("B3", "BOLT BOLT", "   2", "    0.20", "     2", "")}));
+    dir.write("D1000",
+              Records({Record("A1", "ANCHOR", "   1", "    2.00", "     1", "01-02-87"),
+                       Record("B1", "BOLT", "   5", "    0.10", "    10", "02-03-87"), Deleted(),
+                       Record("B3", "BOLT BOLT", "   2", "    0.20", "     2", "")}));
   }
   // Keys from the list down to the program of that place (1..).
   static std::string Pick(int n) {
@@ -86,16 +87,20 @@ TEST_F(FormKinds, AddToEofTakesTheLastRecordForWhatIsNotTyped) {
   // The buffer starts as the last record (B3); NAME typed, the rest kept. The next one is
   // deleted with F3 as it stands, so the one after starts afresh. The last is left with ESC and
   // not accepted.
-  const RunResult r =
-      Run(Pick(3) + "WASHER<Enter>Y" "<F3>Y" "PIN<Enter>Y" "SPRING<Esc><Esc><Esc>");
+  const RunResult r = Run(Pick(3) +
+                          "WASHER<Enter>Y"
+                          "<F3>Y"
+                          "PIN<Enter>Y"
+                          "SPRING<Esc><Esc><Esc>");
   ASSERT_EQ(r.status, 0) << Screens(r);
   EXPECT_EQ(dir.read("D1000"), before + Record("B3", "WASHER", "   2", "    0.20", "     2", "") +
                                    Deleted() + Record("", "PIN"));
 }
 
 TEST_F(FormKinds, AReviewShowsEveryRecordThatIsNotDeleted) {
-  const RunResult r = Run(Pick(4) + "<Dump:first><Enter><Dump:second><Enter><Dump:third>"
-                                    "<Enter><Esc>");
+  const RunResult r = Run(Pick(4) +
+                          "<Dump:first><Enter><Dump:second><Enter><Dump:third>"
+                          "<Enter><Esc>");
   ASSERT_EQ(r.status, 0) << Screens(r);
   EXPECT_EQ(Shot(r, "first").at(3, 21, 6), "A1    ");
   EXPECT_EQ(Shot(r, "second").at(3, 21, 6), "B1    ");
@@ -105,8 +110,9 @@ TEST_F(FormKinds, AReviewShowsEveryRecordThatIsNotDeleted) {
 
 TEST_F(FormKinds, F7ListsTheKeysOfTheRecordsWhoseHelpFieldHoldsThePattern) {
   const std::string before = dir.read("D1000");
-  const RunResult r = Run(Pick(2) + "<F7><Dump:panel>BO   x<Enter><Dump:listed> ZZZ<Enter>"
-                                    "<Dump:none> <Esc><Dump:back><Esc><Esc>");
+  const RunResult r = Run(Pick(2) +
+                          "<F7><Dump:panel>BO   x<Enter><Dump:listed> ZZZ<Enter>"
+                          "<Dump:none> <Esc><Dump:back><Esc><Esc>");
   ASSERT_EQ(r.status, 0) << Screens(r);
   const testsupport::ScreenDump& panel = Shot(r, "panel");
   EXPECT_EQ(panel.at(1, 40, 12), "NAME        ");
@@ -134,7 +140,8 @@ namespace {
 TEST_F(FormKinds, ARecordThatCannotBeSavedIsTold) {
   const std::string before = dir.read("D1000");
   const RunResult r = testsupport::RunScripted(
-      dir.path(), "LVRUN", {}, Pick(2) + "B1<Enter>BIG BOLT<Enter>Y<Dump:told> <Dump:again><Esc>N<Esc><Esc>",
+      dir.path(), "LVRUN", {},
+      Pick(2) + "B1<Enter>BIG BOLT<Enter>Y<Dump:told> <Dump:again><Esc>N<Esc><Esc>",
       testsupport::FaultEnvironment("readonly", "D1000"));
   ASSERT_EQ(r.status, 0) << Screens(r);
   EXPECT_TRUE(designertest::ShowsMessage(Shot(r, "told"), "D1000 CANNOT BE WRITTEN  "));

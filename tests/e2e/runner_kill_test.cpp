@@ -36,9 +36,9 @@ TEST_F(KillTest, AKillDuringALineScreenUpdateLosesNoRecord) {
   dir.write("D1000", original);
   const auto start = std::chrono::steady_clock::now();
   ASSERT_EQ(Run(script).status, 0);
-  const int took = static_cast<int>(
-      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)
-          .count());
+  const int took = static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                        std::chrono::steady_clock::now() - start)
+                                        .count());
 
   RecordProperty("took", took);
   std::set<std::string> codes;

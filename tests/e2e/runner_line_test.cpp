@@ -21,11 +21,11 @@ class LineTest : public runtest::Runner {
   void SetUp() override {
     Runner::SetUp();
     MakePrograms({{"LINES", 2, "1"}, {"BROWSE", 2, "0"}});
-    dir.write("D1000", Records({Record("A1", "ANCHOR", "   1", "    2.00", "     1", "01-02-87"),
-                                Record("B1", "BOLT", "   5", "    0.10", "    10", "02-03-87"),
-                                Deleted(),
-                                Record("C1", "CLAMP", "   3", "    4.50", "     3", "03-04-87"),
-                                Record("B2", "BRACKET", "  20", "   12.00", "    20", "04-05-87")}));
+    dir.write("D1000",
+              Records({Record("A1", "ANCHOR", "   1", "    2.00", "     1", "01-02-87"),
+                       Record("B1", "BOLT", "   5", "    0.10", "    10", "02-03-87"), Deleted(),
+                       Record("C1", "CLAMP", "   3", "    4.50", "     3", "03-04-87"),
+                       Record("B2", "BRACKET", "  20", "   12.00", "    20", "04-05-87")}));
   }
   // The file as the range B .. BZ leaves it: the others, then the selected; no deleted record.
   std::string Reordered(const std::string& b1, const std::string& b2) {
@@ -92,10 +92,9 @@ namespace {
 TEST_F(LineTest, AFullDiskAtThePuttingBackIsToldAndLosesNothing) {
   std::string keys;
   for (int k = 0; k < 18; ++k) keys += "<Right>";
-  const RunResult r =
-      testsupport::RunScripted(dir.path(), "LVRUN", {}, "<Enter>B<Enter>BZ<Enter>" + keys +
-                                                            "7<Enter><Dump:told> <Esc>",
-                               testsupport::FaultEnvironment("full", "D1000.NEW"));
+  const RunResult r = testsupport::RunScripted(
+      dir.path(), "LVRUN", {}, "<Enter>B<Enter>BZ<Enter>" + keys + "7<Enter><Dump:told> <Esc>",
+      testsupport::FaultEnvironment("full", "D1000.NEW"));
   ASSERT_EQ(r.status, 0) << Screens(r);
   EXPECT_TRUE(designertest::ShowsMessage(Shot(r, "told"), "D1000 CANNOT BE WRITTEN  "));
   EXPECT_EQ(dir.read("D1000"),
@@ -134,9 +133,9 @@ TEST_F(LinePagingTest, BrowsePageKeysAtEveryEdge) {
     int top;
   };
   const std::vector<Step> steps = {
-      {"", 1},        {"<PgUp>", 1},  {"<Home>", 1},  {"<End>", 19}, {"<End>", 23},
-      {"<End>", 23},  {"<PgUp>", 5},  {"<Up>", 5},    {"<Down>", 5}, {"<PgUp>", 1},
-      {"<PgDn>", 23}, {"<PgDn>", 23}, {"<Home>", 1},  {"<PgDn>", 23},
+      {"", 1},        {"<PgUp>", 1},  {"<Home>", 1}, {"<End>", 19},  {"<End>", 23},
+      {"<End>", 23},  {"<PgUp>", 5},  {"<Up>", 5},   {"<Down>", 5},  {"<PgUp>", 1},
+      {"<PgDn>", 23}, {"<PgDn>", 23}, {"<Home>", 1}, {"<PgDn>", 23},
   };
   std::string script = "<Down><Enter>R<Enter>RZ<Enter>";
   for (size_t k = 0; k < steps.size(); ++k) {
@@ -159,10 +158,11 @@ TEST_F(LinePagingTest, UpdateKeysMoveTheCursorAndTheWindow) {
   std::string down16, down17;
   for (int k = 0; k < 16; ++k) down16 += "<Down>";
   down17 = down16 + "<Down>";
-  const RunResult r = Run(
-      "<Enter>R<Enter>RZ<Enter>"
-      "<End><Dump:end>1<Up><Dump:up>2<PgDn>3<Down>" + down16 + "<Down><Dump:bottom>4<Home>" +
-      "5<PgUp><Up><Dump:first>" + down17 + "<Down><Dump:scrolled>6<End>7<Enter><Esc>");
+  const RunResult r =
+      Run("<Enter>R<Enter>RZ<Enter>"
+          "<End><Dump:end>1<Up><Dump:up>2<PgDn>3<Down>" +
+          down16 + "<Down><Dump:bottom>4<Home>" + "5<PgUp><Up><Dump:first>" + down17 +
+          "<Down><Dump:scrolled>6<End>7<Enter><Esc>");
   ASSERT_EQ(r.status, 0) << Screens(r);
   EXPECT_EQ(CodeOnRow(Shot(r, "end"), 4), "R19");
   EXPECT_EQ(CodeOnRow(Shot(r, "up"), 4), "R18");
@@ -171,8 +171,8 @@ TEST_F(LinePagingTest, UpdateKeysMoveTheCursorAndTheWindow) {
   EXPECT_EQ(CodeOnRow(Shot(r, "first"), 5), "R02");
   EXPECT_EQ(Shot(r, "first").at(4, 1, 1), "5");
   EXPECT_EQ(CodeOnRow(Shot(r, "scrolled"), 4), "R02");
-  const std::map<int, char> marked = {{1, '5'}, {18, '2'}, {19, '6'}, {20, '7'}, {23, '3'},
-                                      {40, '4'}};
+  const std::map<int, char> marked = {{1, '5'},  {18, '2'}, {19, '6'},
+                                      {20, '7'}, {23, '3'}, {40, '4'}};
   const std::string file = dir.read("D1000");
   ASSERT_EQ(file.size(), 40u * records::kDataRecordLength);
   for (int i = 1; i <= 40; ++i) {

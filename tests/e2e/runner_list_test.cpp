@@ -39,7 +39,7 @@ TEST_F(ProgramListTest, PageKeysMoveTheListAndEnterOpensTheProgramUnderTheBar) {
     const char* bottom;  // the program on row 21
     int bar;             // the row of the bar
   } cases[] = {
-      {"first", "P01", "P19", 3}, {"pgup", "P22", "P40", 3}, {"end", "P01", "P19", 3},
+      {"first", "P01", "P19", 3}, {"pgup", "P22", "P40", 3},  {"end", "P01", "P19", 3},
       {"pgdn", "P20", "P38", 3},  {"moved", "P01", "P19", 5},
   };
   for (const Case& c : cases) {
@@ -50,7 +50,8 @@ TEST_F(ProgramListTest, PageKeysMoveTheListAndEnterOpensTheProgramUnderTheBar) {
     EXPECT_EQ(s.attr(c.bar, 1), 0x70);
     EXPECT_EQ(s.attr(c.bar, 78), 0x70);
   }
-  EXPECT_EQ(Shot(r, "first").row(2), "║───────────────────┼──────────────────────────────────────────────────────────║");
+  EXPECT_EQ(Shot(r, "first").row(2),
+            "║───────────────────┼──────────────────────────────────────────────────────────║");
   EXPECT_EQ(Shot(r, "first").at(3, 22, 11), "PROGRAM P01");
   EXPECT_TRUE(designertest::ShowsMessage(Shot(r, "opened"), "MISSING DATA FILE : P03.DAT"));
 }

@@ -60,12 +60,12 @@ class ScreenDesigner : public designertest::Designer {
 };
 
 TEST_F(ScreenDesigner, FormScreenKeepsItsFieldsPlacesAndFormulaAtTheirOffsets) {
-  const RunResult r = Run(
-      "<Enter>ENTRY<Enter>"
-      "<Down><Enter><Enter>"                              // file row (no heading row), CUSTOMERS
-      "<Down><Down><Enter>10<Enter>3<Enter>1<Enter>*5<Enter>2"  // AMOUNT = NAME * QTY, order 2
-      "<F1><Down><F2><Dump:fields>"                       // asked for by AMOUNT, help by SINCE
-      "<Esc><Esc><Down><Enter>F<Dump:panel><Esc><Dump:list><Esc>");
+  const RunResult r =
+      Run("<Enter>ENTRY<Enter>"
+          "<Down><Enter><Enter>"  // file row (no heading row), CUSTOMERS
+          "<Down><Down><Enter>10<Enter>3<Enter>1<Enter>*5<Enter>2"  // AMOUNT = NAME * QTY, order 2
+          "<F1><Down><F2><Dump:fields>"  // asked for by AMOUNT, help by SINCE
+          "<Esc><Esc><Down><Enter>F<Dump:panel><Esc><Dump:list><Esc>");
   ASSERT_EQ(r.status, 0) << r.stderrText;
 
   const std::string f = dir.read("QLORVEN");
@@ -163,7 +163,7 @@ TEST_F(ScreenDesigner, FormulaEntryKeepsOnlyWholeFormulas) {
     const char* name;
     bool withFormula;  // start from EntryWithFormula
     int field;
-    const char* keys;  // after the column and row were taken with ENTER
+    const char* keys;          // after the column and row were taken with ENTER
     std::array<int, 4> after;  // operand 1, operator, operand 2, order
   };
   const Case cases[] = {

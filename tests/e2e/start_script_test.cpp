@@ -17,7 +17,8 @@ fs::path SourceTree() {
   std::error_code ec;
   const fs::path bin = fs::canonical(testsupport::ProgramPath("lorven"), ec).parent_path();
   const fs::path source = bin.parent_path().parent_path();
-  if (ec || bin != source / "build" / "bin" || !fs::exists(source / "tools" / "start.sh")) return {};
+  if (ec || bin != source / "build" / "bin" || !fs::exists(source / "tools" / "start.sh"))
+    return {};
   return source;
 }
 
@@ -26,7 +27,8 @@ fs::path SourceTree() {
 std::string Start(const fs::path& source, const testsupport::TempDir& home, const std::string& args,
                   const std::string& keys, int* status) {
   return testsupport::CaptureShell(
-      "printf '" + keys + "' | env HOME='" + home.path() + "' LORVEN_COMMANDS='" + home.file("bin") +
+      "printf '" + keys + "' | env HOME='" + home.path() + "' LORVEN_COMMANDS='" +
+          home.file("bin") +
           "' PATH=/usr/local/bin:/usr/bin:/bin LORVEN_BACKEND=script LORVEN_DUMP=/dev/null bash '" +
           (source / "tools" / "start.sh").string() + "' " + args + " 2>&1",
       status);
@@ -68,7 +70,8 @@ TEST(StartScript, StartsOnTheDemoApplicationMadeOnFirstUse) {
   EXPECT_NE(out.find("Making the demo application in " + demo), std::string::npos) << out;
   EXPECT_NE(out.find("Starting Lorven in " + demo), std::string::npos) << out;
   EXPECT_TRUE(fs::exists(demo + "/DE")) << "the system ran in the demo directory";
-  for (const char* f : {"PLORVEN", "CLIENTS.DAT", "D1000", "D1001"}) EXPECT_TRUE(fs::exists(demo + "/" + f)) << f;
+  for (const char* f : {"PLORVEN", "CLIENTS.DAT", "D1000", "D1001"})
+    EXPECT_TRUE(fs::exists(demo + "/" + f)) << f;
 
   // The user's own change stays: the demo is never made again over it.
   home.write("lorven-demo/D1001", "");

@@ -52,8 +52,8 @@ class Terminal : public testsupport::TmuxTest {
         "TERM=xterm-256color " + testsupport::ProgramPath("lorven") +
         "; echo DRIVER-ENDED $?; if [ \"$(stty -g)\" = \"$S\" ]; then echo TTY-SANE; else echo " +
         "TTY-CHANGED; fi; sleep 30";
-    Tmux("new-session -d -s lorven -x " + std::to_string(columns) + " -y " +
-         std::to_string(rows) + " '" + command + "'");
+    Tmux("new-session -d -s lorven -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
+         " '" + command + "'");
   }
   bool CursorShown() { return Tmux("display -p -t lorven '#{cursor_flag}'").rfind("1", 0) == 0; }
 
@@ -61,9 +61,9 @@ class Terminal : public testsupport::TmuxTest {
 };
 
 TEST_F(Terminal, WalksFromTheNoticeToTheClosingMessage) {
-  const std::string command = "cd " + dir.path() +
-                              " && LORVEN_DATE=1987-03-05 LORVEN_FRAME_DELAY=0 TERM=xterm-256color " +
-                              testsupport::ProgramPath("lorven") + "; echo DRIVER-ENDED; sleep 30";
+  const std::string command =
+      "cd " + dir.path() + " && LORVEN_DATE=1987-03-05 LORVEN_FRAME_DELAY=0 TERM=xterm-256color " +
+      testsupport::ProgramPath("lorven") + "; echo DRIVER-ENDED; sleep 30";
   Tmux("new-session -d -s lorven -x 80 -y 25 \"" + command + "\"");
 
   ASSERT_TRUE(WaitFor("Press any key to continue")) << Screen();
@@ -131,12 +131,9 @@ TEST_F(Terminal, EveryWayOutLeavesTheTerminalSane) {
   const Case cases[] = {
       {"Ctrl-C", [this](pid_t, pid_t) { Keys("C-c"); }, "DRIVER-ENDED 130"},
       {"Ctrl-\\", [this](pid_t, pid_t) { Keys("'C-\\'"); }, "DRIVER-ENDED 131"},
-      {"kill -9 of the program", [](pid_t, pid_t p) { kill(p, SIGKILL); },
-       "DRIVER-ENDED 137"},
-      {"termination of the driver", [](pid_t d, pid_t) { kill(d, SIGTERM); },
-       "DRIVER-ENDED 143"},
-      {"hang-up of the driver", [](pid_t d, pid_t) { kill(d, SIGHUP); },
-       "DRIVER-ENDED 129"},
+      {"kill -9 of the program", [](pid_t, pid_t p) { kill(p, SIGKILL); }, "DRIVER-ENDED 137"},
+      {"termination of the driver", [](pid_t d, pid_t) { kill(d, SIGTERM); }, "DRIVER-ENDED 143"},
+      {"hang-up of the driver", [](pid_t d, pid_t) { kill(d, SIGHUP); }, "DRIVER-ENDED 129"},
   };
   const std::string base = socket_;
   int round = 0;

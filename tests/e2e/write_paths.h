@@ -95,7 +95,8 @@ inline const std::string kBuildSales =
     "<Enter>1<Enter>2"
     "<Enter>2<Enter>"
     "<Enter>3<Enter>"
-    "<Enter>4" "3<Enter><Down><Enter><F3><Esc>"
+    "<Enter>4"
+    "3<Enter><Down><Enter><F3><Esc>"
     "<Esc>";
 
 // Settings, help, three data files (STOCK used by no program), two screens, two reports and two
@@ -124,13 +125,13 @@ inline const Files& CommonDirectory() {
 // the line screen LIST on STOCK, the reports BY CODE and LABELS, the chart SOLD, and a program
 // of one item for each item that writes, saved by LVPROG in the order of kRunnerPrograms.
 inline const std::vector<std::pair<std::string, std::string>> kRunnerPrograms = {
-    {"FORM", "1<Enter>2"},          // ENTRY, update/add
-    {"ADDEND", "1<Enter>3"},        // ENTRY, add to EOF
-    {"LINES", "1<Down><Enter>1"},   // LIST, update
-    {"REPORT", "2<Enter>"},         // BY CODE
-    {"SORT", "41<Enter><Down><F1><Up><F1><Esc>"},                  // by NAME within CODE
+    {"FORM", "1<Enter>2"},                                                  // ENTRY, update/add
+    {"ADDEND", "1<Enter>3"},                                                // ENTRY, add to EOF
+    {"LINES", "1<Down><Enter>1"},                                           // LIST, update
+    {"REPORT", "2<Enter>"},                                                 // BY CODE
+    {"SORT", "41<Enter><Down><F1><Up><F1><Esc>"},                           // by NAME within CODE
     {"CLEAR", "42<Enter><F1><Down><Down><Enter><Down><Down><Enter><Esc>"},  // QTY, SOLD
-    {"ADD", "43<Enter><Down><Enter><F3><F1><Esc>"},               // to ARCHIVE, by name
+    {"ADD", "43<Enter><Down><Enter><F3><F1><Esc>"},                         // to ARCHIVE, by name
     {"PACK", "44<Enter><F1><Down><Down><Enter>3<Down><Enter>1<Down><Enter>3<Esc>"},  // by CODE
 };
 
@@ -214,8 +215,9 @@ inline const std::vector<WritePath>& WritePaths() {
        .changes = {"FLORVEN", "SLORVEN"},
        .scratch = designerScratch},
       {.id = "DataFileChanged",
-       .run = Designer("4", "<Down><Down><Enter><Enter><Down><Enter>PRICE<Enter>N5<Enter>2"
-                            "<Esc><Esc><Esc>"),
+       .run = Designer("4",
+                       "<Down><Down><Enter><Enter><Down><Enter>PRICE<Enter>N5<Enter>2"
+                       "<Esc><Esc><Esc>"),
        .changes = {"FLORVEN"},
        .scratch = designerScratch},
       {.id = "DataFileDeleted",
@@ -428,9 +430,8 @@ inline std::string UsageCountsDisagree(const Files& files) {
   const std::string plorven = get("PLORVEN");
   for (size_t at = 0; at + records::kProgramRecordLength <= plorven.size();
        at += records::kProgramRecordLength) {
-    const records::ProgramRecord p = records::DecodeProgramRecord(
-        records::ByteView(reinterpret_cast<const uint8_t*>(plorven.data()) + at,
-                          records::kProgramRecordLength));
+    const records::ProgramRecord p = records::DecodeProgramRecord(records::ByteView(
+        reinterpret_cast<const uint8_t*>(plorven.data()) + at, records::kProgramRecordLength));
     const std::string file = get(records::ProgramFileName(p.name).c_str());
     std::vector<std::string> lines;
     for (size_t l = 0; l < file.size(); l += records::kProgramLineLength) {

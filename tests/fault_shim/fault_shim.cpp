@@ -16,9 +16,10 @@
 //
 //   LORVEN_FAULT_COUNTS  a file (a path with a slash) that keeps the counts: seven little-endian
 //                        64-bit integers, the calls of each kind below in that order, all of
-//                        them, and the number of the call that was made to fail. Every process that loads the shim with the same file counts on in
-//                        it (the programs that the driver starts one after the other), so the n-th
-//                        call is the n-th of the whole run. Without it each process counts alone.
+//                        them, and the number of the call that was made to fail. Every process that
+//                        loads the shim with the same file counts on in it (the programs that the
+//                        driver starts one after the other), so the n-th call is the n-th of the
+//                        whole run. Without it each process counts alone.
 //   LORVEN_FAULT_FAIL    "kind:n:ENOSPC" or "kind:n:EIO": the n-th call of that kind fails so
 //   LORVEN_FAULT_THEN    what standard input holds once that call has failed: this text over and
 //                        over (a hundred times at most), in place of the rest of the script, so
@@ -42,8 +43,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -114,7 +115,7 @@ bool Writes(int flags) {
 // ---- counting the calls that change files, failing one, or dying at one -------------------------
 
 enum Call { kOpenCall, kWriteCall, kFsyncCall, kRenameCall, kUnlinkCall, kCallKinds };
-constexpr int kAllCalls = kCallKinds;  // the count of all calls
+constexpr int kAllCalls = kCallKinds;        // the count of all calls
 constexpr int kFailedCall = kCallKinds + 1;  // the number of the call that failed
 constexpr int kCountSlots = kCallKinds + 2;
 const char* const kCallNames[kCallKinds] = {"open", "write", "fsync", "rename", "unlink"};
@@ -133,8 +134,8 @@ int64_t* Counts() {
     constexpr size_t size = sizeof own;
     struct stat st {};
     void* map = MAP_FAILED;
-    if (fstat(fd, &st) == 0 && (st.st_size >= static_cast<off_t>(size) ||
-                                ftruncate(fd, static_cast<off_t>(size)) == 0)) {
+    if (fstat(fd, &st) == 0 &&
+        (st.st_size >= static_cast<off_t>(size) || ftruncate(fd, static_cast<off_t>(size)) == 0)) {
       map = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     }
     realClose(fd);
@@ -186,9 +187,9 @@ void Trace(int64_t seq, Call call, const char* name, bool failed) {
   static auto realWrite = Next<ssize_t (*)(int, const void*, size_t)>("write");
   static auto realClose = Next<int (*)(int)>("close");
   char line[128];
-  const int n = std::snprintf(line, sizeof line, "%lld %s %s %d%s\n", static_cast<long long>(seq),
-                              kCallNames[call], name, static_cast<int>(getpid()),
-                              failed ? " failed" : "");
+  const int n =
+      std::snprintf(line, sizeof line, "%lld %s %s %d%s\n", static_cast<long long>(seq),
+                    kCallNames[call], name, static_cast<int>(getpid()), failed ? " failed" : "");
   const int fd = realOpen(AT_FDCWD, path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) return;
   if (realWrite(fd, line, static_cast<size_t>(n)) < 0) {
@@ -249,8 +250,7 @@ int OpenFault(const char* path, int flags) {
     if (!(flags & O_CREAT) && !Exists(path)) return 0;  // the real open says ENOENT
     if (Strike()) return EROFS;
   }
-  if (Targeted(path, kUnreadable) && (flags & O_ACCMODE) != O_WRONLY && Exists(path) &&
-      Strike()) {
+  if (Targeted(path, kUnreadable) && (flags & O_ACCMODE) != O_WRONLY && Exists(path) && Strike()) {
     return EACCES;
   }
   return 0;
@@ -278,7 +278,8 @@ int Open(int dirfd, const char* path, int flags, int mode) {
   }
   static auto real = Next<int (*)(int, const char*, int, ...)>("openat");
   if (!inDirectory || !Plain(path) || !Writes(flags)) return real(dirfd, path, flags, mode);
-  return Opened(Counted(kOpenCall, path, [&] { return real(dirfd, path, flags, mode); }), path, flags);
+  return Opened(Counted(kOpenCall, path, [&] { return real(dirfd, path, flags, mode); }), path,
+                flags);
 }
 
 // True (errno ENOSPC) when a write into fd is to fail.

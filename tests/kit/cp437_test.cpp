@@ -28,11 +28,11 @@ TEST(Cp437, KnownGlyphs) {
     char32_t unicode;
   };
   const Row rows[] = {
-      {0x00, U' '}, {0x01, U'☺'}, {0x02, U'☻'}, {0x03, U'♥'}, {0x07, U'•'}, {0x0D, U'♪'},
-      {0x10, U'►'}, {0x14, U'¶'}, {0x15, U'§'}, {0x1B, U'←'}, {0x1F, U'▼'}, {0x41, U'A'},
-      {0x7E, U'~'}, {0x7F, U'⌂'}, {0x80, U'Ç'}, {0x9E, U'₧'}, {0xB0, U'░'}, {0xB3, U'│'},
-      {0xBA, U'║'}, {0xBB, U'╗'}, {0xBC, U'╝'}, {0xC4, U'─'}, {0xC8, U'╚'}, {0xC9, U'╔'},
-      {0xCD, U'═'}, {0xDA, U'┌'}, {0xD9, U'┘'}, {0xDB, U'█'}, {0xE1, U'ß'}, {0xE6, U'µ'},
+      {0x00, U' '}, {0x01, U'☺'}, {0x02, U'☻'}, {0x03, U'♥'},      {0x07, U'•'}, {0x0D, U'♪'},
+      {0x10, U'►'}, {0x14, U'¶'}, {0x15, U'§'}, {0x1B, U'←'},      {0x1F, U'▼'}, {0x41, U'A'},
+      {0x7E, U'~'}, {0x7F, U'⌂'}, {0x80, U'Ç'}, {0x9E, U'₧'},      {0xB0, U'░'}, {0xB3, U'│'},
+      {0xBA, U'║'}, {0xBB, U'╗'}, {0xBC, U'╝'}, {0xC4, U'─'},      {0xC8, U'╚'}, {0xC9, U'╔'},
+      {0xCD, U'═'}, {0xDA, U'┌'}, {0xD9, U'┘'}, {0xDB, U'█'},      {0xE1, U'ß'}, {0xE6, U'µ'},
       {0xF9, U'∙'}, {0xFA, U'·'}, {0xFE, U'■'}, {0xFF, U'\u00A0'},
   };
   for (const Row& r : rows) {
@@ -56,11 +56,13 @@ TEST(Cp437, CharactersTypedByTheUser) {
     char32_t typed;
     std::optional<uint8_t> byte;
   };
+  // clang-format off
   const Row rows[] = {
       {U'a', 'a'},         {U' ', ' '},          {U'é', 0x82},         {U'Ü', 0x9A},
       {U'½', 0xAB},        {U'β', 0xE1},         {U'μ', 0xE6},         {U'€', std::nullopt},
       {U'ł', std::nullopt}, {U'中', std::nullopt}, {0x1F600, std::nullopt}, {0x9B, std::nullopt},
   };
+  // clang-format on
   for (const Row& r : rows) {
     SCOPED_TRACE(static_cast<uint32_t>(r.typed));
     EXPECT_EQ(UnicodeToCp437(r.typed), r.byte);

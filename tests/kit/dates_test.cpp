@@ -82,7 +82,7 @@ TEST(Dates, OnlyRealDatesAreDates) {
     const char* text;
     bool date;
   } cases[] = {
-      {"03-05-87", true}, {"02-29-88", true}, {"02-29-00", true}, {"12-31-99", true},
+      {"03-05-87", true},  {"02-29-88", true},  {"02-29-00", true},  {"12-31-99", true},
       {"02-29-87", false}, {"13-01-87", false}, {"00-10-87", false}, {"01-32-87", false},
       {"        ", false}, {"03/05/87", false}, {"3-05-87 ", false}, {"AB-CD-EF", false},
       {"03-05-8", false},
@@ -105,11 +105,11 @@ TEST(FixedPoint, FormatFixed) {
     int width, decimals;
     const char* expected;
   };
-  for (const Case& c : {Case{1250, 6, 2, "    12.50"}, Case{7, 4, 2, "   0.07"},
-                        Case{-1250, 6, 2, "   -12.50"}, Case{35, 3, 0, " 35"},
-                        Case{5, 1, 2, "0.05"}, Case{123456, 2, 0, "123456"},
-                        Case{-50, 4, 2, "  -0.50"}, Case{123456789, 1, 9, "0.123456789"},
-                        Case{-7, 2, 6, "-0.000007"}, Case{999999999, 9, 0, "999999999"}}) {
+  for (const Case& c :
+       {Case{1250, 6, 2, "    12.50"}, Case{7, 4, 2, "   0.07"}, Case{-1250, 6, 2, "   -12.50"},
+        Case{35, 3, 0, " 35"}, Case{5, 1, 2, "0.05"}, Case{123456, 2, 0, "123456"},
+        Case{-50, 4, 2, "  -0.50"}, Case{123456789, 1, 9, "0.123456789"},
+        Case{-7, 2, 6, "-0.000007"}, Case{999999999, 9, 0, "999999999"}}) {
     SCOPED_TRACE(c.expected);
     EXPECT_EQ(kit::FormatFixed(c.value, c.width, c.decimals), c.expected);
   }

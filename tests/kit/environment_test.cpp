@@ -15,8 +15,11 @@ const char* Lookup(const char* name) {
 }
 
 TEST(ConsoleEnvironment, ReadFromTheVariables) {
-  gEnv = {{"LORVEN_BACKEND", "script"}, {"LORVEN_MONO", "1"}, {"LORVEN_DATE", "1988-02-29"},
-          {"LORVEN_TIME", "23:59:58"},  {"LORVEN_DUMP", "d.txt"}};
+  gEnv = {{"LORVEN_BACKEND", "script"},
+          {"LORVEN_MONO", "1"},
+          {"LORVEN_DATE", "1988-02-29"},
+          {"LORVEN_TIME", "23:59:58"},
+          {"LORVEN_DUMP", "d.txt"}};
   kit::ConsoleEnvironment s = kit::ParseEnvironment(Lookup);
   EXPECT_TRUE(s.scripted);
   EXPECT_TRUE(s.monochrome);

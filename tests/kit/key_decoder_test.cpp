@@ -27,6 +27,7 @@ struct Row {
 };
 
 const std::vector<Row>& Rows() {
+  // clang-format off
   static const std::vector<Row> rows = {
       {"text", "aZ9 ~", {Ch('a'), Ch('Z'), Ch('9'), Ch(' '), Ch('~')}},
       {"CR", "\r", {Ch(13)}},
@@ -84,6 +85,7 @@ const std::vector<Row>& Rows() {
       {"surrogate in UTF-8", "\xed\xa0\x80q", {Ch('q')}},
       {"incomplete UTF-8 at time-out", "\xe2\x95", {}},
   };
+  // clang-format on
   return rows;
 }
 
@@ -118,7 +120,7 @@ TEST(KeyDecoder, WaitsWhileASequenceMayGoOn) {
   KeyDecoder d;
   d.Feed("\x1b");
   EXPECT_FALSE(d.HasKey());
-  EXPECT_EQ(d.Holding(), KeyDecoder::Hold::kEscape);
+  EXPECT_EQ(d.Holding(), KeyDecoder::Hold::kLoneEscape);
   d.Feed("[");
   EXPECT_EQ(d.Holding(), KeyDecoder::Hold::kSequence);
   d.Feed("2");

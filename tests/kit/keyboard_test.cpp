@@ -46,11 +46,10 @@ TEST(GetKey, ReturnsKeysWithTheirKind) {
     bool extended;
     bool shift;
   };
-  for (const Case& c :
-       {Case{"<F1>", 0x3B, true, false}, Case{"<Esc>", 27, false, false},
-        Case{"+", '!', false, true}, Case{"-", '#', false, true}, Case{"+", '+', false, false},
-        Case{"x", 'x', false, true}, Case{"<Enter>", 13, false, false},
-        Case{"<Esc>", 27, false, true}}) {
+  for (const Case& c : {Case{"<F1>", 0x3B, true, false}, Case{"<Esc>", 27, false, false},
+                        Case{"+", '!', false, true}, Case{"-", '#', false, true},
+                        Case{"+", '+', false, false}, Case{"x", 'x', false, true},
+                        Case{"<Enter>", 13, false, false}, Case{"<Esc>", 27, false, true}}) {
     SCOPED_TRACE(c.script);
     testsupport::KitFixture fx;
     fx.keys().shifts.shift = c.shift;

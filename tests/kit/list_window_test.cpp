@@ -94,6 +94,7 @@ TEST(ListWindow, MovementKeys) {
     bool taken;
     Position after;
   };
+  // clang-format off
   const std::vector<Case> cases = {
       {"Down moves the bar", Lists(), 25, {1, 0}, kDown, true, {1, 1}},
       {"Down on the bottom row scrolls", Lists(), 25, {1, 18}, kDown, true, {2, 18}},
@@ -161,6 +162,7 @@ TEST(ListWindow, MovementKeys) {
       {"nor a character with a scan code's value", Lists(), 25, {1, 1},
        KeyEvent::Char(kit::kDown), false, {1, 1}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     kit::ListWindow list(c.options);

@@ -13,11 +13,11 @@ TEST(Parameter, AcceptsWholeNumbersInRangeOnly) {
     const char* text;
     std::optional<int16_t> value;
   };
-  for (const Case& c : {Case{"0", 0}, Case{"  3 ", 3}, Case{"-32767", -32767},
-                        Case{"32767", 32767}, Case{"+5", 5}, Case{"4\r\n", 4},
-                        Case{"32768", std::nullopt}, Case{"", std::nullopt},
-                        Case{"abc", std::nullopt}, Case{"1 2", std::nullopt},
-                        Case{"-", std::nullopt}, Case{"99999999999999999999", std::nullopt}}) {
+  for (const Case& c :
+       {Case{"0", 0}, Case{"  3 ", 3}, Case{"-32767", -32767}, Case{"32767", 32767}, Case{"+5", 5},
+        Case{"4\r\n", 4}, Case{"32768", std::nullopt}, Case{"", std::nullopt},
+        Case{"abc", std::nullopt}, Case{"1 2", std::nullopt}, Case{"-", std::nullopt},
+        Case{"99999999999999999999", std::nullopt}}) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(kit::ParseParameter(c.text), c.value);
   }

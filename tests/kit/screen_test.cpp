@@ -104,8 +104,8 @@ TEST(PaintBar, IgnoresRangesOutsideTheScreen) {
   struct Case {
     int row, col1, col2;
   };
-  for (const Case& c : {Case{3, -1, 10}, Case{3, 5, 80}, Case{-1, 0, 5}, Case{25, 0, 5},
-                        Case{3, 9, 8}}) {
+  for (const Case& c :
+       {Case{3, -1, 10}, Case{3, 5, 80}, Case{-1, 0, 5}, Case{25, 0, 5}, Case{3, 9, 8}}) {
     SCOPED_TRACE(testing::Message() << c.row << " " << c.col1 << " " << c.col2);
     testsupport::KitFixture fx;
     kit::PaintBar(c.row, c.col1, c.col2, 0x70);

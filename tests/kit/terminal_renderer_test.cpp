@@ -221,9 +221,9 @@ TEST(TerminalRenderer, FirstFrameSendsEveryCellThenOnlyChanges) {
 TEST(TerminalRenderer, ControlCharactersArriveAsTheirGlyphs) {
   TerminalRenderer r;
   ScreenBuffer s = Filled(0x1B, 0x07);
-  s[1] = Cell{0x07, 0x07};   // BEL
-  s[2] = Cell{0x0D, 0x07};   // CR
-  s[3] = Cell{0x9B, 0x07};   // CSI in the 8-bit set
+  s[1] = Cell{0x07, 0x07};  // BEL
+  s[2] = Cell{0x0D, 0x07};  // CR
+  s[3] = Cell{0x9B, 0x07};  // CSI in the 8-bit set
   s[4] = Cell{0x00, 0x07};
   const std::string bytes = r.Render(s);
   FakeTerminal term(kRows, kColumns);
@@ -325,8 +325,8 @@ TEST(TerminalRenderer, RandomFramesStayExact) {
       for (int i = 0; i < kRows * kColumns; ++i) {
         const Pen& pen = term.At(i / kColumns, i % kColumns).pen;
         const auto want = r.StyleOf(s[i].attr);
-        ASSERT_EQ(pen, (Pen{want.foreground, want.background, want.bold, want.underline,
-                            want.blink, want.reverse}))
+        ASSERT_EQ(pen, (Pen{want.foreground, want.background, want.bold, want.underline, want.blink,
+                            want.reverse}))
             << "frame " << frame << " cell " << i;
       }
       if (frame > 0) {

@@ -28,9 +28,9 @@ TEST(ToggleSortField, TakesTheFirstFreePlaceAndPromotesTheSecond) {
     int f;
     SortFields after;
   } cases[] = {
-      {{0, 0}, 3, {3, 0}},  {{3, 0}, 5, {3, 5}},  {{3, 5}, 7, {3, 5}},  // both set: nothing
-      {{3, 5}, 3, {5, 0}},                                                // first off, second up
-      {{3, 5}, 5, {3, 0}},  {{0, 5}, 4, {4, 5}},  {{3, 0}, 3, {0, 0}},
+      {{0, 0}, 3, {3, 0}}, {{3, 0}, 5, {3, 5}}, {{3, 5}, 7, {3, 5}},  // both set: nothing
+      {{3, 5}, 3, {5, 0}},                                            // first off, second up
+      {{3, 5}, 5, {3, 0}}, {{0, 5}, 4, {4, 5}}, {{3, 0}, 3, {0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.before.first) + "," + std::to_string(c.before.second) + " f " +
@@ -64,9 +64,9 @@ TEST(CompressSettingForKey, DigitsUpToWhatTheFieldAllows) {
     bool numeric;
     std::optional<int16_t> setting;
   } cases[] = {
-      {'1', false, 1}, {'2', false, 2}, {'3', false, std::nullopt}, {'3', true, 3},
-      {'4', true, 4},  {'5', true, std::nullopt}, {'x', true, std::nullopt},
-      {13, true, 0},   {'0', false, 0}, {' ', false, 0},
+      {'1', false, 1}, {'2', false, 2},           {'3', false, std::nullopt}, {'3', true, 3},
+      {'4', true, 4},  {'5', true, std::nullopt}, {'x', true, std::nullopt},  {13, true, 0},
+      {'0', false, 0}, {' ', false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(1, static_cast<char>(c.key)) + (c.numeric ? " numeric" : ""));

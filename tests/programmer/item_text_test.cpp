@@ -47,7 +47,8 @@ TEST(ItemText, EveryKindOfItem) {
 
 TEST(ItemText, TwoLongFileNamesStopAtTheEditorsLine) {
   records::NameTables defs;
-  defs.files = {records::LString<20>::of("ABCDEFGHIJKLMNOPQRST"), records::LString<20>::of("abcdefghijklmnopqrst")};
+  defs.files = {records::LString<20>::of("ABCDEFGHIJKLMNOPQRST"),
+                records::LString<20>::of("abcdefghijklmnopqrst")};
   records::ProgramItem item;
   item.kind = 6;
   item.operation = 3;

@@ -52,8 +52,8 @@ class ProgramListingTest : public ::testing::Test {
 };
 
 TEST_F(ProgramListingTest, ScreenReportAndChartItems) {
-  program.items = {Item(3, 1, 1, 3), Item(3, 1, 1, 0), Item(4, 1, 1, 0), Item(4, 2, 1, 0),
-                   Item(5, 1, 1, 0), Item(0, 0, 0, 0)};
+  program.items = {Item(3, 1, 1, 3), Item(3, 1, 1, 0), Item(4, 1, 1, 0),
+                   Item(4, 2, 1, 0), Item(5, 1, 1, 0), Item(0, 0, 0, 0)};
   const std::vector<std::string> expected = {
       // "add to EOF " runs into "file " without a dash.
       "SCREEN(ENTRY) - add to EOF file CLIENTS",

@@ -15,9 +15,9 @@
 namespace {
 
 using programmer::DefinitionFile;
-using records::UsedDefinitions;
 using records::Bytes;
 using records::ProgramItem;
+using records::UsedDefinitions;
 using testing_support::Padded;
 
 class ProgramStoreTest : public InTempDir {
@@ -57,9 +57,7 @@ class ProgramStoreTest : public InTempDir {
     EXPECT_TRUE(s);
     return std::move(*s);
   }
-  int Count(DefinitionFile file, int record) {
-    return *Definitions().UsageCount(file, record);
-  }
+  int Count(DefinitionFile file, int record) { return *Definitions().UsageCount(file, record); }
   std::vector<int> Counts() {
     return {Count(DefinitionFile::kFiles, 1), Count(DefinitionFile::kFiles, 2),
             Count(DefinitionFile::kScreens, 1), Count(DefinitionFile::kReports, 1)};
@@ -114,13 +112,15 @@ TEST_F(ProgramStoreTest, CountsFollowEverySaveRenameAndDelete) {
   // Opened and saved unchanged: nothing moves.
   records::LoadedProgram two = Load(2);
   store = Store();
-  ASSERT_EQ(store.Save(2, Record("TWO"), two.items, two.used, settings, Definitions()), std::nullopt);
+  ASSERT_EQ(store.Save(2, Record("TWO"), two.items, two.used, settings, Definitions()),
+            std::nullopt);
   EXPECT_EQ(Counts(), (std::vector<int>{2, 1, 2, 1}));
 
   // Renamed, and the report taken out: the old file goes, the report's use with it.
   two = Load(2);
   store = Store();
-  ASSERT_EQ(store.Save(2, Record("THREE"), {Screen()}, two.used, settings, Definitions()), std::nullopt);
+  ASSERT_EQ(store.Save(2, Record("THREE"), {Screen()}, two.used, settings, Definitions()),
+            std::nullopt);
   EXPECT_FALSE(Exists("TWO.DAT"));
   EXPECT_TRUE(Exists("THREE.DAT"));
   EXPECT_EQ(Counts(), (std::vector<int>{2, 0, 2, 0}));
@@ -173,7 +173,8 @@ TEST_F(ProgramStoreTest, MoreThan101ProgramsAreKeptAndAddingIsRefused) {
   WriteBytes("PLORVEN", plorven);
   auto store = Store();
   EXPECT_EQ(store.Count(), 101);
-  EXPECT_EQ(store.Save(104, Record("NEW"), {}, {}, settings, Definitions()), "MAXIMUM 101 PROGRAMS  ");
+  EXPECT_EQ(store.Save(104, Record("NEW"), {}, {}, settings, Definitions()),
+            "MAXIMUM 101 PROGRAMS  ");
   ASSERT_EQ(store.Delete(1, {}, Definitions()), std::nullopt);
   // The records beyond the 101 listed ones are still there.
   EXPECT_EQ(ReadBytes("PLORVEN").size(), 102u * 52);

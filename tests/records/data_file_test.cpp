@@ -48,7 +48,9 @@ class DataFileTest : public InTempDir {
     const pid_t child = fork();
     if (child == 0) {
       signal(SIGXFSZ, SIG_IGN);
-      struct rlimit rl {static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+      struct rlimit rl {
+        static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)
+      };
       setrlimit(RLIMIT_FSIZE, &rl);
       _exit(f() ? 0 : 1);
     }
@@ -87,8 +89,7 @@ TEST_F(DataFileTest, WritesInPlaceAndAppendsByNumber) {
   EXPECT_FALSE(file->Write(6, Numbered(6)));  // would leave a gap
   EXPECT_FALSE(file->Write(0, Numbered(0)));
   EXPECT_EQ(file->Count(), 4);
-  EXPECT_EQ(ReadBytes("D1000"),
-            Join(Join(Contents(1, 1), Contents(20, 20, 'x')), Contents(3, 4)));
+  EXPECT_EQ(ReadBytes("D1000"), Join(Join(Contents(1, 1), Contents(20, 20, 'x')), Contents(3, 4)));
 }
 
 TEST_F(DataFileTest, AShortLastRecordIsARecordCompletedWithBlanks) {
@@ -277,7 +278,7 @@ TEST_F(DataFileTest, RecordsInPlaceAndCopiedRecordsAreWrittenInTheirOrder) {
 }
 
 TEST_F(DataFileTest, AReplacementKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
-  const Bytes before = Contents(1, 20000);            // 4.8 MB
+  const Bytes before = Contents(1, 20000);  // 4.8 MB
   const Bytes after = Contents(1, 20000, 'n');
   std::mt19937 random(11);
   for (int round = 0; round < 20; ++round) {

@@ -35,9 +35,10 @@ TEST(DataRecord, FieldBoundsFollowTheWidthsOfTheEarlierFields) {
     FieldSpan span;
     int width;
   } cases[] = {
-      {1, {1, 5}, 5},   {2, {6, 15}, 10}, {3, {16, 23}, 8}, {4, {24, 23}, 0},
-      {5, {24, 26}, 3}, {0, {0, 0}, 0},   {-3, {0, 0}, 0},  {101, {0, 0}, 0},
-      {6, {27, 26}, 0},  // an unused slot of a new definition: size 0
+      {1, {1, 5}, 5}, {2, {6, 15}, 10}, {3, {16, 23}, 8}, {4, {24, 23}, 0}, {5, {24, 26}, 3},
+      {0, {0, 0}, 0}, {-3, {0, 0}, 0},  {101, {0, 0}, 0}, {6, {27, 26}, 0},  // an unused slot of a
+                                                                             // new definition: size
+                                                                             // 0
   };
   const FieldLayout layout = LayoutOf(def);
   for (const Case& c : cases) {
@@ -103,9 +104,9 @@ TEST(DataRecord, TextsCompareByteByByteAndAPrefixIsSmaller) {
     std::string a, b;
     int sign;
   } cases[] = {
-      {"ABC", "ABC", 0},  {"AB", "ABC", -1},        {"ABC", "AB", 1},
-      {" 10", " 20", -1}, {" 20", "100", -1},        {"Z", "\xFE", -1},
-      {"", "", 0},        {"\x01", " ", -1},         {"a", "B", 1},
+      {"ABC", "ABC", 0},  {"AB", "ABC", -1},  {"ABC", "AB", 1},
+      {" 10", " 20", -1}, {" 20", "100", -1}, {"Z", "\xFE", -1},
+      {"", "", 0},        {"\x01", " ", -1},  {"a", "B", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.a + " / " + c.b);
@@ -115,6 +116,7 @@ TEST(DataRecord, TextsCompareByteByByteAndAPrefixIsSmaller) {
 }
 
 TEST(DataRecord, NumericTextsAsNumbers) {
+  // clang-format off
   struct Case {
     const char* text;
     double number;
@@ -129,6 +131,7 @@ TEST(DataRecord, NumericTextsAsNumbers) {
       {"9999999999", 9999999999.0, 0},  // beyond 32 bits as a fixed-point value
       {"-0.50", -0.5, -50},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.text + "\"");
     EXPECT_DOUBLE_EQ(NumberOfText(c.text), c.number);

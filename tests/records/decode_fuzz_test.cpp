@@ -39,6 +39,7 @@ std::vector<Codec> Codecs() {
   for (int k = 1; k <= 11; ++k) settings.push_back({54 + 6 * (k - 1), 5});
   std::vector<LengthByte> florven = {{2, 20}};
   for (int i = 1; i <= 100; ++i) florven.push_back({8 + 16 * i, 15});
+  // clang-format off
   return {
       {"SLORVEN", kSettingsLength, [](ByteView b) { return EncodeSettings(DecodeSettings(b)); },
        settings},
@@ -55,6 +56,7 @@ std::vector<Codec> Codecs() {
       {"item", kProgramItemLength,
        [](ByteView b) { return EncodeRecord(DecodeRecord<ProgramItem>(b)); }, {}},
   };
+  // clang-format on
 }
 
 Bytes Expected(const Codec& c, const Bytes& input) {

@@ -155,11 +155,11 @@ TEST_F(DefinitionsFileTest, RecordsBeyondTheFirstHundredSurviveTheRewrite) {
   ASSERT_TRUE(file->Rewrite(list));
 
   ASSERT_EQ(file->Count(), 150);
-  EXPECT_EQ(RecordOnDisk(kind, 1), records[1]);     // C2
-  EXPECT_EQ(RecordOnDisk(kind, 99), records[99]);   // C100
-  EXPECT_EQ(RecordOnDisk(kind, 100), added);        // NEW
-  EXPECT_EQ(RecordOnDisk(kind, 101), records[100]); // C101
-  EXPECT_EQ(RecordOnDisk(kind, 150), records[149]); // C150
+  EXPECT_EQ(RecordOnDisk(kind, 1), records[1]);      // C2
+  EXPECT_EQ(RecordOnDisk(kind, 99), records[99]);    // C100
+  EXPECT_EQ(RecordOnDisk(kind, 100), added);         // NEW
+  EXPECT_EQ(RecordOnDisk(kind, 101), records[100]);  // C101
+  EXPECT_EQ(RecordOnDisk(kind, 150), records[149]);  // C150
 }
 
 TEST_F(DefinitionsFileTest, FailedRewriteLeavesTheFile) {

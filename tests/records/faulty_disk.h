@@ -20,8 +20,18 @@
 class FaultyDisk : public records::SystemFileIo {
  public:
   // The kinds of calls that change a file, as the log names them.
-  enum class Call { kOpen, kWrite, kTruncate, kReserve, kSetMode, kSync, kSyncData,
-                    kSyncDirectory, kRename, kUnlink };
+  enum class Call {
+    kOpen,
+    kWrite,
+    kTruncate,
+    kReserve,
+    kSetMode,
+    kSync,
+    kSyncData,
+    kSyncDirectory,
+    kRename,
+    kUnlink
+  };
 
   // Files may grow by `room` more bytes in all; the write that crosses the limit is cut short
   // there (as the kernel does on a full disk) and every write after it that would grow a file
@@ -44,14 +54,13 @@ class FaultyDisk : public records::SystemFileIo {
   // FLORVEN", "sync-directory ."), " failed" after one that failed.
   const std::vector<std::string>& Log() const { return log_; }
 
-  static constexpr Call kCalls[] = {Call::kOpen,  Call::kWrite,    Call::kTruncate,
-                                    Call::kReserve, Call::kSetMode, Call::kSync,
-                                    Call::kSyncData, Call::kSyncDirectory, Call::kRename,
-                                    Call::kUnlink};
+  static constexpr Call kCalls[] = {
+      Call::kOpen, Call::kWrite,    Call::kTruncate,      Call::kReserve, Call::kSetMode,
+      Call::kSync, Call::kSyncData, Call::kSyncDirectory, Call::kRename,  Call::kUnlink};
   static const char* NameOfCall(Call call) {
-    static const char* const names[] = {"open",      "write",          "truncate", "reserve",
-                                        "set-mode",  "sync",           "sync-data",
-                                        "sync-directory", "rename",    "unlink"};
+    static const char* const names[] = {"open",     "write", "truncate",  "reserve",
+                                        "set-mode", "sync",  "sync-data", "sync-directory",
+                                        "rename",   "unlink"};
     return names[static_cast<int>(call)];
   }
 

@@ -39,7 +39,9 @@ struct Replacement {
 std::vector<Replacement> Replacements() {
   return {
       {"WriteFileAtomically", "F", "WRK1", Bytes{1, 2, 3, 4}, Bytes{7, 8, 9},
-       [] { return WriteFileAtomically("F", "WRK1", Bytes{7, 8, 9}); }},
+       [] {
+         return WriteFileAtomically("F", "WRK1", Bytes{7, 8, 9});
+       }},
       {"DeleteRecord", "F", "WRK1", Bytes{1, 2, 3, 4}, Bytes{3, 4},
        [] {
          auto file = RecordFile::Open("F", 2, false);
@@ -74,10 +76,10 @@ std::string BrokenOrder(const std::vector<std::string>& log, const std::string& 
     if (log[static_cast<size_t>(i)] == "write " + scratch) written = i;
     const std::string& line = log[static_cast<size_t>(i)];
     // Opening the file (to read the records that stay) changes nothing.
-    const bool onTheFile = line.size() > name.size() &&
-                           line.compare(line.size() - name.size() - 1, std::string::npos,
-                                        " " + name) == 0 &&
-                           line.rfind("rename ", 0) != 0 && line.rfind("open ", 0) != 0;
+    const bool onTheFile =
+        line.size() > name.size() &&
+        line.compare(line.size() - name.size() - 1, std::string::npos, " " + name) == 0 &&
+        line.rfind("rename ", 0) != 0 && line.rfind("open ", 0) != 0;
     if ((renamed < 0 || i < renamed) && onTheFile) {
       return "the file is changed in place: " + line;
     }
@@ -213,8 +215,8 @@ TEST_F(FileIoTest, ARecordFileFlushIsADataFlushOfThatFileAndSaysWhenItFails) {
   {
     const auto disk = FaultyDisk::Watching();
     EXPECT_TRUE(file->Flush());
-    EXPECT_EQ(disk.Log(), std::vector<std::string>{"sync-data fd " +
-                                                   std::to_string(file->Descriptor())});
+    EXPECT_EQ(disk.Log(),
+              std::vector<std::string>{"sync-data fd " + std::to_string(file->Descriptor())});
   }
   {
     const auto disk = FaultyDisk::Failing(FaultyDisk::Call::kSyncData, 1, EIO);

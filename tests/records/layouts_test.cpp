@@ -65,12 +65,14 @@ TEST(Layouts, DataFileDefinitionFieldsAtTheirOffsets) {
   d.usageCount = -2;
   const Bytes b = EncodeDataFileDefinition(d);
   ASSERT_EQ(b.size(), 1926u);
+  // clang-format off
   ExpectBytes(b, {{0, 0x34}, {1, 0x12}, {2, 2}, {3, 'A'}, {4, 'B'}, {23, 0x77},
                   {24, 1}, {25, 'X'}, {8 + 16 * 2, 0},  // field 2 empty
                   {8 + 16 * 100, 1}, {9 + 16 * 100, 'Z'},
                   {1624, 'A'}, {1625, 'C'}, {1723, 'N'},
                   {1724, 10}, {1823, 5}, {1824, 0}, {1923, 2},
                   {1924, 0xFE}, {1925, 0xFF}});
+  // clang-format on
   EXPECT_EQ(DecodeDataFileDefinition(b), d);
 }
 
@@ -91,10 +93,12 @@ TEST(Layouts, ReportFieldsAtTheirOffsets) {
   d.usageCount = 4;
   const Bytes b = EncodeReport(d);
   ASSERT_EQ(b.size(), 898u);
+  // clang-format off
   ExpectBytes(b, {{0, 2}, {1, 1}, {2, 1}, {3, 'R'}, {24, 4}, {25, 'H'},
                   {66, 3}, {67, 0}, {68, 7}, {70, 0}, {71, 9}, {72, 0}, {73, 66},
                   {74, 4}, {75, 'F'}, {96, 999 & 0xFF}, {97, 999 >> 8},
                   {294 + 200, 3}, {295 + 200, 2}, {496, 1}, {694 + 200, 1}, {896, 4}, {897, 0}});
+  // clang-format on
   EXPECT_EQ(DecodeReport(b), d);
 }
 
@@ -115,9 +119,11 @@ TEST(Layouts, ScreenFieldsAtTheirOffsets) {
   d.reserved650[19] = 0xAA;
   const Bytes b = EncodeScreen(d);
   ASSERT_EQ(b.size(), 670u);
+  // clang-format off
   ExpectBytes(b, {{0, 1}, {1, 'S'}, {22, 4}, {23, 'F'}, {44, 2}, {46, 10}, {245, 21},
                   {246, 3}, {346, 4}, {446, 5}, {645, 9}, {646, 5}, {647, 1},
                   {648, 6}, {649, 0}, {650, 0}, {669, 0xAA}});
+  // clang-format on
   EXPECT_EQ(DecodeScreen(b), d);
 }
 
@@ -132,8 +138,10 @@ TEST(Layouts, ChartFieldsAtTheirOffsets) {
   d.reserved91 = 0x55;
   const Bytes b = EncodeChart(d);
   ASSERT_EQ(b.size(), 92u);
+  // clang-format off
   ExpectBytes(b, {{0, 1}, {1, 'C'}, {22, 4}, {23, 'F'}, {44, 5}, {45, 'S'}, {86, 3},
                   {87, 4}, {88, 2}, {89, 0}, {90, 1}, {91, 0x55}});
+  // clang-format on
   EXPECT_EQ(DecodeChart(b), d);
 }
 
@@ -159,8 +167,19 @@ TEST(Layouts, ProgramRecordAndItemFieldsAtTheirOffsets) {
   item.settings[99] = -1;
   const Bytes i = EncodeRecord(item);
   ASSERT_EQ(i.size(), 218u);
-  ExpectBytes(i, {{0, 6}, {2, 2}, {4, 3}, {6, 4}, {8, 3}, {10, 0}, {12, 7}, {14, 2}, {15, 1},
-                  {16, 5}, {214, 0xFF}, {215, 0xFF}, {216, 0}});
+  ExpectBytes(i, {{0, 6},
+                  {2, 2},
+                  {4, 3},
+                  {6, 4},
+                  {8, 3},
+                  {10, 0},
+                  {12, 7},
+                  {14, 2},
+                  {15, 1},
+                  {16, 5},
+                  {214, 0xFF},
+                  {215, 0xFF},
+                  {216, 0}});
   EXPECT_EQ(DecodeRecord<ProgramItem>(i), item);
 }
 

@@ -37,7 +37,8 @@ class ProgramChangesTest : public InTempDir {
     change.programFile = Bytes(512, 'n');
     change.removeName = "OLD.DAT";
     change.programsFile = Bytes(104, 'p');
-    change.counts = {{"GLORVEN", kDefinitionLength, 88, 1, 0}, {"GLORVEN", kDefinitionLength, 88, 3, 2}};
+    change.counts = {{"GLORVEN", kDefinitionLength, 88, 1, 0},
+                     {"GLORVEN", kDefinitionLength, 88, 3, 2}};
     return change;
   }
 

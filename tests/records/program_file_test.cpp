@@ -51,10 +51,9 @@ DataFileDefinition File(int number, const std::string& name, const std::vector<F
   return d;
 }
 
-const DataFileDefinition kCustomers = File(1000, "CUSTOMERS", {{"NAME", 'A', 20, 0},
-                                                               {"CITY", 'A', 15, 0},
-                                                               {"BALANCE", 'N', 7, 2},
-                                                               {"SINCE", 'D', 8, 0}});
+const DataFileDefinition kCustomers = File(
+    1000, "CUSTOMERS",
+    {{"NAME", 'A', 20, 0}, {"CITY", 'A', 15, 0}, {"BALANCE", 'N', 7, 2}, {"SINCE", 'D', 8, 0}});
 const DataFileDefinition kOrders =
     File(1001, "ORDERS", {{"CUSTOMER", 'A', 20, 0}, {"AMOUNT", 'N', 6, 2}, {"DATE", 'D', 8, 0}});
 
@@ -133,8 +132,8 @@ ProgramHeader Header() {
   program.name.set("ORDERS  ");
   program.description.set(Pad("CUSTOMERS AND THEIR ORDERS", 40));
   SettingsRecord settings = DefaultSettings();  // company "TOVA SOFTWARE", 13 characters
-  settings.printerCodes[1].set("\x1B\x0F");    // Condensed: two bytes
-  settings.printerCodes[10].set("\x0C");       // New page
+  settings.printerCodes[1].set("\x1B\x0F");     // Condensed: two bytes
+  settings.printerCodes[10].set("\x0C");        // New page
   return HeaderOf(program, settings);
 }
 
@@ -269,9 +268,9 @@ TEST_F(ProgramFileTest, SavedFileIsByteForByteTheFormat) {
   EXPECT_EQ(at(1, 50), ' ');
   EXPECT_EQ(file[256 + 0], 253);  // file block line 1 ends with the file number
   EXPECT_EQ(std::string(&file[256 + 250], &file[256 + 254]), "1001");
-  EXPECT_EQ(file[256 * 7 + 0], 254);  // line 7 of a file block (line 8) fills the line
-  EXPECT_EQ(at(8, 155), 'A');         // ORDERS field 1 kind
-  EXPECT_EQ(at(8, 158), 'C');         // an unused slot keeps the kind of a new definition
+  EXPECT_EQ(file[256 * 7 + 0], 254);   // line 7 of a file block (line 8) fills the line
+  EXPECT_EQ(at(8, 155), 'A');          // ORDERS field 1 kind
+  EXPECT_EQ(at(8, 158), 'C');          // an unused slot keeps the kind of a new definition
   EXPECT_EQ(at(1 + 16 + 1, 5), C(2));  // the screen's file: CUSTOMERS, the second file block
   for (size_t k = 0; k < expected.size(); ++k) EXPECT_EQ(file[256 * k + 255], 0);
 }
@@ -314,8 +313,8 @@ TEST_F(ProgramFileTest, AProgramWithoutItemsIsItsHeaderLine) {
   program.name.set("EMPTY   ");  // its description never entered
   const ProgramContents c = AssembleProgram(HeaderOf(program, DefaultSettings()), PlanSave({}), {});
   ASSERT_TRUE(WriteProgramFile("EMPTY.DAT", c));
-  EXPECT_EQ(ReadBytes("EMPTY.DAT"), LineRecord("0" + Pad("", 40) + "1" + Pad("", 55) +
-                                                "TOVA SOFTWARE"));
+  EXPECT_EQ(ReadBytes("EMPTY.DAT"),
+            LineRecord("0" + Pad("", 40) + "1" + Pad("", 55) + "TOVA SOFTWARE"));
   const auto read = ReadProgramFile("EMPTY.DAT");
   ASSERT_TRUE(read && read->header);
   EXPECT_EQ(read->header->description.length, 0);  // forty blanks read as the empty description
@@ -329,8 +328,10 @@ TEST_F(ProgramFileTest, ReportValuesBeyondWhatOneCharacterCarries) {
     const char* what;
     int column, row;
     bool fits;
-  } cases[] = {{"column 222", 222, 0, true}, {"column 223", 223, 0, false},
-               {"row 999", 0, 999, false},   {"row 222", 1, 222, true}};
+  } cases[] = {{"column 222", 222, 0, true},
+               {"column 223", 223, 0, false},
+               {"row 999", 0, 999, false},
+               {"row 222", 1, 222, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     r.columns[50] = static_cast<int16_t>(c.column);
@@ -351,14 +352,17 @@ TEST_F(ProgramFileTest, TheLoadRefusesAProgramWhoseDefinitionsAreGone) {
     std::function<void(NameTables&, DataFilesNamed&)> change;
     LoadRefusal expected;
   } cases[] = {
-      {"data file renamed", [](NameTables& t, DataFilesNamed&) {
-         t.files[1] = LString<20>::of(Pad("ORDERS2", 20));
-       }, {LoadProblem::kMissingFile, kOrders.name}},
-      {"screen deleted", [](NameTables& t, DataFilesNamed&) { t.screens.pop_back(); },
+      {"data file renamed",
+       [](NameTables& t, DataFilesNamed&) { t.files[1] = LString<20>::of(Pad("ORDERS2", 20)); },
+       {LoadProblem::kMissingFile, kOrders.name}},
+      {"screen deleted",
+       [](NameTables& t, DataFilesNamed&) { t.screens.pop_back(); },
        {LoadProblem::kMissingScreen, CustomerScreen().name}},
-      {"report renamed", [](NameTables& t, DataFilesNamed&) { t.reports[0].set("ORDER LIST"); },
+      {"report renamed",
+       [](NameTables& t, DataFilesNamed&) { t.reports[0].set("ORDER LIST"); },
        {LoadProblem::kMissingReport, OrderReport().name}},
-      {"chart deleted", [](NameTables& t, DataFilesNamed&) { t.charts.resize(2); },
+      {"chart deleted",
+       [](NameTables& t, DataFilesNamed&) { t.charts.resize(2); },
        {LoadProblem::kMissingChart, OrderChart().name}},
       {"screen now on a file the program does not use",
        [](NameTables& t, DataFilesNamed& d) {
@@ -455,6 +459,7 @@ TEST_F(ProgramFileTest, AnyBytesReadAndLoadWithoutHarm) {
 TEST_F(ProgramFileTest, LinesAreReadAsTheyCome) {
   // Lines no block starts are passed over, a block takes its lines whatever they begin with, and
   // one cut short by the end of the file takes the last line again.
+  // clang-format off
   const std::vector<std::string> lines = {
       "1 ignored", "", "9xyz", std::string("5001") + C(1) + Pad("SHORT", 20), "6junk",
       std::string("6001") + C(7),  // an item of kind 7 is dropped
@@ -462,6 +467,7 @@ TEST_F(ProgramFileTest, LinesAreReadAsTheyCome) {
       std::string("3001") + C(1) + Pad("CUT", 20),
       std::string("3001") + "!\"",  // operand 1 of field 1 is 0, its operator 1
   };
+  // clang-format on
   const ProgramContents c = ParseProgramLines(lines);
   ASSERT_EQ(c.charts.size(), 1u);
   EXPECT_EQ(c.charts[0].chart.name.text(), Pad("SHORT", 20));
@@ -471,7 +477,7 @@ TEST_F(ProgramFileTest, LinesAreReadAsTheyCome) {
   EXPECT_EQ(c.items[0].settings[0], -1);  // beyond the line: a blank, -1
   ASSERT_EQ(c.screens.size(), 1u);
   EXPECT_EQ(c.screens[0].screen.operation[0], 1);
-  EXPECT_EQ(c.screens[0].screen.operand2[0], 0);    // line 3 is line 2 again: "!"
+  EXPECT_EQ(c.screens[0].screen.operand2[0], 0);  // line 3 is line 2 again: "!"
   EXPECT_EQ(c.screens[0].screen.calculationOrder[0], 1);
   EXPECT_FALSE(c.header.has_value());
   EXPECT_TRUE(c.cutShort);

@@ -28,7 +28,7 @@ TEST(ProgramName, FileNameIsTheNameUpToItsFirstBlank) {
     const char* name;
     const char* file;
   } cases[] = {{"SALES   ", "SALES.DAT"}, {"MY PROG ", "MY.DAT"}, {"ABCDEFGH", "ABCDEFGH.DAT"},
-               {"AB", "AB.DAT"},         {" AB     ", ".DAT"},   {"", ".DAT"}};
+               {"AB", "AB.DAT"},          {" AB     ", ".DAT"},   {"", ".DAT"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(ProgramFileName(LString<8>::of(c.name)), c.file);

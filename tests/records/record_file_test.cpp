@@ -39,7 +39,7 @@ TEST_F(RecordFileTest, WriteInPlaceAndAppend) {
   auto f = RecordFile::Open("F", 2, false);
   ASSERT_TRUE(f.has_value());
   EXPECT_TRUE(f->Write(2, Bytes{9, 9}));
-  EXPECT_TRUE(f->Write(4, Bytes{7}));  // appended, padded to the record length
+  EXPECT_TRUE(f->Write(4, Bytes{7}));      // appended, padded to the record length
   EXPECT_FALSE(f->Write(6, Bytes{5, 5}));  // would leave a gap
   EXPECT_FALSE(f->Write(0, Bytes{5, 5}));
   EXPECT_EQ(ReadBytes("F"), Bytes({1, 1, 9, 9, 3, 3, 7, 0}));

@@ -26,9 +26,7 @@ Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 }  // namespace
 
-TEST(Settings, DefaultsByteExact) {
-  EXPECT_EQ(EncodeSettings(DefaultSettings()), DefaultBytes());
-}
+TEST(Settings, DefaultsByteExact) { EXPECT_EQ(EncodeSettings(DefaultSettings()), DefaultBytes()); }
 
 TEST(Settings, CodesAndCounterAtTheirOffsets) {
   SettingsRecord r = DefaultSettings();
@@ -89,8 +87,7 @@ TEST_F(SettingsFile, LoadTakesWhatTheFileHolds) {
       {"length byte clamped", clampedName, clamped},
       {"short: only a company name", Text("\004ACME"), acme},
       {"short: company name cut by the end", Text("\012ABC"), cut},
-      {"short: counter half present",
-       Bytes(customBytes.begin(), customBytes.begin() + 201),
+      {"short: counter half present", Bytes(customBytes.begin(), customBytes.begin() + 201),
        [&] {
          SettingsRecord r = custom;
          r.nextFileNumber = 1234 & 0xFF;

@@ -14,8 +14,9 @@ TEST(ChartPeriods, TheStepFollowsTheLengthOfTheRange) {
   struct Case {
     int days, step;
   } cases[] = {
-      {0, 1}, {5, 1}, {6, 7}, {30, 7}, {41, 7}, {42, 31}, {185, 31}, {186, 122}, {350, 122},
-      {731, 122}, {732, 365}, {929, 365}, {2189, 365}, {2190, 730}, {4379, 1095}, {36524, 6205},
+      {0, 1},      {5, 1},      {6, 7},       {30, 7},       {41, 7},    {42, 31},
+      {185, 31},   {186, 122},  {350, 122},   {731, 122},    {732, 365}, {929, 365},
+      {2189, 365}, {2190, 730}, {4379, 1095}, {36524, 6205},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.days);
@@ -38,14 +39,16 @@ TEST(ChartPeriods, PeriodsStartAtTheFromDateThenOnTheirStep) {
       // Months: after the first, each on the first of its month, over the turn of the year.
       {"11-15-89", "03-31-90", {"11-15-89", "12-01-89", "01-01-90", "02-01-90", "03-01-90"}},
       // Seven at most; the seventh runs to the to date.
-      {"01-31-90", "07-30-90",
+      {"01-31-90",
+       "07-30-90",
        {"01-31-90", "02-01-90", "03-01-90", "04-01-90", "05-01-90", "06-01-90", "07-01-90"}},
       {"01-15-90", "12-31-90", {"01-15-90", "04-01-90", "07-01-90", "10-01-90"}},
       {"11-10-89", "09-30-90", {"11-10-89", "02-01-90", "05-01-90", "08-01-90"}},
       {"06-15-88", "12-31-90", {"06-15-88", "01-01-89", "01-01-90"}},
       // Years over the whole century, never wrapping past 99 into 00.
-      {"01-01-00", "12-31-99", {"01-01-00", "01-01-17", "01-01-34", "01-01-51", "01-01-68",
-                                "01-01-85"}},
+      {"01-01-00",
+       "12-31-99",
+       {"01-01-00", "01-01-17", "01-01-34", "01-01-51", "01-01-68", "01-01-85"}},
       {"12-30-99", "12-31-99", {"12-30-99", "12-31-99"}},
       {"10-15-99", "12-31-99", {"10-15-99", "11-01-99", "12-01-99"}},
   };
@@ -70,6 +73,7 @@ TEST(ChartPeriods, PeriodsStartAtTheFromDateThenOnTheirStep) {
 }
 
 TEST(ChartPeriods, TheScaleAndTheBarsStayWithinTheChart) {
+  // clang-format off
   struct Case {
     const char* what;
     std::vector<int64_t> sums;
@@ -91,6 +95,7 @@ TEST(ChartPeriods, TheScaleAndTheBarsStayWithinTheChart) {
       {"far beyond 32 bits", {4000000000000, 1, 2000000000000}, 4000000000000, 1, 666666666666,
        {12, 0, 6}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const ChartScale s = ScaleOf(c.sums);

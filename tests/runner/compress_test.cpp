@@ -55,7 +55,8 @@ struct Result {
   int tooSmall = 0;
 };
 
-Result Compressed(const std::vector<std::string>& rows, int first, int second, const FieldSettings& v) {
+Result Compressed(const std::vector<std::string>& rows, int first, int second,
+                  const FieldSettings& v) {
   const DataFileDefinition def = Lines();
   const WorkRecords work = Work(rows);
   const CompressOutcome out = Compress(work, WorkOrder::Identity(work.Size()).shown,
@@ -116,6 +117,7 @@ Result Model(const std::vector<std::string>& rows, int first, int second, const 
 }  // namespace
 
 TEST(Compress, GroupsBecomeOneRecordEach) {
+  // clang-format off
   struct Case {
     const char* what;
     std::vector<std::string> rows;
@@ -148,6 +150,7 @@ TEST(Compress, GroupsBecomeOneRecordEach) {
       {"no setting: the group still becomes its first record", {"ABC  1XX", "ABC  2YY"}, 1, 0,
        Settings({}), {"ABC  1XX"}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const Result got = Compressed(c.rows, c.first, c.second, c.settings);
@@ -183,7 +186,8 @@ TEST(Compress, FitsFieldAgreesWithTheFieldsText) {
   for (int size = 0; size <= 4; ++size) {
     for (int decimals = 0; decimals <= 2; ++decimals) {
       for (int64_t v = -12000; v <= 12000; v += 7) {
-        SCOPED_TRACE(std::to_string(size) + "." + std::to_string(decimals) + " " + std::to_string(v));
+        SCOPED_TRACE(std::to_string(size) + "." + std::to_string(decimals) + " " +
+                     std::to_string(v));
         ASSERT_EQ(FitsField(v, size, decimals), NumberFitsField(v, size, decimals));
       }
     }
@@ -208,7 +212,9 @@ TEST(Compress, RandomFilesCompressLikeTheOldWay) {
     const int first = std::uniform_int_distribution<int>(0, 4)(random);
     const int second = std::uniform_int_distribution<int>(0, 4)(random);
     FieldSettings v{};
-    for (int f = 0; f < 4; ++f) v[static_cast<size_t>(f)] = static_cast<int16_t>(std::uniform_int_distribution<int>(0, 4)(random));
+    for (int f = 0; f < 4; ++f)
+      v[static_cast<size_t>(f)] =
+          static_cast<int16_t>(std::uniform_int_distribution<int>(0, 4)(random));
     const Result want = Model(rows, first, second, v);
     const Result got = Compressed(rows, first, second, v);
     EXPECT_EQ(got.tooSmall != 0, want.tooSmall != 0);

@@ -19,10 +19,15 @@ TEST(DataGenerator, LayoutsAreReadAsDefinitionsAndBadOnesRefused) {
   EXPECT_EQ(RecordWidth(*def), 20 + 10 + 8 + 5);
   EXPECT_EQ(def->field(2).kind, 'N');
   EXPECT_EQ(def->field(2).decimals, 2);
-  for (const std::vector<std::string>& bad :
-       std::vector<std::vector<std::string>>{{}, {"A0"}, {"A31"}, {"N8.2"}, {"X5"}, {"A5x"},
-                                             {"A2.1"}, {"A30", "A30", "A30", "A30", "A30", "A30",
-                                                        "A30", "A30", "A30"}}) {
+  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+           {},
+           {"A0"},
+           {"A31"},
+           {"N8.2"},
+           {"X5"},
+           {"A5x"},
+           {"A2.1"},
+           {"A30", "A30", "A30", "A30", "A30", "A30", "A30", "A30", "A30"}}) {
     SCOPED_TRACE(bad.empty() ? "(none)" : bad[0] + " x" + std::to_string(bad.size()));
     EXPECT_FALSE(datagen::ParseLayout(bad).has_value());
   }

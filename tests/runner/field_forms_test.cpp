@@ -22,8 +22,8 @@ TEST(FieldForms, ANumberFitsWhenItsTextIsNoWiderThanTheField) {
     int size, decimals;
     bool fits;
   } cases[] = {
-      {999, 3, 0, true},      {1000, 3, 0, false},   {-99, 3, 0, true},  {-100, 3, 0, false},
-      {99999, 3, 2, true},    {100000, 3, 2, false}, {-5, 2, 2, true},   {-5, 1, 2, false},
+      {999, 3, 0, true},   {1000, 3, 0, false},   {-99, 3, 0, true}, {-100, 3, 0, false},
+      {99999, 3, 2, true}, {100000, 3, 2, false}, {-5, 2, 2, true},  {-5, 1, 2, false},
       {0, 0, 2, false},  // the integer part always takes a digit
   };
   for (const Case& c : cases) {

@@ -48,7 +48,8 @@ DataRecord Rec(const std::string& a, const std::string& b = "", const std::strin
   int n = 1;
   for (const std::string& text : {a, b, c, d}) {
     const FieldSpan span = layout(n++);
-    PutFieldText(rec, span, std::string(static_cast<size_t>(span.Width()) - text.size(), ' ') + text);
+    PutFieldText(rec, span,
+                 std::string(static_cast<size_t>(span.Width()) - text.size(), ' ') + text);
   }
   return rec;
 }
@@ -60,6 +61,7 @@ std::string Text(const DataRecord& rec) { return FieldText(rec, {1, 23}); }
 TEST(Formulas, ApplyAndTakeBack) {
   constexpr auto kApply = FormulaMode::kApply;
   constexpr auto kBack = FormulaMode::kTakeBack;
+  // clang-format off
   struct Case {
     const char* name;
     std::vector<F> formulas;
@@ -107,6 +109,7 @@ TEST(Formulas, ApplyAndTakeBack) {
       {"take back leaves formulas without their own field", {{4, 1, 1, 2, 0}}, kBack,
        Rec("1", "2", "", "9"), Rec("1", "2", "", "9"), {}},
   };
+  // clang-format on
   const DataFileDefinition def = Numbers();
   const FieldLayout layout = LayoutOf(def);
   for (const Case& c : cases) {

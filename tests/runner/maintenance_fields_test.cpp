@@ -32,7 +32,8 @@ std::string Text(RecordView rec, int width) { return std::string(FieldView(rec, 
 
 FieldSettings Settings(std::initializer_list<std::pair<int, int>> fields) {
   FieldSettings v{};
-  for (auto [field, setting] : fields) v[static_cast<size_t>(field - 1)] = static_cast<int16_t>(setting);
+  for (auto [field, setting] : fields)
+    v[static_cast<size_t>(field - 1)] = static_cast<int16_t>(setting);
   return v;
 }
 
@@ -67,8 +68,9 @@ TEST(MaintenanceFields, AddDataToEofCutsEachFieldToItsTarget) {
     const int width = 4 + FieldWidth(to, 2) + 2;
     EXPECT_EQ(Text(out, width), "    " + c.copied + "  ");
     EXPECT_EQ(out[0], kDataTextLength);
-    EXPECT_EQ(Text(out, kDataTextLength), std::string(4, ' ') + c.copied +
-                                              std::string(kDataTextLength - 4 - c.copied.size(), ' '));
+    EXPECT_EQ(
+        Text(out, kDataTextLength),
+        std::string(4, ' ') + c.copied + std::string(kDataTextLength - 4 - c.copied.size(), ' '));
   }
 }
 

@@ -77,6 +77,7 @@ TEST(ProgramCompile, TheWorkFilesHoldTheBlocksAndTheHeaderGoesIntoTheSettingsCop
 }
 
 TEST(ProgramCompile, AProgramThatNamesWhatItDoesNotHoldIsRefused) {
+  // clang-format off
   struct Case {
     const char* name;
     std::function<void(ProgramContents&)> change;
@@ -126,6 +127,7 @@ TEST(ProgramCompile, AProgramThatNamesWhatItDoesNotHoldIsRefused) {
       {"more blocks than a program holds", [](ProgramContents& c) { c.overflow = true; }, true},
       {"a file cut short", [](ProgramContents& c) { c.cutShort = true; }, true},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ProgramContents contents = Sound();
@@ -137,6 +139,7 @@ TEST(ProgramCompile, AProgramThatNamesWhatItDoesNotHoldIsRefused) {
 }
 
 TEST(ProgramList, MovesAsTheRunnersListDoes) {
+  // clang-format off
   struct Case {
     const char* name;
     int count;
@@ -156,6 +159,7 @@ TEST(ProgramList, MovesAsTheRunnersListDoes) {
       {"PgUp near the end stays on a full window", 25, 1, 0, {kit::KeyEvent::Scan(kit::kPgUp)}, 7,
        7},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     kit::ListWindow list(ProgramListOptions());

@@ -106,8 +106,8 @@ std::vector<std::string> Print(const ReportDefinition& report, const WorkRecords
 
 const std::string kDashes(27, '-');
 
-std::vector<std::string> PageHeader(int page, const std::vector<std::string>& selection = {
-                                                  "ALL RECORDS"}) {
+std::vector<std::string> PageHeader(int page,
+                                    const std::vector<std::string>& selection = {"ALL RECORDS"}) {
   std::vector<std::string> lines = {
       "<W>TOVA SOFTWARE <w>03-05-87 09:05:07",
       "",
@@ -135,8 +135,8 @@ std::string Totals(const std::string& amount) { return std::string(11, ' ') + am
 }  // namespace
 
 TEST(ReportLines, ALineListingWithItsPageSubtotalAndReportTotal) {
-  const WorkRecords work =
-      Records({{"ADAMS", "   1.50", "PARIS"}, {"BAKER", "   2.25", "LYON"}, {"CLARK", "   3.00", "NICE"}});
+  const WorkRecords work = Records(
+      {{"ADAMS", "   1.50", "PARIS"}, {"BAKER", "   2.25", "LYON"}, {"CLARK", "   3.00", "NICE"}});
   const std::vector<std::string> expected = Join({
       {"<U>"},
       PageHeader(1),
@@ -148,6 +148,7 @@ TEST(ReportLines, ALineListingWithItsPageSubtotalAndReportTotal) {
 }
 
 TEST(ReportLines, PagesCloseAfterMoreThanTheirLinesAndTotalsAddUpOverThem) {
+  // clang-format off
   struct Case {
     const char* what;
     int linesPerPage;
@@ -163,6 +164,7 @@ TEST(ReportLines, PagesCloseAfterMoreThanTheirLinesAndTotalsAddUpOverThem) {
        {"  -1.25", "  -0.75"}, "  -2.00"},
       {"not a number counts 0", 5, {"  1,2.0", "   3.00"}, {2}, {"   3.00"}, "   3.00"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<Row> rows;
@@ -223,18 +225,21 @@ TEST(ReportLines, TheSelectionIsPrintedUnderTheHeading) {
       {WholeFile(), {"ALL RECORDS"}},
       {{false, {MakeCriterion(def, 1, Pad("A", 10), Pad("M", 10))}},
        {"From : " + Pad("A", 10) + " to : " + Pad("M", 10)}},
-      {{false, {MakeCriterion(def, 3, Pad("PARIS", 8), Pad("PARIS", 8)),
-                MakeCriterion(def, 2, "   1.00", "   9.99")}},
+      {{false,
+        {MakeCriterion(def, 3, Pad("PARIS", 8), Pad("PARIS", 8)),
+         MakeCriterion(def, 2, "   1.00", "   9.99")}},
        {"For : " + Pad("PARIS", 8), "From :    1.00 to :    9.99"}},
       // F7 after a range: every record, whatever the range said.
       {{true, {MakeCriterion(def, 1, "A", "B")}}, {"ALL RECORDS"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines.front());
-    const auto lines = Print(ByName(20), Records({{"ADAMS", "   1.50", "PARIS"}}), Header(c.selection));
+    const auto lines =
+        Print(ByName(20), Records({{"ADAMS", "   1.50", "PARIS"}}), Header(c.selection));
     const auto expected = PageHeader(1, c.lines);
     ASSERT_GT(lines.size(), expected.size());
-    EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.begin() + 1 + static_cast<long>(expected.size())),
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 1,
+                                       lines.begin() + 1 + static_cast<long>(expected.size())),
               expected);
   }
 }
@@ -253,8 +258,7 @@ TEST(ReportLines, RecordsOverSeveralRowsAndTheLastFieldOfEachRow) {
   // NAME and AMOUNT on row 1, CITY on row 3 at column 5: a record takes three lines, the empty
   // one between counted, so lines per page 5 closes the page after two records. AMOUNT, last on
   // its row, shows its whole width even though CITY's column lies left of it.
-  const ReportDefinition report =
-      Report({{1, 1, 1}, {2, 1, 12, true}, {3, 3, 5}}, 5);
+  const ReportDefinition report = Report({{1, 1, 1}, {2, 1, 12, true}, {3, 3, 5}}, 5);
   const WorkRecords work = Records(
       {{"ADAMS", "   1.50", "PARIS"}, {"BAKER", "   2.25", "LYON"}, {"CLARK", "   3.00", "NICE"}});
   const auto lines = Print(report, work);
@@ -277,11 +281,13 @@ TEST(ReportLines, AFormListingPutsEveryFieldAtItsRowAndColumn) {
   const ReportDefinition form =
       Report({{3, 0, 1, false, true}, {1, 2, 5}, {2, 2, 20}}, 0, kListingForm);
   const WorkRecords work = Records({{"ADAMS", "   1.50", "PARIS"}, {"BAKER", "   2.25", "LYON"}});
+  // clang-format off
   const std::vector<std::string> expected = {
       "<U>",
       "           CITY PARIS   ", "", "    " + Pad("ADAMS", 15) + "   1.50",
       "           CITY LYON    ", "", "    " + Pad("BAKER", 15) + "   2.25",
   };
+  // clang-format on
   EXPECT_EQ(Print(form, work), expected);
 
   LinesSink sample;
@@ -307,9 +313,9 @@ TEST(ReportLines, TotalTextFillsTheSpaceToTheNextField) {
     int64_t total;
     std::string text;
   } cases[] = {
-      {4, 2, 8, false, 675, "   6.75 "},   // room to spare: the field's size, then blanks
-      {4, 2, 6, false, 675, "   6.75"},    // space 4 = size
-      {4, 2, 5, false, 675, "  6.75"},     // narrower than the field
+      {4, 2, 8, false, 675, "   6.75 "},  // room to spare: the field's size, then blanks
+      {4, 2, 6, false, 675, "   6.75"},   // space 4 = size
+      {4, 2, 5, false, 675, "  6.75"},    // narrower than the field
       {5, 0, 9, false, 12, "   12    "},
       {4, 2, 99, true, -675, "  -6.75"},   // the last field: its size
       {3, 0, 4, false, 123456, "123456"},  // too big for its space: written whole

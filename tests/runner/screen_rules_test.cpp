@@ -52,9 +52,13 @@ TEST(ScreenRules, TheEditingOrderGoesByRowThenColumn) {
       {"a line screen keeps it", Placed({{1, 2, 10}, {2, 4, 10}}, 1), false, {1, 2}},
       {"fields off the screen are left out", Placed({{1, 0, 0}, {2, 4, 10}}), false, {2}},
       {"a field in column 0 of a row is in it", Placed({{1, 4, 0}, {2, 4, 10}}), false, {1, 2}},
-      {"computed fields are never typed", Placed({{1, 2, 1}, {2, 2, 20, 1}, {3, 2, 30}}), false,
+      {"computed fields are never typed",
+       Placed({{1, 2, 1}, {2, 2, 20, 1}, {3, 2, 30}}),
+       false,
        {1, 3}},
-      {"a shared place is its lowest field's, twice", Placed({{4, 3, 3}, {2, 3, 3}}), false,
+      {"a shared place is its lowest field's, twice",
+       Placed({{4, 3, 3}, {2, 3, 3}}),
+       false,
        {2, 2}},
   };
   for (const Case& c : cases) {
@@ -77,8 +81,8 @@ TEST(ScreenRules, TitlesNameTheCompanyTheScreenAndTheTransaction) {
     int type;
     const char* title;
   } cases[] = {
-      {0, "TOVA - ENTRY - INQUIRY"},    {1, "TOVA - ENTRY - UPDATE"},
-      {2, "TOVA - ENTRY - UPDATE/ADD"}, {3, "TOVA - ENTRY - ADD TO EOF"},
+      {0, "TOVA - ENTRY - INQUIRY"},     {1, "TOVA - ENTRY - UPDATE"},
+      {2, "TOVA - ENTRY - UPDATE/ADD"},  {3, "TOVA - ENTRY - ADD TO EOF"},
       {4, "TOVA - ENTRY - FILE REVIEW"}, {7, "TOVA - ENTRY - INQUIRY"},
       {-1, "TOVA - ENTRY - INQUIRY"},
   };
@@ -101,10 +105,10 @@ TEST(ScreenRules, ALineScreensHeadingAndSpaces) {
     const char* text;
     const char* shown;
   } cases[] = {
-      {1, "BOLT  ", "BOLT  "},          // room for all of it
+      {1, "BOLT  ", "BOLT  "},  // room for all of it
       {2, "HEXAGON BOLT", "HEXAGON BOLT"},
-      {3, "1234", "34"},                // a number keeps its rightmost characters
-      {4, "   12.50", "   12.50"},      // the last field runs to its end
+      {3, "1234", "34"},            // a number keeps its rightmost characters
+      {4, "   12.50", "   12.50"},  // the last field runs to its end
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
@@ -134,7 +138,7 @@ TEST(ScreenRules, TheHelpPatternIsTheFirstWordAndBlanksInItMatchAnything) {
     int matches;
   } cases[] = {
       {"HEXAGON BOLT", "BOLT", 1}, {"BOLT BOLT   ", "BOLT", 2}, {"bolt", "BOLT", 0},
-      {"AAAA", "AA", 3},           {"BOLT", "BOLTS", 0},         {"B LT", "B LT", 1},
+      {"AAAA", "AA", 3},           {"BOLT", "BOLTS", 0},        {"B LT", "B LT", 1},
       {"anything", "", 1},
   };
   for (const Case& c : cases) {

@@ -52,6 +52,7 @@ class WorkSetTest : public InTempDir {};
 TEST(SelectionScreen, EachKindIsAskedWithItsEditorAndTheKeysEndTheAsking) {
   const DataFileDefinition def = Stock();
   using Fields = std::array<int, kMaxCriteria>;
+  // clang-format off
   struct Case {
     const char* name;
     Fields fields;
@@ -72,6 +73,7 @@ TEST(SelectionScreen, EachKindIsAskedWithItsEditorAndTheKeysEndTheAsking) {
        Selection{true, {MakeCriterion(def, 1, "A     ", "B     ")}}},
       {"ESC at to", {1, 0, 0}, "A<Enter><Esc>", std::nullopt},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testsupport::KitFixture fx;
@@ -94,7 +96,8 @@ TEST(SelectionScreen, TheQuestionsStandAtTheirPlaces) {
   ASSERT_TRUE(AskSelectionOnScreen(Stock(), 1, {2, 0, 0}).has_value());
   auto pad = [](std::string s) { return s + std::string(80 - s.size(), ' '); };
   EXPECT_EQ(rows[0], pad(std::string(9, ' ') + "Data entered by :"));
-  EXPECT_EQ(rows[1].substr(10, 27), std::string("QTY") + std::string(12, ' ') + "from : " + "\xB0" + "    ");
+  EXPECT_EQ(rows[1].substr(10, 27),
+            std::string("QTY") + std::string(12, ' ') + "from : " + "\xB0" + "    ");
   EXPECT_EQ(rows[2].substr(25, 7), "  to : ");
   EXPECT_EQ(rows[3].substr(30, 15), "F7 - whole file");
   EXPECT_EQ(kit::CellAt(9, 32).attr, 0x70);

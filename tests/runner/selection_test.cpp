@@ -41,6 +41,7 @@ class SplitTest : public InTempDir {};
 
 TEST(Selection, ARecordIsSelectedWhenItsTextLiesInEveryRange) {
   const DataFileDefinition def = Stock();
+  // clang-format off
   struct Case {
     const char* name;
     Selection selection;
@@ -67,6 +68,7 @@ TEST(Selection, ARecordIsSelectedWhenItsTextLiesInEveryRange) {
        true},
       {"no criteria", {false, {}}, "ANY", true},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(IsSelected(c.selection, Row(c.row)), c.selected);
@@ -76,6 +78,7 @@ TEST(Selection, ARecordIsSelectedWhenItsTextLiesInEveryRange) {
 TEST(Selection, AskingFollowsTheFieldsAndTheKeysThatEndIt) {
   const DataFileDefinition def = Stock();
   using Fields = std::array<int, kMaxCriteria>;
+  // clang-format off
   struct Case {
     const char* name;
     int count;
@@ -104,6 +107,7 @@ TEST(Selection, AskingFollowsTheFieldsAndTheKeysThatEndIt) {
       {"ESC abandons", 3, {1, 2, 3},
        {{RangeEnd::kBoth, "A", "B"}, {RangeEnd::kAbandoned, "", ""}}, 2, std::nullopt},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::pair<int, int>> asked;
@@ -128,11 +132,12 @@ TEST(Selection, CriterionTextsAreCutToTheirFortyCharacters) {
 TEST_F(SplitTest, EveryRecordThatIsNotDeletedGoesToOnePart) {
   DataRecord gone = Row("GONE    9");
   MarkDeleted(gone);
-  const std::vector<DataRecord> rows = {Row("BOLT   15"), Row("NUT     3"), gone,
-                                        Row("AXLE   12"), Row("PIN    40")};
+  const std::vector<DataRecord> rows = {Row("BOLT   15"), Row("NUT     3"), gone, Row("AXLE   12"),
+                                        Row("PIN    40")};
   {
     auto file = DataFile::Open("D1000");
-    for (size_t i = 0; i < rows.size(); ++i) ASSERT_TRUE(file->Write(static_cast<int>(i) + 1, rows[i]));
+    for (size_t i = 0; i < rows.size(); ++i)
+      ASSERT_TRUE(file->Write(static_cast<int>(i) + 1, rows[i]));
   }
   // A short last record is read as a record too.
   {

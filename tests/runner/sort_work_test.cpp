@@ -112,6 +112,7 @@ std::string Numbers(const std::vector<uint32_t>& order) {
 }  // namespace
 
 TEST(SortWork, OrdersLikeThePassPerKeyMethod) {
+  // clang-format off
   struct Case {
     const char* name;
     std::vector<std::string> keys;
@@ -138,6 +139,7 @@ TEST(SortWork, OrdersLikeThePassPerKeyMethod) {
        {"\xFE\xFE", "AB", "\xFE\xFE", "  ", "\376A"}, false, "4 2 5", "1 3"},
       {"keys above FEh stay, at the end", {"\xFF", "\xFE", "A", "\xFF"}, false, "3 1 4", "2"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Work work = MakeWork(c.keys);
@@ -209,8 +211,8 @@ TEST(SortWork, RandomKeysSortLikeTheModelInOneAndTwoCalls) {
     auto key = [&] {
       std::string k;
       if (date) {
-        static const char* dates[] = {"01-01-90", "12-31-89", "06-15-85", "01-01-00",
-                                      "        ", "\xFE\xFE\xFE\xFE\xFE\xFE\xFE\xFE",
+        static const char* dates[] = {"01-01-90", "12-31-89", "06-15-85",
+                                      "01-01-00", "        ", "\xFE\xFE\xFE\xFE\xFE\xFE\xFE\xFE",
                                       "02-29-88", "01-02-90"};
         return std::string(dates[std::uniform_int_distribution<int>(0, 7)(random)]);
       }

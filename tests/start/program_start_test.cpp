@@ -93,7 +93,8 @@ TEST(ProgramStart, AnExceptionBeforeTheConsoleIsToldOnTheStandardError) {
   testsupport::TempDir dir;
   start::Program p = Menu();
   p.beforeSettings = []() -> std::optional<int> { throw std::bad_alloc(); };
-  const Outcome r = RunInChild(dir, p, [](start::Started&) { return 0; }, "");
+  const Outcome r = RunInChild(
+      dir, p, [](start::Started&) { return 0; }, "");
   EXPECT_EQ(r.status, kit::kStatusFailed);
   EXPECT_TRUE(r.screens.empty());
   EXPECT_NE(r.stderrText.find("PROG: NOT ENOUGH MEMORY"), std::string::npos) << r.stderrText;
@@ -110,9 +111,9 @@ TEST(ProgramStart, TheBodyRunsOnTheFramedScreenWithTheSettings) {
   start::Program p;
   p.name = "PROG";
   p.usesHelp = true;
-  const Outcome r = RunInChild(dir, p, [](start::Started& s) {
-    return s.settings.companyName.text() == "ACME" ? 7 : 8;
-  }, "");
+  const Outcome r = RunInChild(
+      dir, p, [](start::Started& s) { return s.settings.companyName.text() == "ACME" ? 7 : 8; },
+      "");
   EXPECT_EQ(r.status, 7);
   ASSERT_FALSE(r.screens.empty());
   EXPECT_EQ(r.screens.back().at(0, 38, 4), "ACME");

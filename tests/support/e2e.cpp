@@ -208,11 +208,20 @@ RunResult Run(const std::string& dir, const std::string& program,
   }
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   int fd = open(outFile.c_str(), O_RDONLY);
-  if (fd >= 0) { result.stdoutText = Slurp(fd); close(fd); }
+  if (fd >= 0) {
+    result.stdoutText = Slurp(fd);
+    close(fd);
+  }
   fd = open(errFile.c_str(), O_RDONLY);
-  if (fd >= 0) { result.stderrText = Slurp(fd); close(fd); }
+  if (fd >= 0) {
+    result.stderrText = Slurp(fd);
+    close(fd);
+  }
   fd = open(dumpFile.c_str(), O_RDONLY);
-  if (fd >= 0) { result.screens = ParseDumps(Slurp(fd)); close(fd); }
+  if (fd >= 0) {
+    result.screens = ParseDumps(Slurp(fd));
+    close(fd);
+  }
   for (const auto& f : {scriptFile, outFile, errFile, dumpFile}) ::unlink(f.c_str());
   return result;
 }

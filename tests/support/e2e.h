@@ -31,7 +31,7 @@ class TempDir {
 struct ScreenDump {
   std::string program;
   std::string label;
-  std::vector<std::string> text;                // 25 rows of UTF-8
+  std::vector<std::string> text;                 // 25 rows of UTF-8
   std::vector<std::vector<uint8_t>> attributes;  // 25 x 80
 
   // The row's text (UTF-8) and a piece of it by columns (each column one character).
@@ -64,16 +64,14 @@ std::string HelpFilePath();
 // faults let through.
 std::string FaultShimPath();
 std::map<std::string, std::string> FaultEnvironment(const std::string& fault,
-                                                    const std::string& files = "",
-                                                    int skip = 0);
+                                                    const std::string& files = "", int skip = 0);
 
 // Runs a program in dir with the scripted back end, the script on standard input, the date
 // fixed at 1987-03-05 and the time at 09:05:07 unless env says otherwise. Never waits longer
 // than timeoutSeconds.
 RunResult RunScripted(const std::string& dir, const std::string& program,
                       const std::vector<std::string>& args, const std::string& script,
-                      const std::map<std::string, std::string>& env = {},
-                      int timeoutSeconds = 30);
+                      const std::map<std::string, std::string>& env = {}, int timeoutSeconds = 30);
 
 // RunScripted, the program killed (SIGKILL) after the given time.
 RunResult RunScriptedKilled(const std::string& dir, const std::string& program,

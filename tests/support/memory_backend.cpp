@@ -5,8 +5,8 @@
 
 #include "kit/console.h"
 #include "kit/keyboard.h"
-#include "kit/scripted_backend.h"
 #include "kit/screen.h"
+#include "kit/scripted_backend.h"
 
 namespace testsupport {
 

@@ -108,7 +108,8 @@ TEST(IncludeCheck, CyclesBetweenComponentsAreTold) {
 }
 
 TEST(IncludeCheck, NoTableNoLayers) {
-  EXPECT_TRUE(ReadLayerTable("# A tree\n\n| a | b | c |\n|---|---|---|\n| `x/` | y | z |\n").empty());
+  EXPECT_TRUE(
+      ReadLayerTable("# A tree\n\n| a | b | c |\n|---|---|---|\n| `x/` | y | z |\n").empty());
 }
 
 }  // namespace

@@ -105,8 +105,8 @@ TEST(HelpFile, MakeHelpWritesTheLayoutAndRefusesTextThatCannotBeShown) {
   TempDir dir;
   // A blank line inside a page is kept, trailing blanks and separator lines are not, and an
   // escape gives a code page 437 character.
-  ToolRun ok = RunMakeHelp(
-      dir, WithPage(3, "=== 3 Page title\n\nTop   \n\nBox \\xC9 and \\\\\n\n\n"));
+  ToolRun ok =
+      RunMakeHelp(dir, WithPage(3, "=== 3 Page title\n\nTop   \n\nBox \\xC9 and \\\\\n\n\n"));
   ASSERT_EQ(ok.status, 0) << ok.errors;
   const std::string built = dir.read("HELP.LES");
   ASSERT_EQ(built.size(), kPages * kRecordSize);
@@ -114,8 +114,7 @@ TEST(HelpFile, MakeHelpWritesTheLayoutAndRefusesTextThatCannotBeShown) {
   const std::string page3 = built.substr(2 * kRecordSize, kRecordSize);
   EXPECT_EQ(page3.substr(0, kLineSize), "\x3CTop" + std::string(58, ' '));
   EXPECT_EQ(page3.substr(kLineSize, kLineSize), empty);
-  EXPECT_EQ(page3.substr(2 * kLineSize, kLineSize),
-            "\074Box \xC9 and \\" + std::string(50, ' '));
+  EXPECT_EQ(page3.substr(2 * kLineSize, kLineSize), "\074Box \xC9 and \\" + std::string(50, ' '));
   for (size_t k = 3; k < kLines; ++k) EXPECT_EQ(page3.substr(k * kLineSize, kLineSize), empty);
 
   std::string eleven = "=== 5 Page title\n";
