@@ -1,5 +1,5 @@
-// What the benchmarks share: the best time of a task over several runs, and the peers' shell
-// commands.
+// What the benchmarks share: their options, the directory they work in, the best time of a task
+// over several runs, and the peers' shell commands.
 #pragma once
 
 #include <sys/wait.h>
@@ -7,10 +7,71 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace bench {
+
+struct Options {
+  int records = 1000000;
+  int runs = 3;
+  std::string dir;                            // where to work; a new one under /tmp when empty
+  std::map<std::string, std::string> others;  // any other "--name value", by its name
+};
+
+// The "--name value" pairs of the command line: --records, --runs, --dir and the others.
+inline Options ReadOptions(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string name = argv[i];
+    if (name == "--records") {
+      o.records = std::atoi(argv[i + 1]);
+    } else if (name == "--runs") {
+      o.runs = std::atoi(argv[i + 1]);
+    } else if (name == "--dir") {
+      o.dir = argv[i + 1];
+    } else {
+      o.others[name] = argv[i + 1];
+    }
+  }
+  return o;
+}
+
+// The directory a benchmark works in, entered for as long as this lives: the one named, or a
+// new one under /tmp (prefix-XXXXXX) that goes away with it.
+class WorkDirectory {
+ public:
+  WorkDirectory(const std::string& named, const std::string& prefix) : path_(named) {
+    if (path_.empty()) {
+      std::string pattern = "/tmp/" + prefix + "-XXXXXX";
+      if (mkdtemp(pattern.data()) == nullptr) return;
+      path_ = pattern;
+      made_ = true;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(path_, ec);
+    std::filesystem::current_path(path_, ec);
+    entered_ = !ec;
+  }
+  ~WorkDirectory() {
+    if (!made_) return;
+    std::error_code ec;
+    std::filesystem::current_path("/", ec);
+    std::filesystem::remove_all(path_, ec);
+  }
+  WorkDirectory(const WorkDirectory&) = delete;
+  WorkDirectory& operator=(const WorkDirectory&) = delete;
+
+  bool Entered() const { return entered_; }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+  bool made_ = false;
+  bool entered_ = false;
+};
 
 // The shortest of `runs` runs of the task, in seconds, `before` run ahead of each (untimed).
 // A run whose task returns false clears *ok.

@@ -166,36 +166,23 @@ void Row(const char* task, double ours, const char* tool, double theirs, const c
 }  // namespace
 
 int main(int argc, char** argv) {
-  int count = 1000000;
-  int runs = 3;
-  std::string dir;
-  std::string lvrun = (fs::read_symlink("/proc/self/exe").parent_path() / "LVRUN").string();
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string a = argv[i];
-    if (a == "--records")
-      count = std::atoi(argv[i + 1]);
-    else if (a == "--runs")
-      runs = std::atoi(argv[i + 1]);
-    else if (a == "--dir")
-      dir = argv[i + 1];
-    else if (a == "--lvrun")
-      lvrun = fs::absolute(argv[i + 1]).string();
-  }
+  const bench::Options options = bench::ReadOptions(argc, argv);
+  const int count = options.records;
+  const int runs = options.runs;
+  const auto named = options.others.find("--lvrun");
+  const std::string lvrun =
+      named != options.others.end()
+          ? fs::absolute(named->second).string()
+          : (fs::read_symlink("/proc/self/exe").parent_path() / "LVRUN").string();
   if (count < 1 || runs < 1 || !fs::exists(lvrun)) {
     std::fprintf(stderr,
                  "usage: lvrun_bench [--records N] [--runs R] [--dir DIRECTORY] [--lvrun PATH]\n"
                  "  (LVRUN is looked for beside lvrun_bench unless --lvrun names it)\n");
     return 2;
   }
-  bool made = false;
-  if (dir.empty()) {
-    char pattern[] = "/tmp/lvrun-bench-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) return 1;
-    dir = pattern;
-    made = true;
-  }
-  fs::create_directories(dir);
-  fs::current_path(dir);
+  const bench::WorkDirectory work(options.dir, "lvrun-bench");
+  if (!work.Entered()) return 1;
+  const std::string& dir = work.Path();
 
   // NAME A20 (1..20), AMOUNT N7.2 (21..30), WHEN D (31..38), CODE A10 (39..48), QTY N5 (49..53).
   auto def = datagen::ParseLayout({"A20", "N7.2", "D", "A10", "N5"});
@@ -258,9 +245,5 @@ int main(int argc, char** argv) {
 
   std::printf("\nkey %s; data file %s\n", found ? "found" : "NOT FOUND",
               sorted ? "sorted as sort -s sorts it" : "not sorted by LVRUN");
-  if (made) {
-    fs::current_path("/");
-    fs::remove_all(dir);
-  }
   return ok && found ? 0 : 1;
 }

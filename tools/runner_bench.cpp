@@ -226,31 +226,16 @@ void Row(const char* task, double ours, const char* tool, double theirs, const c
 }  // namespace
 
 int main(int argc, char** argv) {
-  int count = 1000000;
-  int runs = 3;
-  std::string dir;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string a = argv[i];
-    if (a == "--records")
-      count = std::atoi(argv[i + 1]);
-    else if (a == "--runs")
-      runs = std::atoi(argv[i + 1]);
-    else if (a == "--dir")
-      dir = argv[i + 1];
-  }
+  const bench::Options options = bench::ReadOptions(argc, argv);
+  const int count = options.records;
+  const int runs = options.runs;
   if (count < 1 || runs < 1) {
     std::fprintf(stderr, "usage: runner_bench [--records N] [--runs R] [--dir DIRECTORY]\n");
     return 2;
   }
-  bool made = false;
-  if (dir.empty()) {
-    char pattern[] = "/tmp/runner-bench-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) return 1;
-    dir = pattern;
-    made = true;
-  }
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
+  const bench::WorkDirectory work(options.dir, "runner-bench");
+  if (!work.Entered()) return 1;
+  const std::string& dir = work.Path();
 
   // NAME A20 (1..20), AMOUNT N7.2 (21..30), WHEN D (31..38), CODE A10 (39..48), QTY N5 (49..53).
   const auto def = datagen::ParseLayout({"A20", "N7.2", "D", "A10", "N5"});
@@ -339,9 +324,5 @@ int main(int argc, char** argv) {
               SameBytes("PRN.TXT", "REPORT.GNU") ? "identical" : "DIFFER");
   std::printf("compress A by NAME: %d groups; compress B by NAME and CODE: %d groups\n",
               groupsByName, groupsByNameCode);
-  if (made) {
-    std::filesystem::current_path("/");
-    std::filesystem::remove_all(dir);
-  }
   return ok ? 0 : 1;
 }
