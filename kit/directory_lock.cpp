@@ -10,6 +10,8 @@
 #include <string>
 #include <utility>
 
+#include "records/file_io.h"
+
 namespace kit {
 namespace {
 
@@ -22,9 +24,10 @@ bool SameFile(int fd, int otherFd) {
 
 // The lock file, or the directory itself where the file cannot be made.
 int OpenLockTarget() {
-  int fd = open(kLockFileName, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-  if (fd < 0) fd = open(kLockFileName, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  records::FileIo& io = records::CurrentFileIo();
+  int fd = io.Open(kLockFileName, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd < 0) fd = io.Open(kLockFileName, O_RDONLY | O_CLOEXEC | O_NOFOLLOW, 0);
+  if (fd < 0) fd = io.Open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   return fd;
 }
 
@@ -49,7 +52,7 @@ DirectoryLock::DirectoryLock(DirectoryLock&& other) noexcept
 
 DirectoryLock& DirectoryLock::operator=(DirectoryLock&& other) noexcept {
   if (this != &other) {
-    if (own_ && fd_ >= 0) close(fd_);
+    if (own_ && fd_ >= 0) records::CurrentFileIo().Close(fd_);
     fd_ = std::exchange(other.fd_, -1);
     own_ = std::exchange(other.own_, false);
     outcome_ = other.outcome_;
@@ -58,7 +61,7 @@ DirectoryLock& DirectoryLock::operator=(DirectoryLock&& other) noexcept {
 }
 
 DirectoryLock::~DirectoryLock() {
-  if (own_ && fd_ >= 0) close(fd_);
+  if (own_ && fd_ >= 0) records::CurrentFileIo().Close(fd_);
 }
 
 DirectoryLock DirectoryLock::Take() {
@@ -70,7 +73,7 @@ DirectoryLock DirectoryLock::Take() {
   // other it belongs to whoever holds it.
   if (const int handed = HandedDown(target); handed >= 0) {
     if (flock(handed, LOCK_EX | LOCK_NB) == 0) {
-      close(target);
+      records::CurrentFileIo().Close(target);
       // Not passed on again: a printer spooler started later must not keep the lock alive.
       fcntl(handed, F_SETFD, fcntl(handed, F_GETFD) | FD_CLOEXEC);
       unsetenv(kLockVariable);
