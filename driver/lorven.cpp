@@ -38,6 +38,7 @@
 #include "records/file_io.h"
 #include "records/help_record.h"
 #include "records/record_file.h"
+#include "records/scratch_files.h"
 
 namespace {
 
@@ -285,6 +286,8 @@ int Drive(char** argv) {
 int main(int argc, char** argv) {
   // Nothing is thrown but out of memory; even that must leave the terminal as it was.
   if (argc > 1) {
+    // An export or import ended by Ctrl-C takes its scratch file with it.
+    records::RemoveScratchFilesOnEndingSignals();
     try {
       return driver::RunCommand(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::exception& e) {

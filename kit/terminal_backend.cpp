@@ -27,6 +27,7 @@
 #include "kit/environment.h"
 #include "kit/key_decoder.h"
 #include "kit/terminal_renderer.h"
+#include "records/scratch_files.h"
 
 namespace kit {
 namespace {
@@ -56,7 +57,6 @@ struct TerminalState {
 };
 TerminalState g;
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kAllSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
 struct sigaction gPrevious[std::size(kAllSignals)];
 
@@ -107,6 +107,7 @@ void TakeTerminal() {
 
 void OnEndingSignal(int sig) {
   RestoreTerminal();
+  records::RemoveLiveScratchFiles();
   SetHandler(sig, SIG_DFL);
   Unblock(sig);
   raise(sig);
@@ -156,7 +157,7 @@ void InstallHandlers() {
   for (size_t i = 0; i < std::size(kAllSignals); ++i) {
     sigaction(kAllSignals[i], nullptr, &gPrevious[i]);
   }
-  for (int sig : kEndingSignals) {
+  for (int sig : records::kEndingSignals) {
     // A signal the user's shell ignores (nohup) stays ignored.
     struct sigaction old {};
     sigaction(sig, nullptr, &old);

@@ -136,9 +136,10 @@ std::optional<FileReplacement> FileReplacement::Start(const std::string& name,
   struct stat old {};
   const bool hadOld = stat(name.c_str(), &old) == 0;
   if (hadOld) mode = old.st_mode & 07777;
+  LiveScratchFile live(scratchName);  // before it exists: a signal the moment after takes it too
   const int fd = CurrentFileIo().Open(scratchName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return std::nullopt;
-  return FileReplacement(fd, name, scratchName, hadOld, mode);
+  return FileReplacement(fd, name, scratchName, hadOld, mode, std::move(live));
 }
 
 FileReplacement::FileReplacement(FileReplacement&& other) noexcept
@@ -149,7 +150,8 @@ FileReplacement::FileReplacement(FileReplacement&& other) noexcept
       mode_(other.mode_),
       failed_(other.failed_),
       written_(other.written_),
-      buffer_(std::move(other.buffer_)) {}
+      buffer_(std::move(other.buffer_)),
+      live_(std::move(other.live_)) {}
 
 FileReplacement::~FileReplacement() { Abandon(); }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "records/bytes.h"
+#include "records/scratch_files.h"
 
 namespace records {
 
@@ -80,7 +81,8 @@ class RecordFile {
 // Every replacement of a whole file goes through one of these; the data files' writer and SQLite
 // write into its scratch file by themselves.
 // Until then the file stays as it was. A replacement that fails or is dropped without Commit
-// removes its scratch file. The new file keeps the permissions of the one it replaces.
+// removes its scratch file, and so does a signal that ends the process (scratch_files.h). The new
+// file keeps the permissions of the one it replaces.
 class FileReplacement {
  public:
   // Nothing when the scratch file cannot be created (or the names are empty or equal).
@@ -112,12 +114,14 @@ class FileReplacement {
   void Abandon();
 
  private:
-  FileReplacement(int fd, std::string name, std::string scratchName, bool hadOld, mode_t mode)
+  FileReplacement(int fd, std::string name, std::string scratchName, bool hadOld, mode_t mode,
+                  LiveScratchFile live)
       : fd_(fd),
         name_(std::move(name)),
         scratch_(std::move(scratchName)),
         hadOld_(hadOld),
-        mode_(mode) {}
+        mode_(mode),
+        live_(std::move(live)) {}
   bool Flush();
 
   int fd_ = -1;
@@ -128,6 +132,7 @@ class FileReplacement {
   bool failed_ = false;
   off_t written_ = 0;
   Bytes buffer_;
+  LiveScratchFile live_;  // removed by a signal that ends the process before Commit
 };
 
 // True when a file of this name exists (of whatever kind).

@@ -18,6 +18,7 @@
 #include "kit/terminal_backend.h"
 #include "records/program_changes.h"
 #include "records/record_file.h"
+#include "records/scratch_files.h"
 
 namespace start {
 
@@ -114,6 +115,9 @@ int RunProgram(const Program& program, int argc, char** argv,
                const std::function<int(Started&)>& body) {
   gProgramName = program.name;
   std::set_terminate(OnTerminate);
+  // A long pass ended by Ctrl-C or termination takes its scratch file with it (the terminal back
+  // end, once started, does the same in its own handlers).
+  records::RemoveScratchFilesOnEndingSignals();
   Started started;
   if (program.takesParameter) {
     started.par1 = kit::ReadPar1(argc, argv);

@@ -2,11 +2,12 @@
 // change files in turn (and before the first), and at random moments. Afterwards, and after the
 // next start where a journal is to finish a change, every file is the old one or the new one,
 // complete, the usage counts agree with the programs, and nothing but a known scratch file is
-// left over.
+// left over. Ended instead by a signal it can catch, the program leaves no scratch file at all.
 //
 // The random moments come from a seed printed with the result; LORVEN_KILL_SEED=n replays a
 // run, and LORVEN_KILL_ROUNDS=n tries more moments per path (8 by default).
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <random>
 #include <string>
 
+#include "records/scratch_files.h"
 #include "tests/e2e/write_paths.h"
 #include "tests/support/e2e.h"
 #include "tests/support/file_calls.h"
@@ -104,6 +106,46 @@ TEST_P(KillPoints, KilledAtAnyCallOrMomentEveryFileIsTheOldOrTheNewOne) {
       "LORVEN_KILL_SEED=%u replays them)\n",
       path.id.c_str(), static_cast<long long>(calls + 1), rounds, seed, seed);
   RecordProperty("kill_points", static_cast<int>(calls + 1 + rounds));
+}
+
+// Ended right after each call by a signal it can catch (termination, hang-up and Ctrl-C in turn),
+// the program takes its scratch files with it: none is left for the next start to clear away.
+TEST_P(KillPoints, EndedBySignalAtAnyCallItLeavesNoScratchFile) {
+  constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
+  const WritePath& path = GetParam();
+  testsupport::TempDir dir;
+  const std::string counts = dir.file(".calls");
+  const Files before = writepaths::StartingFiles(path);
+
+  writepaths::Lay(dir, before);
+  const RunResult clean =
+      testsupport::RunScripted(dir.path(), path.run.program, path.run.args, path.run.script,
+                               testsupport::CountingFileCalls(counts));
+  ASSERT_EQ(clean.status, 0) << clean.stderrText;
+  const int64_t calls = testsupport::TakeFileCallCounts(counts).all;
+  if (path.next) {
+    testsupport::RunScripted(dir.path(), path.next->program, path.next->args, path.next->script);
+  }
+  const Files after = writepaths::Snapshot(dir);
+
+  for (int64_t k = 0; k <= calls; ++k) {
+    const int sig = kSignals[k % 3];
+    SCOPED_TRACE(testing::Message()
+                 << path.id << ": " << strsignal(sig) << " after call " << k << " of " << calls);
+    writepaths::Lay(dir, before);
+    const RunResult r =
+        testsupport::RunScripted(dir.path(), path.run.program, path.run.args, path.run.script,
+                                 testsupport::KilledAfterFileCall(counts, k, sig));
+    testsupport::TakeFileCallCounts(counts);
+    EXPECT_EQ(r.status, 128 + sig) << r.stderrText;
+    for (const auto& [name, bytes] : writepaths::Snapshot(dir)) {
+      EXPECT_FALSE(records::IsScratchFileName(name)) << name << " was left";
+    }
+    CheckAfterKill(dir, path, before, after);
+    if (HasFailure()) return;
+  }
+  std::printf("%s: %lld points ended by a signal it can catch\n", path.id.c_str(),
+              static_cast<long long>(calls + 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(WritePaths, KillPoints, ::testing::ValuesIn(writepaths::WritePaths()),

@@ -27,6 +27,8 @@
 //                        example "<Dump><Esc>": look at the screen, and leave)
 //   LORVEN_FAULT_KILL    n: the process kills itself (SIGKILL) right after the n-th call of any
 //                        kind; 0: at the first call, before it is made
+//   LORVEN_FAULT_SIGNAL  the signal it sends itself there instead (a number: 15 for SIGTERM), so
+//                        that its own handler runs
 //   LORVEN_FAULT_TRACE   a file (a path with a slash) that gets a line for every counted call:
 //                        its number, its kind, the file's name, the process and, for a call
 //                        that failed, "failed"
@@ -176,6 +178,14 @@ int64_t KillAfter() {
   return after;
 }
 
+int KillSignal() {
+  static const int sig = [] {
+    const char* v = std::getenv("LORVEN_FAULT_SIGNAL");
+    return v && *v ? std::atoi(v) : SIGKILL;
+  }();
+  return sig;
+}
+
 // The names of the counted descriptors, for the trace.
 constexpr int kMaxFd = 4096;
 char gFdName[kMaxFd][32];
@@ -204,7 +214,7 @@ bool Begin(Call call, const char* name, int64_t* seq) {
   int64_t* counts = Counts();
   const int64_t nth = ++counts[call];
   *seq = ++counts[kAllCalls];
-  if (KillAfter() == 0 && *seq == 1) kill(getpid(), SIGKILL);
+  if (KillAfter() == 0 && *seq == 1) kill(getpid(), KillSignal());
   const FailPlan& plan = TheFailPlan();
   const bool fails = plan.call == call && plan.nth == nth;
   Trace(*seq, call, name, fails);
@@ -217,7 +227,7 @@ bool Begin(Call call, const char* name, int64_t* seq) {
 
 // The call numbered seq has been made (or has failed).
 void End(int64_t seq) {
-  if (seq == KillAfter()) kill(getpid(), SIGKILL);
+  if (seq == KillAfter()) kill(getpid(), KillSignal());
 }
 
 // Runs a counted call: fails it when planned, else makes it; then dies when planned.

@@ -30,9 +30,11 @@ std::map<std::string, std::string> FailingFileCall(const std::string& countsFile
   return env;
 }
 
-std::map<std::string, std::string> KilledAfterFileCall(const std::string& countsFile, int64_t n) {
+std::map<std::string, std::string> KilledAfterFileCall(const std::string& countsFile, int64_t n,
+                                                       int signal) {
   auto env = CountingFileCalls(countsFile);
   env["LORVEN_FAULT_KILL"] = std::to_string(n);
+  env["LORVEN_FAULT_SIGNAL"] = std::to_string(signal);
   return env;
 }
 

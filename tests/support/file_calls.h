@@ -30,8 +30,10 @@ std::map<std::string, std::string> CountingFileCalls(const std::string& countsFi
 std::map<std::string, std::string> FailingFileCall(const std::string& countsFile, FileCall call,
                                                    int64_t nth, int error,
                                                    const std::string& then = "");
-// ... and kills the program (SIGKILL) right after call n of the run (0: before the first).
-std::map<std::string, std::string> KilledAfterFileCall(const std::string& countsFile, int64_t n);
+// ... and kills the program (SIGKILL) right after call n of the run (0: before the first), or
+// sends it another signal there.
+std::map<std::string, std::string> KilledAfterFileCall(const std::string& countsFile, int64_t n,
+                                                       int signal = 9);
 
 // Zeros when the file is missing; the file is removed afterwards, for the next run.
 FileCallCounts TakeFileCallCounts(const std::string& countsFile);
