@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "driver/text_encoding.h"
 #include "records/chart_definition.h"
@@ -15,6 +17,7 @@
 #include "records/program_record.h"
 #include "records/record_file.h"
 #include "records/report_definition.h"
+#include "records/scratch_files.h"
 #include "records/screen_definition.h"
 #include "records/settings.h"
 #include "records/text.h"
@@ -101,6 +104,23 @@ void CheckRecordLengths(Findings& findings) {
                        " bytes, not a whole number of " + std::to_string(f.recordLength) +
                        "-byte records: the last record is cut short (" +
                        std::to_string(size % f.recordLength) + " bytes)");
+  }
+}
+
+void CheckScratchFiles(Findings& findings) {
+  std::vector<std::pair<std::string, uintmax_t>> left;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(".", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (records::IsScratchFileName(name) && entry.is_regular_file(ec)) {
+      left.emplace_back(name, entry.file_size(ec));
+    }
+  }
+  std::sort(left.begin(), left.end());
+  for (const auto& [name, size] : left) {
+    findings.push_back(Utf8OfCp437(name) + ": a scratch file left by a write cut short (" +
+                       std::to_string(size) +
+                       " bytes); the file it was for is as before, and it can be removed");
   }
 }
 

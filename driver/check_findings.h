@@ -43,6 +43,8 @@ std::string Shown(const records::LString<15>& name);
 std::string RecordLabel(const char* file, int record, const records::LString<20>& name);
 
 void CheckRecordLengths(Findings& findings);
+// Scratch files that a kill or a power cut left in the directory.
+void CheckScratchFiles(Findings& findings);
 void CheckDefinitions(const DefinitionFiles& d, Findings& findings);
 void CheckDataFiles(const DefinitionFiles& d, Findings& findings);
 

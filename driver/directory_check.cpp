@@ -12,6 +12,7 @@ CheckOutcome CheckDirectory(bool repair) {
   if (repair) RepairUsageCounts(outcome.repairs, outcome.problems);
   Findings& out = outcome.problems;
   CheckRecordLengths(out);
+  CheckScratchFiles(out);
   const DefinitionFiles d = ReadDefinitionFiles(out);
   CheckDefinitions(d, out);
   CheckPrograms(d, out);

@@ -118,6 +118,12 @@ TEST_F(CheckTest, FindsEachDamageAndTellsItInALine) {
        "FLORVEN record 1 (CLIENTS): its fields are 275 characters wide; a record holds 238"},
       {"a program change cut short", [](CheckTest& t) { t.write("LVPROG.JNL", "LVJ1"); },
        "LVPROG.JNL: a change of the program designer was cut short"},
+      {"a data file's scratch file left by a kill",
+       [](CheckTest& t) { t.write("D1001.NEW", t.read("D1001").substr(0, 480)); },
+       "D1001.NEW: a scratch file left by a write cut short (480 bytes); the file it was for is as "
+       "before, and it can be removed"},
+      {"the designer's scratch file left by a kill", [](CheckTest& t) { t.write("WRK1", ""); },
+       "WRK1: a scratch file left by a write cut short (0 bytes)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
