@@ -9,6 +9,13 @@
 // hang-up end the program that runs (the first two reach it from the terminal, the driver
 // passes the others on) and then the system; the driver waits for the program first.
 //
+// Ctrl-Z stops the program, which gives the terminal back first, and the driver follows it into
+// the stop only then: the shell takes the terminal once the driver has stopped, and a program
+// still giving it back at that moment would be stopped again for touching a terminal no longer
+// its own, past the shell's continue. Continued, the driver continues its program too. A
+// program started by the driver ends (its terminal given back, its scratch file removed) when the
+// driver goes away, kill -9 included, rather than live on holding the directory's lock.
+//
 // It stops with a message, and a status other than 0, when a program fails in a way that
 // would make going on pointless: LVMENU left no marker, a marker cannot be removed, a program
 // was killed, the help file can be neither found nor copied. A designer that ends in failure
@@ -17,6 +24,9 @@
 // Given arguments, it runs one of the commands of driver/commands.h instead and ends.
 #include <fcntl.h>
 #include <sys/stat.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -44,9 +54,11 @@ namespace {
 
 constexpr const char* kHelpScratchName = "HELP.LES.NEW";
 constexpr int kPassedOn[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
+constexpr int kCaught[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP};
 
 volatile sig_atomic_t gChild = 0;       // the program that runs now, 0 between programs
 volatile sig_atomic_t gStopSignal = 0;  // a signal that ends the system
+volatile sig_atomic_t gSuspend = 0;     // Ctrl-Z while a program ran: the driver follows its stop
 
 termios gTerminal{};
 bool gHaveTerminal = false;
@@ -56,24 +68,87 @@ void OnStopSignal(int sig) {
   if (gChild > 0) kill(static_cast<pid_t>(gChild), sig);
 }
 
+// Stops the driver as the signal's default action would; returns once it is continued.
+void StopAs(int sig) {
+  struct sigaction previous {};
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(sig, &stop, &previous);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigset_t mask;
+  sigprocmask(SIG_UNBLOCK, &set, &mask);
+  raise(sig);
+  sigprocmask(SIG_SETMASK, &mask, nullptr);
+  sigaction(sig, &previous, nullptr);
+}
+
+// Between programs the driver stops at once; while one runs, that program stops by itself and
+// the driver follows it (Run).
+void OnSuspend(int sig) {
+  if (gChild > 0) {
+    gSuspend = 1;
+  } else {
+    StopAs(sig);
+  }
+}
+
+bool Ignored(int sig) {
+  struct sigaction old {};
+  sigaction(sig, nullptr, &old);
+  return old.sa_handler == SIG_IGN;
+}
+
 void InstallHandlers() {
-  for (int sig : kPassedOn) {
-    struct sigaction old {};
-    sigaction(sig, nullptr, &old);
-    if (old.sa_handler == SIG_IGN) continue;  // ignored where we were started (nohup): kept
+  for (int sig : kCaught) {
+    if (Ignored(sig)) continue;  // ignored where we were started (nohup): kept
     struct sigaction sa {};
-    sa.sa_handler = OnStopSignal;
+    sa.sa_handler = sig == SIGTSTP ? OnSuspend : OnStopSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
     sigaction(sig, &sa, nullptr);
   }
 }
 
-void BlockPassedOn(sigset_t& previous) {
+void BlockCaught(sigset_t& previous) {
   sigset_t set;
   sigemptyset(&set);
-  for (int sig : kPassedOn) sigaddset(&set, sig);
+  for (int sig : kCaught) sigaddset(&set, sig);
   sigprocmask(SIG_BLOCK, &set, &previous);
+}
+
+// In the program about to start: it is hung up when the driver goes away, the way a program
+// whose terminal went away is, and ends as it does then. A driver already gone before the
+// request counts too. (PR_SET_PDEATHSIG stays across exec: the program asks for nothing.)
+void EndWithTheDriver(pid_t driver) {
+#ifdef __linux__
+  const int sig = !Ignored(SIGHUP)    ? SIGHUP
+                  : !Ignored(SIGTERM) ? SIGTERM
+                                      : SIGKILL;  // the last resort
+  prctl(PR_SET_PDEATHSIG, sig);
+  if (getppid() != driver) _exit(kit::kStatusFailed);
+#else
+  (void)driver;
+#endif
+}
+
+// Waits for the program to end. When it stops (Ctrl-Z, or a terminal it may not use now) the
+// driver stops the same way, and continues the program when it is continued itself: the shell
+// sees the system stop only once the program has given the terminal back.
+int WaitFor(pid_t pid) {
+  int status = 0;
+  for (;;) {
+    if (waitpid(pid, &status, WUNTRACED) < 0) {
+      if (errno == EINTR) continue;
+      return 0;
+    }
+    if (!WIFSTOPPED(status)) return status;
+    gSuspend = 0;
+    StopAs(WSTOPSIG(status));
+    kill(pid, SIGCONT);
+  }
 }
 
 void Write(const char* bytes) {
@@ -162,18 +237,18 @@ Ending Run(const std::string& path, int16_t parameter) {
   argv.push_back(nullptr);
 
   sigset_t previous;
-  BlockPassedOn(previous);
+  BlockCaught(previous);
   if (gStopSignal) {
     sigprocmask(SIG_SETMASK, &previous, nullptr);
     return {128 + gStopSignal, gStopSignal};
   }
+  const pid_t driver = getpid();
   const pid_t pid = fork();
   if (pid == 0) {
-    for (int sig : kPassedOn) {
-      struct sigaction old {};
-      sigaction(sig, nullptr, &old);
-      if (old.sa_handler != SIG_IGN) std::signal(sig, SIG_DFL);
+    for (int sig : kCaught) {
+      if (!Ignored(sig)) std::signal(sig, SIG_DFL);
     }
+    EndWithTheDriver(driver);
     sigprocmask(SIG_SETMASK, &previous, nullptr);
     execv(path.c_str(), argv.data());
     std::fprintf(stderr, "lorven: cannot start %s: %s\n", path.c_str(), std::strerror(errno));
@@ -185,10 +260,13 @@ Ending Run(const std::string& path, int16_t parameter) {
     std::fprintf(stderr, "lorven: cannot start %s: %s\n", path.c_str(), std::strerror(errno));
     return {127, 0};
   }
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  const int status = WaitFor(pid);
   gChild = 0;
+  // A Ctrl-Z that came as the program was ending: the stop it asked for.
+  if (gSuspend) {
+    gSuspend = 0;
+    StopAs(SIGTSTP);
+  }
   if (WIFSIGNALED(status)) {
     RestoreTerminal();
     return {128 + WTERMSIG(status), WTERMSIG(status)};

@@ -449,8 +449,20 @@ bool IsLinuxConsole() {
 void RestoreTerminal() {
   if (!g.raw) return;
   g.raw = 0;
+  // A terminal that another process group has taken (the shell, once whoever started us has
+  // stopped or died) is left to it: our settings would spoil its own, and touching it from the
+  // background would stop us with SIGTTOU, maybe past the continue meant to wake us. Blocked,
+  // that signal cannot stop us should the terminal be taken between the look and the act.
+  const pid_t foreground = tcgetpgrp(STDIN_FILENO);
+  if (foreground >= 0 && foreground != getpgrp()) return;
+  sigset_t set;
+  sigset_t previous;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &set, &previous);
   WriteAll(STDOUT_FILENO, g.leave, static_cast<size_t>(g.leaveLength));
   tcsetattr(STDIN_FILENO, TCSANOW, &g.saved);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
 std::unique_ptr<Backend> MakeTerminalBackend(bool& monochrome) {

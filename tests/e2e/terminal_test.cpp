@@ -7,9 +7,11 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -39,19 +41,57 @@ pid_t ProcessIn(const std::string& dir, const std::string& name) {
   return count == 1 ? found : 0;
 }
 
-bool Alive(pid_t pid) { return kill(pid, 0) == 0; }
+// A process's state letter from /proc (R, S, T for stopped, Z for ended but not yet reaped) and
+// its session; state 0 when there is no such process.
+struct ProcessState {
+  char state = 0;
+  pid_t session = 0;
+};
+ProcessState StateOf(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(in, line);
+  const size_t name = line.rfind(')');  // the name, in brackets, may hold anything
+  if (name == std::string::npos) return {};
+  std::istringstream fields(line.substr(name + 1));
+  ProcessState p;
+  pid_t parent = 0, group = 0;
+  fields >> p.state >> parent >> group >> p.session;
+  return p;
+}
+
+// Ended counts as dead even before whoever inherits it reaps it.
+bool Alive(pid_t pid) {
+  const char state = StateOf(pid).state;
+  return state != 0 && state != 'Z';
+}
+
+// The states of the processes of a session but its leader (the shell): the job it runs.
+std::string JobStates(pid_t shell) {
+  std::string states;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+    const std::string pid = entry.path().filename();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    const pid_t p = std::stoi(pid);
+    const ProcessState s = StateOf(p);
+    if (p != shell && s.session == shell && s.state != 'Z') states += s.state;
+  }
+  return states;
+}
 
 class Terminal : public testsupport::TmuxTest {
  protected:
   Terminal() : TmuxTest("lorven-test") {}
   // Starts the driver in the data directory in a new session of this size; afterwards the
-  // shell says how the driver ended and whether the terminal's settings are as before.
+  // shell says how the driver ended and, once nothing holds the directory's lock any more,
+  // whether the terminal's settings are as before.
   void StartDriver(int columns, int rows) {
     const std::string command =
         "cd " + dir.path() + " && S=$(stty -g) && LORVEN_DATE=1987-03-05 LORVEN_FRAME_DELAY=0 " +
         "TERM=xterm-256color " + testsupport::ProgramPath("lorven") +
-        "; echo DRIVER-ENDED $?; if [ \"$(stty -g)\" = \"$S\" ]; then echo TTY-SANE; else echo " +
-        "TTY-CHANGED; fi; sleep 30";
+        "; echo DRIVER-ENDED $?; flock LORVEN.LCK true; if [ \"$(stty -g)\" = \"$S\" ]; then " +
+        "echo TTY-SANE; else echo TTY-CHANGED; fi; sleep 30";
     Tmux("new-session -d -s lorven -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
          " '" + command + "'");
   }
@@ -120,8 +160,9 @@ TEST_F(Terminal, TwentyFourRowsShowEverythingButTheStatusLine) {
 
 // Under the driver the programs take Ctrl-C and Ctrl-\ as they do when run directly; the driver
 // passes termination and hang-up on to its program and waits for it; a program killed outright
-// leaves the terminal to the driver. Every way, the system ends with the terminal as the shell
-// had it, the cursor shown, no program left running and no marker to act on.
+// leaves the terminal to the driver; a driver killed outright takes its program with it. Every
+// way, the system ends with the terminal as the shell had it, the cursor shown, no program left
+// running and no marker to act on.
 TEST_F(Terminal, EveryWayOutLeavesTheTerminalSane) {
   struct Case {
     const char* what;
@@ -134,6 +175,7 @@ TEST_F(Terminal, EveryWayOutLeavesTheTerminalSane) {
       {"kill -9 of the program", [](pid_t, pid_t p) { kill(p, SIGKILL); }, "DRIVER-ENDED 137"},
       {"termination of the driver", [](pid_t d, pid_t) { kill(d, SIGTERM); }, "DRIVER-ENDED 143"},
       {"hang-up of the driver", [](pid_t d, pid_t) { kill(d, SIGHUP); }, "DRIVER-ENDED 129"},
+      {"kill -9 of the driver", [](pid_t d, pid_t) { kill(d, SIGKILL); }, "DRIVER-ENDED 137"},
   };
   const std::string base = socket_;
   int round = 0;
@@ -164,6 +206,105 @@ TEST_F(Terminal, EveryWayOutLeavesTheTerminalSane) {
     EXPECT_FALSE(Alive(program)) << "the program outlived the driver";
     for (const char* m : {"DP", "DD", "DR", "DS", "DG", "DW", "DE"}) {
       EXPECT_FALSE(dir.exists(m)) << m;
+    }
+  }
+}
+
+// Ctrl-Z and fg at random moments, from a shell with job control: while a program waits for a
+// key, paints, starts or ends, and while the driver is between programs. Each time the whole job
+// stops, and fg brings all of it back with its screen: no process is left stopped. Under the
+// driver the steps go from program to program; under a parent that stops at once (a shell
+// script), the program gives the terminal back only while it is still its own.
+TEST_F(Terminal, CtrlZAndFgAtRandomMomentsNeverLeaveAProgramStopped) {
+  struct Step {
+    const char* key;
+    const char* shows;
+  };
+  struct Case {
+    const char* what;
+    std::string command;
+    const char* opening;  // a key for the opening notice, or none
+    std::vector<Step> steps;
+    int rounds;
+  };
+  const std::string env = "LORVEN_DATE=1987-03-05 LORVEN_FRAME_DELAY=0 TERM=xterm-256color ";
+  const Case cases[] = {
+      {"under the driver",
+       env + testsupport::ProgramPath("lorven"),
+       "Enter",
+       {{"a", "Program name"},  // LVRUN's list of programs
+        {"Escape", "A. APPLICATIONS"},
+        {"b", "E. PROGRAMS MAINTENANCE"},
+        {"a", "Fields size and kind"},  // LVDEF's data files
+        {"Escape", "E. PROGRAMS MAINTENANCE"},
+        {"Escape", "A. APPLICATIONS"}},
+       50},
+      {"under a parent that stops at once",
+       "sh -c '" + env + testsupport::ProgramPath("LVMENU") + " 6; :'",
+       nullptr,
+       {{"b", "E. PROGRAMS MAINTENANCE"}, {"Escape", "A. APPLICATIONS"}},
+       20},
+  };
+  const char* const kPrompt = "SHELL-PROMPT:";
+  const unsigned seed = static_cast<unsigned>(
+      std::strtoul(std::getenv("LORVEN_SUSPEND_SEED") ? std::getenv("LORVEN_SUSPEND_SEED") : "1987",
+                   nullptr, 10));
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> moment(0, 200);  // ms after a step's key
+
+  const testsupport::RunResult made =
+      testsupport::RunScripted(dir.path(), "lorven-demo", {"demo"}, "");
+  ASSERT_EQ(made.status, 0) << made.stderrText;
+  const std::string demo = dir.file("demo");
+  std::filesystem::copy_file(testsupport::HelpFilePath(), demo + "/HELP.LES");
+  const std::string base = socket_;
+  int session = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Tmux("kill-server");
+    socket_ = base + "-" + std::to_string(++session);
+    Tmux("new-session -d -s lorven -x 80 -y 25 -c " + demo + " 'env PS1=" + kPrompt +
+         " bash --norc --noprofile -i'");
+    ASSERT_TRUE(WaitFor(kPrompt)) << Screen();
+    const pid_t shell = std::stoi(Tmux("display -p -t lorven '#{pane_pid}'"));
+    Keys("\"" + c.command + "\" Enter");
+    if (c.opening) {
+      ASSERT_TRUE(WaitFor("Press any key to continue")) << Screen();
+      Keys(c.opening);
+    }
+    ASSERT_TRUE(WaitFor(c.steps.back().shows)) << Screen();
+    // Polled: the processes of the job, every one stopped, or none.
+    auto job = [&](bool stopped) {
+      for (int i = 0; i < 400; ++i) {
+        const std::string states = JobStates(shell);
+        const bool anyStopped = states.find('T') != std::string::npos;
+        const bool allStopped =
+            !states.empty() && states.find_first_not_of('T') == std::string::npos;
+        if (stopped ? allStopped : !states.empty() && !anyStopped) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+      }
+      return false;
+    };
+    for (int round = 0; round < c.rounds; ++round) {
+      const Step& step = c.steps[static_cast<size_t>(round) % c.steps.size()];
+      const int at = moment(random);
+      SCOPED_TRACE(testing::Message() << "round " << round << ": Ctrl-Z " << at << " ms after "
+                                      << step.key << " (seed " << seed << ")");
+      Keys(step.key);
+      std::this_thread::sleep_for(std::chrono::milliseconds(at));
+      Keys("C-z");
+      ASSERT_TRUE(job(true)) << "not stopped: " << JobStates(shell) << "\n" << Screen();
+      Keys("fg Enter");
+      ASSERT_TRUE(job(false)) << "left stopped: " << JobStates(shell) << "\n" << Screen();
+      // Painted again over what the shell wrote, before the next key can be typed at it.
+      bool back = false;
+      for (int i = 0; i < 400 && !back; ++i) {
+        const std::string screen = Screen();
+        back = screen.find(step.shows) != std::string::npos &&
+               screen.find(kPrompt) == std::string::npos;
+        if (!back) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+      }
+      ASSERT_TRUE(back) << Screen();
     }
   }
 }
