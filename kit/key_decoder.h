@@ -4,10 +4,10 @@
 // The escape sequences of the terminals in use (xterm and its kin, tmux and screen, rxvt, the
 // Linux console) are in one table in key_decoder.cpp. A sequence is complete when its final
 // byte arrives; until then the decoder holds the bytes back. The caller gives up waiting after
-// a short time with Flush(): a lone ESC is then the Esc key. Modifiers (ESC[1;5A) are ignored,
-// the plain key is delivered; a CSI sequence not in the table is dropped whole, so that no part
-// of it ever arrives as typed characters. The system has no Alt chords: ESC followed at once by
-// a key that starts no sequence is the Esc key and that key.
+// a short time with Flush() (terminal_input.h says when): a lone ESC is then the Esc key. Modifiers
+// (ESC[1;5A) are ignored, the plain key is delivered; a CSI sequence not in the table is dropped
+// whole, so that no part of it ever arrives as typed characters. The system has no Alt chords: ESC
+// followed at once by a key that starts no sequence is the Esc key and that key.
 #pragma once
 
 #include <cstdint>

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "kit/environment.h"
-#include "kit/key_decoder.h"
+#include "kit/terminal_input.h"
 #include "kit/terminal_renderer.h"
 #include "records/scratch_files.h"
 
@@ -33,11 +33,6 @@ namespace kit {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// How long bytes are held back waiting for the rest of a sequence. A lone ESC must answer at
-// once for the user; a sequence already begun is surely coming, so it may take longer.
-constexpr int kEscapeWaitMs = 15;
-constexpr int kSequenceWaitMs = 100;
 
 // The most common terminal has 24 rows: it shows rows 0 to 23 and leaves out the status line,
 // which only the Linux console can light anyway.
@@ -230,21 +225,16 @@ class TerminalBackend final : public Backend {
 
   bool WaitForKey(int timeoutMs) override {
     const Clock::time_point start = Clock::now();
-    bool polled = false;  // even with no time to wait, look at what the keyboard sent
     for (;;) {
       Settle();
-      ExpireHold();
-      if (decoder_.HasKey()) return true;
-      int wait = -1;
-      if (timeoutMs >= 0) {
-        const int left = timeoutMs - MsSince(start);
-        if (left <= 0 && polled) return false;
-        wait = std::max(left, 0);
+      const int left = timeoutMs < 0 ? -1 : std::max(0, timeoutMs - MsSince(start));
+      switch (input_.WaitForKey(left)) {
+        case TerminalInput::Wait::kKey: return true;
+        case TerminalInput::Wait::kTimedOut: return false;
+        case TerminalInput::Wait::kWoken:
+          break;  // a signal has something to settle; then the wait goes on
+        case TerminalInput::Wait::kGone: InputGone();
       }
-      const int hold = HoldLeft();
-      if (hold >= 0 && (wait < 0 || hold < wait)) wait = hold;
-      Pump(wait);
-      polled = true;
     }
   }
 
@@ -253,7 +243,7 @@ class TerminalBackend final : public Backend {
   KeyEvent ReadKey() override {
     while (!WaitForKey(-1)) {
     }
-    return decoder_.TakeKey();
+    return input_.TakeKey();
   }
 
   bool ShiftsKnown() const override { return console_; }
@@ -358,15 +348,15 @@ class TerminalBackend final : public Backend {
     while (TooSmall()) {
       ShowTooSmall();
       while (!g.resized && !g.continued) {
-        Pump(-1);
-        decoder_.Clear();  // keys typed at a screen the user cannot see
+        if (input_.WaitForKey(-1) == TerminalInput::Wait::kGone) InputGone();
+        input_.Clear();  // keys typed at a screen the user cannot see
       }
       g.resized = 0;
       g.continued = 0;
       const auto [rows, cols] = TerminalSize();
       renderer_.Resize(rows, cols);
     }
-    decoder_.Clear();
+    input_.Clear();
   }
 
   void ShowTooSmall() {
@@ -386,51 +376,18 @@ class TerminalBackend final : public Backend {
     Send(out);
   }
 
-  // One sleep on the keyboard and the wake-up pipe; takes in what the keyboard sent.
-  void Pump(int timeoutMs) {
-    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g.wake[0], POLLIN, 0}};
-    if (poll(fds, 2, timeoutMs) <= 0) return;
-    if (fds[1].revents & POLLIN) {
-      char drain[64];
-      while (read(g.wake[0], drain, sizeof drain) > 0) {
-      }
-    }
-    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-      char buf[256];
-      const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
-      if (n > 0) {
-        decoder_.Feed(std::string_view(buf, static_cast<size_t>(n)));
-        holdSince_ = Clock::now();
-      } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-        InputGone();
-      }
-    }
-  }
-
   // The terminal hung up without a signal reaching us: nobody can answer any more.
   [[noreturn]] void InputGone() {
     RestoreTerminal();
     std::exit(129);
   }
 
-  int HoldLeft() const {
-    const KeyDecoder::Hold hold = decoder_.Holding();
-    if (hold == KeyDecoder::Hold::kNothing) return -1;
-    const int limit = hold == KeyDecoder::Hold::kLoneEscape ? kEscapeWaitMs : kSequenceWaitMs;
-    return std::max(0, limit - MsSince(holdSince_));
-  }
-
-  void ExpireHold() {
-    if (HoldLeft() == 0) decoder_.Flush();
-  }
-
   TerminalRenderer renderer_;
-  KeyDecoder decoder_;
+  TerminalInput input_{STDIN_FILENO, g.wake[0]};
   bool console_;
   ScreenBuffer last_{};
   bool presented_ = false;
   bool finished_ = false;
-  Clock::time_point holdSince_ = Clock::now();
   int cursorRow_ = kPromptRow;
   int cursorCol_ = 0;
 };

@@ -1,6 +1,6 @@
 // The terminal back end: shows the cells on the user's terminal, sending only what changed
-// (terminal_renderer.h), and decodes the terminal's key sequences into the system's key codes
-// (key_decoder.h). The terminal description tells how many colours there are.
+// (terminal_renderer.h), and reads the terminal's key sequences as the system's keys
+// (terminal_input.h). The terminal description tells how many colours there are.
 //
 // While a program runs the terminal is in raw mode (no echo, keys one at a time, Ctrl-C still a
 // signal) with the cursor hidden. It is given back on every way out: Finish, exit, and the

@@ -29,6 +29,7 @@
 //                        kind; 0: at the first call, before it is made
 //   LORVEN_FAULT_SIGNAL  the signal it sends itself there instead (a number: 15 for SIGTERM), so
 //                        that its own handler runs
+//   LORVEN_FAULT_SLOW    n: each counted write takes n milliseconds longer, as on a slow disk
 //   LORVEN_FAULT_TRACE   a file (a path with a slash) that gets a line for every counted call:
 //                        its number, its kind, the file's name, the process and, for a call
 //                        that failed, "failed"
@@ -42,6 +43,7 @@
 #include <stdarg.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -299,10 +301,21 @@ bool DiskFull(int fd, size_t n) {
   return true;
 }
 
+void SlowDisk() {
+  static const long ms = [] {
+    const char* v = std::getenv("LORVEN_FAULT_SLOW");
+    return v ? std::atol(v) : 0L;
+  }();
+  timespec t{ms / 1000, (ms % 1000) * 1000000L};
+  while (ms > 0 && nanosleep(&t, &t) != 0 && errno == EINTR) {
+  }
+}
+
 template <typename F>
 auto Write(int fd, size_t n, F&& real) -> decltype(real()) {
   if (DiskFull(fd, n)) return -1;
   if (!CountedFd(fd)) return real();
+  SlowDisk();
   return Counted(kWriteCall, gFdName[fd], real);
 }
 
