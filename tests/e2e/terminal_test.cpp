@@ -1,6 +1,7 @@
 // The system in a real terminal: tmux runs the driver, real key presses walk from the opening
 // notice through the menus to the closing message, a 24-row terminal shows all but the status
-// line, and every way of ending the system leaves the terminal as the shell had it.
+// line, every way of ending the system leaves the terminal as the shell had it, Ctrl-Z and fg
+// at any moment leave nothing stopped, and Ctrl-C in a long pass leaves no scratch file.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -17,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/e2e/runner_fixture.h"
+#include "tests/e2e/write_paths.h"
 #include "tests/support/e2e.h"
 #include "tests/support/tmux_test.h"
 
@@ -307,6 +310,41 @@ TEST_F(Terminal, CtrlZAndFgAtRandomMomentsNeverLeaveAProgramStopped) {
       ASSERT_TRUE(back) << Screen();
     }
   }
+}
+
+// Ctrl-C while a sort writes the new version of a large file (each write made slow by the fault
+// shim, so that the pass is surely under way): the program ends at once, the terminal as it was,
+// the data file as it was and its scratch file gone.
+TEST_F(Terminal, CtrlCDuringALongPassTakesItsScratchFileWithIt) {
+  writepaths::Lay(dir, writepaths::RunnerDirectory());
+  std::string records;
+  for (int n = 20000; n > 0; --n) {
+    records += runtest::Record("C" + std::to_string(n % 97), "PART " + std::to_string(n), "   1");
+  }
+  dir.write("D1000", records);
+  // The shell goes on after its program ends by Ctrl-C, to tell how it ended.
+  const std::string command = "trap true INT; cd " + dir.path() +
+                              " && S=$(stty -g) && LD_PRELOAD=" + testsupport::FaultShimPath() +
+                              " LORVEN_FAULT_SLOW=100 LORVEN_FRAME_DELAY=0 TERM=xterm-256color " +
+                              testsupport::ProgramPath("LVRUN") +
+                              "; echo RUNNER-ENDED $?; if [ \"$(stty -g)\" = \"$S\" ]; " +
+                              "then echo TTY-SANE; else echo TTY-CHANGED; fi; sleep 30";
+  Tmux("new-session -d -s lorven -x 80 -y 25 '" + command + "'");
+  ASSERT_TRUE(WaitFor("SORT WORK")) << Screen();
+  Keys("Down Down Down Down Enter");  // SORT, the fifth program
+  bool started = false;
+  for (int i = 0; i < 1000 && !started; ++i) {
+    started = dir.exists("D1000.NEW");
+    if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(started) << Screen();
+  Keys("C-c");
+  ASSERT_TRUE(WaitFor("TTY-")) << Screen();
+  const std::string screen = Screen();
+  EXPECT_NE(screen.find("RUNNER-ENDED 130"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("TTY-SANE"), std::string::npos) << screen;
+  EXPECT_FALSE(dir.exists("D1000.NEW"));
+  EXPECT_TRUE(dir.read("D1000") == records) << "the data file changed";
 }
 
 }  // namespace
