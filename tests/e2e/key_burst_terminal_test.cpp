@@ -45,7 +45,8 @@ class KeyBurst : public testsupport::TmuxTest {
     dir.write("QLORVEN", designertest::Str(records::EncodeScreen(runtest::EntryScreen())) +
                              designertest::Str(records::EncodeScreen(runtest::ListScreen())));
     const testsupport::RunResult made = testsupport::RunScripted(
-        dir.path(), "LVPROG", {}, runtest::NewProgram("LINES", "LINES WORK", 2, "1", true) + "<Esc>");
+        dir.path(), "LVPROG", {},
+        runtest::NewProgram("LINES", "LINES WORK", 2, "1", true) + "<Esc>");
     ASSERT_EQ(made.status, 0) << made.stderrText;
     std::string records;
     for (int n = 1; n <= kRecords; ++n) {
@@ -66,7 +67,8 @@ class KeyBurst : public testsupport::TmuxTest {
 
 TEST_F(KeyBurst, TwoThousandDownKeysSentAtOnceAreAllTakenAsDownKeys) {
   const std::string before = dir.read("D1000");
-  const std::string command = "cd " + dir.path() + " && LD_PRELOAD=" + testsupport::FaultShimPath() +
+  const std::string command = "cd " + dir.path() +
+                              " && LD_PRELOAD=" + testsupport::FaultShimPath() +
                               " LORVEN_FAULT_SLOW=2 LORVEN_FRAME_DELAY=0 TERM=xterm-256color " +
                               testsupport::ProgramPath("LVRUN") + "; echo RUNNER-ENDED; sleep 30";
   Tmux("new-session -d -s lorven -x 80 -y 25 \"" + command + "\"");

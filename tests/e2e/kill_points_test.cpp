@@ -84,8 +84,9 @@ TEST_P(KillPoints, KilledAtAnyCallOrMomentEveryFileIsTheOldOrTheNewOne) {
     if (HasFailure()) return;
   }
 
-  // At random moments of the run. A kill of the driver would leave its program running on, so
-  // the driver is killed only at its calls above, where the program that makes the call dies.
+  // At random moments of the run. A program whose driver is killed ends only once it has taken
+  // the hang-up that follows, maybe after the files are looked at, so the driver is killed only
+  // at its calls above, where the program that makes the call dies.
   const unsigned seed = EnvNumber("LORVEN_KILL_SEED", 1987);
   const unsigned rounds = path.run.program == "lorven" ? 0 : EnvNumber("LORVEN_KILL_ROUNDS", 8);
   std::mt19937 random(seed);

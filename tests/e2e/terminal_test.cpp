@@ -259,7 +259,8 @@ TEST_F(Terminal, CtrlZAndFgAtRandomMomentsNeverLeaveAProgramStopped) {
       testsupport::RunScripted(dir.path(), "lorven-demo", {"demo"}, "");
   ASSERT_EQ(made.status, 0) << made.stderrText;
   const std::string demo = dir.file("demo");
-  std::filesystem::copy_file(testsupport::HelpFilePath(), demo + "/HELP.LES");
+  std::filesystem::copy_file(testsupport::HelpFilePath(), demo + "/HELP.LES",
+                             std::filesystem::copy_options::overwrite_existing);
   const std::string base = socket_;
   int session = 0;
   for (const Case& c : cases) {
