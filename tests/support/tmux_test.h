@@ -20,7 +20,10 @@ class TmuxTest : public ::testing::Test {
 
   void SetUp() override {
     if (system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-    socket_ = prefix_ + "-" + std::to_string(getpid());
+    // A server of its own for each test: a new session on the server of the test before, still
+    // going down, would go down with it.
+    static int tests = 0;
+    socket_ = prefix_ + "-" + std::to_string(getpid()) + "-" + std::to_string(++tests);
   }
   void TearDown() override {
     if (!socket_.empty()) system(("tmux -L " + socket_ + " kill-server 2>/dev/null").c_str());
