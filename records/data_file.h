@@ -183,7 +183,9 @@ class ContentsReplacement : public RecordSink {
   // Writes what is buffered, then FileReplacement::Commit: the file keeps its permissions.
   bool Commit();
 
-  static std::string ScratchName(const std::string& name) { return name + ".NEW"; }
+  static std::string ScratchName(const std::string& name) {
+    return name + std::string(kScratchSuffix);
+  }
 
  private:
   explicit ContentsReplacement(FileReplacement file);

@@ -23,11 +23,11 @@
 #include <vector>
 
 #include "records/bytes.h"
+#include "records/scratch_files.h"  // kJournalScratchName
 
 namespace records {
 
 constexpr const char* kJournalName = "LVPROG.JNL";
-constexpr const char* kJournalScratchName = "LVPROG.JN$";
 
 // The usage count of one definition record, set to an absolute value.
 struct UsageCountChange {

@@ -261,7 +261,7 @@ ProgramContents ParseProgramLines(const std::vector<std::string>& lines) {
 }
 
 bool WriteProgramFile(const std::string& fileName, const ProgramContents& contents) {
-  auto out = FileReplacement::Start(fileName, fileName + ".NEW");
+  auto out = FileReplacement::Start(fileName, fileName + std::string(kScratchSuffix));
   if (!out) return false;
   for (const std::string& line : ProgramLines(contents)) {
     if (!out->Append(EncodeProgramLine(line))) return false;

@@ -18,12 +18,9 @@
 #include <vector>
 
 #include "records/bytes.h"
-#include "records/scratch_files.h"
+#include "records/scratch_files.h"  // LiveScratchFile, kWorkFileName
 
 namespace records {
-
-// The scratch file of LVDEF's whole-file rewrites (FLORVEN and the definitions files).
-constexpr const char* kWorkFileName = "WRK1";
 
 class RecordFile {
  public:

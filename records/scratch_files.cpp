@@ -40,7 +40,7 @@ void OnEndingSignal(int sig) {
 }  // namespace
 
 bool IsScratchFileName(std::string_view name) {
-  return EndsWith(name, ".NEW") || name == "WRK1" || name == "LVPROG.JN$";
+  return EndsWith(name, kScratchSuffix) || name == kWorkFileName || name == kJournalScratchName;
 }
 
 LiveScratchFile::LiveScratchFile(const std::string& name) {

@@ -18,8 +18,14 @@ namespace records {
 // The signals that end a program, which it may catch to clean up first.
 inline constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-// True for a name the system gives its scratch files: NAME.NEW beside the file it replaces, LVDEF's
-// WRK1 and the journal's LVPROG.JN$.
+// The names of the scratch files: NAME.NEW beside the file NAME it replaces, but for these two.
+inline constexpr std::string_view kScratchSuffix = ".NEW";
+// LVDEF's whole-file rewrites (FLORVEN and the definitions files).
+inline constexpr const char* kWorkFileName = "WRK1";
+// The program designer's journal (program_changes.h) on its way in.
+inline constexpr const char* kJournalScratchName = "LVPROG.JN$";
+
+// True for a name the system gives its scratch files.
 bool IsScratchFileName(std::string_view name);
 
 // A scratch file, by the name it was opened with, counted as live from construction to
