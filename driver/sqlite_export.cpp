@@ -97,9 +97,11 @@ class Database {
   sqlite3* db_ = nullptr;
 };
 
-// One data file as one table. The message when it fails.
+// One data file as one table, what `lorven check` finds in its records going to damage. The
+// message when it fails.
 std::optional<std::string> WriteTable(Database& db, const DefinedFile& file,
-                                      const std::string& table, DateForm dates) {
+                                      const std::string& table, DateForm dates,
+                                      DataFileFindings& damage) {
   const std::vector<ExportField> fields = FieldsOf(file.definition);
   Names columns;
   std::string create = "CREATE TABLE " + Quoted(table) + " (";
@@ -117,6 +119,7 @@ std::optional<std::string> WriteTable(Database& db, const DefinedFile& file,
   errno = 0;
   const auto data = records::DataFile::OpenExisting(file.dataFile);
   if (!data) return file.dataFile + " cannot be read" + ErrnoReason();
+  damage.Length(data->Size());
   sqlite3_stmt* statement = nullptr;
   if (sqlite3_prepare_v2(db.Handle(), (insert + ")").c_str(), -1, &statement, nullptr) !=
       SQLITE_OK) {
@@ -128,6 +131,7 @@ std::optional<std::string> WriteTable(Database& db, const DefinedFile& file,
     const auto rec = reader.Next();
     if (!rec) break;
     if (records::IsDeleted(*rec)) continue;
+    damage.Record(reader.Number(), *rec);
     for (size_t i = 0; i < fields.size(); ++i) {
       const FieldValue v =
           ValueOfField(fields[i].slot, records::FieldView(*rec, fields[i].span), dates);
@@ -171,16 +175,21 @@ int ExportSqlite(const CommandLine& command) {
     return Fail(path + " cannot be written: " + db.Error());
   }
   Names tables;
+  bool warned = false;
   for (const DefinedFile& file : files) {
     const std::string name = Utf8OfCp437(file.name);
     const std::string table = tables.Take(name.empty() ? file.dataFile : name);
-    if (const auto failure = WriteTable(db, file, table, dates)) {
+    DataFileFindings damage(file.definition);
+    const auto failure = WriteTable(db, file, table, dates, damage);
+    warned = WarnOfFindings(damage) || warned;
+    if (failure) {
       return Fail(table + " (" + file.dataFile + "): " + *failure + "; " + path +
                   " was not written");
     }
   }
   if (!db.Finish()) return Fail(path + " cannot be written: " + db.Error());
-  return kit::kStatusDone;
+  if (!warned) return kit::kStatusDone;
+  return Fail(path + " was written; the records warned of are in it as their data files hold them");
 }
 
 }  // namespace driver

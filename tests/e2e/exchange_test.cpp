@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <random>
 
 #include "kit/chain.h"
@@ -154,6 +155,88 @@ TEST_F(ExchangeTest, TheSqliteDatabaseHasTypedColumnsAndTheTotals) {
   EXPECT_EQ(query("SELECT NAME, CITY FROM CLIENTS WHERE CLIENT = 1020"),
             std::vector<std::string>{"M\xC3\xBCller Import GmbH|Gloucester"});
   sqlite3_close(db);
+}
+
+// Records that `lorven check` finds wrong are exported as they are held, each one warned of with
+// its file and record, and the export ends with status 1: a half-blank last row is not taken
+// for a clean one.
+TEST_F(ExchangeTest, ExportWarnsOfRecordsThatDoNotFitAndWritesThemAsHeld) {
+  struct Case {
+    const char* what;
+    std::function<void(ExchangeTest&)> damage;
+    std::string told;  // the warning
+    std::string row;   // in the last row of the CSV
+  };
+  const std::string live = demotest::Records(read(kInvoices)).at(0);
+  ASSERT_FALSE(demotest::Deleted(live));
+  // Its row as exported, and the row of its first 45 bytes: those keep the fields up to its
+  // quantity and blanks of its price.
+  const std::string clean = Lorven({"export", "INVOICES"}).stdoutText;
+  const size_t first = clean.find("\r\n") + 2;
+  size_t quantityEnd = first;
+  for (int comma = 0; comma < 5; ++comma) quantityEnd = clean.find(',', quantityEnd) + 1;
+  const std::string cutRow = clean.substr(first, quantityEnd - 1 - first) + ",,,";
+  const size_t bytes = read(kInvoices).size(), count = bytes / 240;  // the last record is live
+  const Case cases[] = {
+      {"a file cut short",
+       [&](ExchangeTest& t) { t.write(kInvoices, t.read(kInvoices) + live.substr(0, 45)); },
+       "D1001 (INVOICES) record " + std::to_string(count + 1) + ": " + std::to_string(bytes + 45) +
+           " bytes, not a whole number of 240-byte records: the last record is cut short (45 "
+           "bytes)",
+       cutRow},
+      {"a number that is not one",
+       [&](ExchangeTest& t) {
+         std::string damaged = t.read(kInvoices);
+         damaged.replace((count - 1) * 240 + 50, 10, "    12x.50");
+         t.write(kInvoices, damaged);
+       },
+       "D1001 (INVOICES) record " + std::to_string(count) +
+           ", field AMOUNT: \"    12x.50\" is not a number as "
+           "the field writes it",
+       ",12x.50,"},
+  };
+  const std::string before = read(kInvoices);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write(kInvoices, before);
+    c.damage(*this);
+    const auto out = Lorven({"export", "INVOICES"});
+    EXPECT_EQ(out.status, kit::kStatusFailed);
+    EXPECT_EQ(out.stderrText.substr(0, out.stderrText.find('\n')),
+              "lorven export: warning: " + c.told);
+    EXPECT_NE(out.stderrText.find(
+                  "lorven export: the standard output was written; the records warned of are in "
+                  "it as D1001 holds them\n"),
+              std::string::npos)
+        << out.stderrText;
+    const std::string& csv = out.stdoutText;
+    ASSERT_GE(csv.size(), 2u);
+    const size_t last = csv.rfind("\r\n", csv.size() - 3) + 2;
+    EXPECT_NE(csv.substr(last).find(c.row), std::string::npos) << csv.substr(last);
+    EXPECT_EQ(csv.substr(0, last), clean.substr(0, last));
+
+    // Into a file, and into a database: the same warning, and the file written all the same.
+    const auto file = Lorven({"export", "INVOICES", "out.csv"});
+    EXPECT_EQ(file.status, kit::kStatusFailed);
+    EXPECT_NE(file.stderrText.find("lorven export: warning: " + c.told + "\n"), std::string::npos)
+        << file.stderrText;
+    EXPECT_NE(file.stderrText.find("lorven export: out.csv was written;"), std::string::npos);
+    EXPECT_EQ(read("out.csv"), csv);
+    const auto db = Lorven({"export", "--sqlite", "out.db"});
+    EXPECT_EQ(db.status, kit::kStatusFailed);
+    EXPECT_NE(db.stderrText.find("lorven export: warning: " + c.told + "\n"), std::string::npos)
+        << db.stderrText;
+    EXPECT_NE(db.stderrText.find("lorven export: out.db was written;"), std::string::npos);
+    EXPECT_TRUE(exists("out.db"));
+  }
+  // Undamaged, the same exports are clean.
+  write(kInvoices, before);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"export", "INVOICES"}, {"export", "--sqlite", "out.db"}}) {
+    const auto r = Lorven(args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.stderrText, "");
+  }
 }
 
 // A file with a bad row is refused whole, every problem told with its line and field, and the
