@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "driver/commands.h"
+#include "driver/standard_output.h"
 #include "kit/chain.h"
 #include "kit/directory_lock.h"
 #include "records/bytes.h"
@@ -286,7 +287,8 @@ int main(int argc, char** argv) {
   // Nothing is thrown but out of memory; even that must leave the terminal as it was.
   if (argc > 1) {
     try {
-      return driver::RunCommand(std::vector<std::string>(argv + 1, argv + argc));
+      return driver::WithStandardOutputClosed(
+          driver::RunCommand(std::vector<std::string>(argv + 1, argv + argc)));
     } catch (const std::exception& e) {
       std::fprintf(stderr, "lorven: %s\n", e.what());
       return kit::kStatusFailed;

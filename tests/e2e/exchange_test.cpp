@@ -371,6 +371,38 @@ TEST_F(ExchangeTest, AKilledImportLeavesTheOldFileOrTheNewOne) {
   EXPECT_EQ(read(kInvoices).size(), before.size() + 150000u * 240);
 }
 
+// What a command prints on a full disk is lost: it says so and ends with status 1, after doing
+// what it does.
+TEST_F(ExchangeTest, ACommandWhoseOutputCannotBeWrittenSaysSoAndFails) {
+  struct Case {
+    std::string args;
+    std::vector<std::string> told;
+  };
+  const std::string full = "the standard output cannot be written: No space left on device\n";
+  const Case cases[] = {
+      {"export CLIENTS", {"lorven export: " + full}},
+      {"export INVOICES", {"lorven export: " + full}},
+      {"import INVOICES in.csv",
+       {"lorven import: " + full, "lorven import: the records were added all the same\n"}},
+      {"check", {"lorven check: " + full}},
+  };
+  write("in.csv", Csv({"20001,1001,1987-03-06,Rope,2,42.50,85.00,N"}));
+  write("LVPROG.JNL", "LVJ1");  // something for check to tell
+  const std::string before = read(kInvoices);
+  const std::string lorven = fs::absolute(testsupport::ProgramPath("lorven"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    int status = -1;
+    std::string told;
+    for (const std::string& line : c.told) told += line;
+    EXPECT_EQ(testsupport::CaptureShell(
+                  "cd '" + path + "' && '" + lorven + "' " + c.args + " 2>&1 >/dev/full", &status),
+              told);
+    EXPECT_EQ(status, kit::kStatusFailed);
+  }
+  EXPECT_EQ(read(kInvoices).size(), before.size() + 240);
+}
+
 // While the system runs in the directory the commands change nothing and say why.
 TEST_F(ExchangeTest, TheCommandsWaitForNoOneAndRefuseADirectoryInUse) {
   const int fd = open(file("LORVEN.LCK").c_str(), O_RDWR | O_CREAT, 0666);
