@@ -33,13 +33,20 @@ bool WriteAll(int fd, std::string_view bytes) {
 // The message of a failed job. With no name the job did not start: the printer it was for is
 // named.
 std::string Failure(const PrinterTarget& target, const std::string& failed) {
-  const std::string name = !failed.empty()          ? failed
-                           : target.spooler.empty() ? target.file
-                                                    : std::string(kSpoolerName);
-  return name + " CANNOT BE WRITTEN  ";
+  return PrintFailureMessage(!failed.empty()          ? failed
+                             : target.spooler.empty() ? target.file
+                                                      : std::string(kSpoolerName));
 }
 
 }  // namespace
+
+std::string PrintFailureMessage(const std::string& name) {
+  static constexpr std::string_view kCannot = " CANNOT BE WRITTEN  ";
+  static constexpr std::string_view kCut = "...";
+  const size_t room = kLongestMessage - kCannot.size();
+  if (name.size() <= room) return name + std::string(kCannot);
+  return std::string(kCut) + name.substr(name.size() - (room - kCut.size())) + std::string(kCannot);
+}
 
 PrinterTarget EnvironmentPrinter() {
   PrinterTarget target;

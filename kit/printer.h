@@ -95,7 +95,11 @@ class Printer {
 
 // One print job on the printer of the environment: what `print` writes, sent as one job. When
 // the printer cannot be opened or the job fails, the user is told what failed
-// ("PRN CANNOT BE WRITTEN  ", "PRN.TXT CANNOT BE WRITTEN  ", ...) and the result is false.
+// (PrintFailureMessage) and the result is false.
 bool PrintJob(const std::function<void(Printer&)>& print);
+
+// "PRN CANNOT BE WRITTEN  ", "PRN.TXT CANNOT BE WRITTEN  ", ...: a path too long for the prompt
+// line is shown by its end ("...ports/out/sales.prn CANNOT BE WRITTEN  ").
+std::string PrintFailureMessage(const std::string& name);
 
 }  // namespace kit

@@ -259,7 +259,11 @@ TEST_F(ReportItemTest, APrinterThatCannotBeWrittenIsTold) {
       testsupport::RunScripted(dir.path(), "LVRUN", {}, "<Enter><F7> <Dump:told><Esc><Esc>",
                                {{"LORVEN_PRINTER", dir.file("no-such-folder/PRN")}});
   ASSERT_EQ(r.status, 0) << Screens(r);
-  EXPECT_TRUE(Told(r, dir.file("no-such-folder/PRN") + " CANNOT BE WRITTEN  ")) << Screens(r);
+  // The path by its end, so that the message fits the prompt line.
+  const std::string printer = dir.file("no-such-folder/PRN");
+  ASSERT_GT(printer.size(), 24u);
+  EXPECT_TRUE(Told(r, "..." + printer.substr(printer.size() - 21) + " CANNOT BE WRITTEN  "))
+      << Screens(r);
 }
 
 // The plain copy is a job's file as much as PRN is: every printout that cannot add to it says

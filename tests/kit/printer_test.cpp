@@ -173,6 +173,12 @@ TEST_F(PrinterTest, FailuresAreReported) {
   EXPECT_EQ(Contents("PRN"), "kept\r\n");
 }
 
+TEST(PrintFailureMessage, NamesWhatFailedByItsEndWhenItIsLong) {
+  EXPECT_EQ(kit::PrintFailureMessage("PRN"), "PRN CANNOT BE WRITTEN  ");
+  EXPECT_EQ(kit::PrintFailureMessage("/home/user/reports/out/sales.prn"),
+            "...reports/out/sales.prn CANNOT BE WRITTEN  ");
+}
+
 TEST_F(PrinterTest, ALongJobArrivesWhole) {
   std::string expected;
   {
