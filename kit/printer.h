@@ -9,8 +9,8 @@
 // (form feeds stay, as the page breaks) and its characters in UTF-8 where the printer gets code
 // page 437. It is the printer file's name + ".TXT" (PRN.TXT), also when a spooler takes the
 // output; when the printer file is a device rather than a file, the copy is PRN.TXT in the data
-// directory. A device, a FIFO or a socket as the printer file has nothing to flush to a disk: the
-// job is whole once its bytes are written.
+// directory. A device or a FIFO as the printer file has nothing to flush to a disk: the job is
+// whole once its bytes are written.
 #pragma once
 
 #include <sys/types.h>
