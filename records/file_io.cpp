@@ -146,6 +146,11 @@ bool AppendFully(int fd, const uint8_t* buf, size_t len) {
                     [&](size_t done) { return CurrentFileIo().Write(fd, buf + done, len - done); });
 }
 
+bool SyncWherePossible(int fd) {
+  if (CurrentFileIo().Sync(fd) == 0) return true;
+  return errno == EINVAL || errno == EROFS || errno == ENOTSUP;
+}
+
 std::optional<Bytes> ReadToEnd(int fd) {
   Bytes bytes;
   uint8_t buf[65536];

@@ -92,6 +92,11 @@ bool WriteFully(int fd, const uint8_t* buf, size_t len, off_t at);
 // Writes len bytes where the descriptor stands.
 bool AppendFully(int fd, const uint8_t* buf, size_t len);
 
+// Flushes a file (Sync) where it can be flushed. A device, a FIFO or a socket has no disk to
+// flush to and says so (EINVAL, EROFS, ENOTSUP): its bytes have arrived, which is no failure.
+// False (errno set) when the flush failed.
+bool SyncWherePossible(int fd);
+
 // Everything a descriptor gives until its end; nothing (errno set) when a read fails.
 std::optional<Bytes> ReadToEnd(int fd);
 // The whole file; nothing (errno set) when it cannot be opened or read.

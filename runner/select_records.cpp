@@ -78,4 +78,6 @@ std::string CannotBeRead(const records::DataFile& data) {
   return data.Name() + " CANNOT BE READ  ";
 }
 
+std::string CannotBeOpened(const std::string& dataName) { return dataName + " CANNOT BE OPENED  "; }
+
 }  // namespace runner

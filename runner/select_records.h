@@ -80,5 +80,6 @@ bool ListBack(records::DataFile& data, const WorkSet& work);
 // The messages of a data file that cannot be used.
 std::string CannotBeWritten(const records::DataFile& data);  // "D1000 CANNOT BE WRITTEN  "
 std::string CannotBeRead(const records::DataFile& data);     // "D1000 CANNOT BE READ  "
+std::string CannotBeOpened(const std::string& dataName);     // "D1000 CANNOT BE OPENED  "
 
 }  // namespace runner

@@ -120,7 +120,7 @@ TEST_F(MaintenanceItemTest, AMissingToFileIsCreatedAndOneOfAnotherLayoutIsLeftAl
   dir.write("D1001", other);
   r = RunProgram(1, "A1<Enter>A1<Enter><Dump:told><Esc>");
   ASSERT_EQ(r.status, 0) << Screens(r);
-  EXPECT_TRUE(Told(r, "D1001 IS NOT A DATA FILE OF ARCHIVE  ")) << Screens(r);
+  EXPECT_TRUE(Told(r, "D1001 DOES NOT MATCH ARCHIVE  ")) << Screens(r);
   EXPECT_EQ(dir.read("D1001"), other);
   EXPECT_EQ(dir.read("D1000"), stock);
 }
@@ -172,7 +172,7 @@ TEST_F(MaintenanceItemTest, ACompressWhoseSumDoesNotFitItsFieldChangesNothing) {
   dir.write("D1000", stock);
   const RunResult r = RunProgram(1, "<Dump:told><Esc>");
   ASSERT_EQ(r.status, 0) << Screens(r);
-  EXPECT_TRUE(Told(r, "TOTAL TOO LARGE FOR FIELD QTY, FILE NOT CHANGED  ")) << Screens(r);
+  EXPECT_TRUE(Told(r, "TOTAL QTY TOO LARGE, FILE KEPT  ")) << Screens(r);
   EXPECT_EQ(dir.read("D1000"), stock);
 }
 

@@ -269,4 +269,32 @@ std::string LStringAt(const std::string& bytes, size_t offset) {
   return bytes.substr(offset + 1, len);
 }
 
+bool IsUtf8(const std::string& text) {
+  for (size_t at = 0; at < text.size();) {
+    const auto lead = static_cast<uint8_t>(text[at]);
+    size_t extra = 0;
+    char32_t c = lead;
+    char32_t least = 0;
+    if (lead >= 0xF8) return false;
+    if (lead >= 0xF0) {
+      extra = 3, c = lead & 0x07, least = 0x10000;
+    } else if (lead >= 0xE0) {
+      extra = 2, c = lead & 0x0F, least = 0x800;
+    } else if (lead >= 0xC0) {
+      extra = 1, c = lead & 0x1F, least = 0x80;
+    } else if (lead >= 0x80) {
+      return false;  // a continuation byte without its lead
+    }
+    if (at + extra >= text.size()) return false;
+    for (size_t k = 1; k <= extra; ++k) {
+      const auto b = static_cast<uint8_t>(text[at + k]);
+      if ((b & 0xC0) != 0x80) return false;
+      c = (c << 6) | (b & 0x3F);
+    }
+    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    at += extra + 1;
+  }
+  return true;
+}
+
 }  // namespace testsupport

@@ -91,4 +91,8 @@ int16_t Int16At(const std::string& bytes, size_t offset);
 // The text of an LSTRING at offset: its length byte, then that many characters.
 std::string LStringAt(const std::string& bytes, size_t offset);
 
+// True when the bytes are UTF-8 throughout: no stray continuation byte, no character cut short,
+// no overlong form, no surrogate, nothing beyond U+10FFFF.
+bool IsUtf8(const std::string& text);
+
 }  // namespace testsupport
