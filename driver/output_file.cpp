@@ -83,6 +83,13 @@ std::optional<Output> Output::Open(const std::string& path) {
   }
   out.name_ = path;
   if (const int own = DescriptorNamed(path); own >= 0) {
+    // Only a descriptor the process was started with: those it opens itself (the data file, the
+    // lock) are closed on exec, and are no output.
+    const int flags = fcntl(own, F_GETFD);
+    if (flags < 0 || (flags & FD_CLOEXEC) != 0) {
+      errno = EBADF;
+      return std::nullopt;
+    }
     out.fd_ = fcntl(own, F_DUPFD_CLOEXEC, 3);
     if (out.fd_ < 0) return std::nullopt;
     return out;

@@ -258,17 +258,22 @@ std::string ReplacementScratchName(const std::string& name, const std::string& s
 
 bool MayReplace(const std::string& name) {
   struct stat st {};
-  if (stat(name.c_str(), &st) != 0) return errno == ENOENT;
-  if (S_ISDIR(st.st_mode)) {
-    errno = EISDIR;
+  if (stat(name.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) {
+      errno = EISDIR;
+      return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+      errno = ENOTSUP;
+      return false;
+    }
+    // The permission of the effective user, who would write the file in place.
+    if (faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0) return false;
+  } else if (errno != ENOENT) {
     return false;
   }
-  if (!S_ISREG(st.st_mode)) {
-    errno = ENOTSUP;
-    return false;
-  }
-  // The permission of the effective user, who would write the file in place.
-  return faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) == 0;
+  // The scratch file is made in the directory of the file replaced, and renamed there.
+  return faccessat(AT_FDCWD, DirectoryOf(ReplacedName(name)).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 bool WriteFileAtomically(const std::string& name, const std::string& scratchName,

@@ -148,10 +148,11 @@ std::string ReplacedName(const std::string& name);
 // scratchName, or through a link its last part beside the file the link leads to.
 std::string ReplacementScratchName(const std::string& name, const std::string& scratchName);
 
-// Whether this user may replace the file: it is missing (its directory decides then), or a regular
-// file, through its links, that this user may write. A rename needs the directory's permission
-// only, so every replacement asks this first. False, errno set (EACCES, EROFS, EISDIR; ENOTSUP
-// for a device, a FIFO or a socket, which no rename may take the place of), when it may not.
+// Whether this user may replace the file: it is missing, or a regular file, through its links,
+// that this user may write; and the user may write the directory it lies in. A rename needs the
+// directory's permission only, so every replacement asks this first. False, errno set (EACCES,
+// EROFS, EISDIR; ENOTSUP for a device, a FIFO or a socket, which no rename may take the place
+// of), when it may not.
 bool MayReplace(const std::string& name);
 
 // Makes `name` hold exactly `contents`, atomically: writes them to scratchName (in the same

@@ -418,40 +418,61 @@ TEST_F(ExchangeTest, AnExportWritesIntoAFifoADeviceOrTheStandardOutputAndThrough
   EXPECT_FALSE(exists("SQLITE.NEW"));
 }
 
+// `lorven export CLIENTS NAME` in the directory, its standard output `out`, no other descriptor
+// given to it; what the other end of `out` gets is read from `in`. The exit status.
+int ExportAlone(const std::string& dir, const std::string& name, int out, int in,
+                std::string* got) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    dup2(out, 1);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 2);
+    for (int fd = 3; fd < 1024; ++fd) close(fd);
+    const std::string lorven = testsupport::ProgramPath("lorven");
+    execl(lorven.c_str(), lorven.c_str(), "export", "CLIENTS", name.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out);
+  *got = ReadAll(in);
+  close(in);
+  int status = -1;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 // The standard output by its name when a pipe or a Unix socket lies behind it, as under a
-// service manager (a socket) or bash's >(...) (a pipe named /dev/fd/63).
+// service manager (a socket) or bash's >(...) (a pipe named /dev/fd/63). A descriptor that
+// lorven opens itself (the lock, the data file it reads) is no output.
 TEST_F(ExchangeTest, AnExportReachesAPipeOrASocketBehindTheStandardOutput) {
   const std::string csv = Lorven({"export", "CLIENTS"}).stdoutText;
   ASSERT_FALSE(csv.empty());
+  const std::string clients = read(kClients);
   struct Case {
     const char* what;
     bool socket;
-    const char* name;
+    std::string name;
+    bool delivered = true;
   } cases[] = {{"a socket as /dev/stdout", true, "/dev/stdout"},
                {"a pipe as /dev/fd/1", false, "/dev/fd/1"},
-               {"a socket as /proc/self/fd/1", true, "/proc/self/fd/1"}};
+               {"a socket as /proc/self/fd/1", true, "/proc/self/fd/1"},
+               {"lorven's own descriptor 3", false, "/dev/fd/3", false},
+               {"lorven's own descriptor 4", false, "/dev/fd/4", false},
+               {"lorven's own descriptor 5", false, "/dev/fd/5", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     int ends[2];
     ASSERT_EQ(c.socket ? socketpair(AF_UNIX, SOCK_STREAM, 0, ends) : pipe(ends), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-      if (chdir(path.c_str()) != 0) _exit(127);
-      dup2(ends[1], 1);
-      close(ends[0]);
-      close(ends[1]);
-      const std::string lorven = testsupport::ProgramPath("lorven");
-      execl(lorven.c_str(), lorven.c_str(), "export", "CLIENTS", c.name,
-            static_cast<char*>(nullptr));
-      _exit(127);
+    std::string got;
+    const int status = ExportAlone(path, c.name, ends[1], ends[0], &got);
+    if (c.delivered) {
+      EXPECT_EQ(status, 0);
+      EXPECT_TRUE(got == csv) << got.size() << " bytes read";
+    } else {
+      EXPECT_EQ(status, kit::kStatusFailed);
+      EXPECT_TRUE(read(kClients) == clients);
     }
-    close(ends[1]);
-    const std::string got = ReadAll(ends[0]);
-    close(ends[0]);
-    int status = -1;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    EXPECT_TRUE(got == csv) << got.size() << " bytes read";
   }
 }
 

@@ -159,14 +159,24 @@ TEST_F(RecordFileTest, OnlyARegularFileThisUserMayWriteIsReplaced) {
   EXPECT_TRUE(lstat("NULL", &st) == 0 && S_ISLNK(st.st_mode));
   EXPECT_TRUE(stat("/dev/null", &st) == 0 && S_ISCHR(st.st_mode));
 
+  // A file without write permission in a directory that is anyone's to write, where a rename
+  // would go through; and one that anyone may write in a directory that no one may.
   WriteBytes("RO", {1, 2, 3});
   ASSERT_EQ(chmod("RO", 0444), 0);
-  // The directory is anyone's to write, so that a rename in it would go through.
   ASSERT_EQ(chmod(".", 0777), 0);
+  ASSERT_EQ(mkdir("SHUT", 0755), 0);
+  WriteBytes("SHUT/RW", {4, 5});
+  ASSERT_EQ(chmod("SHUT/RW", 0666), 0);
+  ASSERT_EQ(chmod("SHUT", 0555), 0);
   const auto refused = [] {
-    errno = 0;
-    return !MayReplace("RO") && errno == EACCES && !WriteFileAtomically("RO", "RO.NEW", Bytes{9}) &&
-           errno == EACCES;
+    for (const char* name : {"RO", "SHUT/RW"}) {
+      errno = 0;
+      if (MayReplace(name) || errno != EACCES) return false;
+      if (WriteFileAtomically(name, std::string(name) + ".NEW", Bytes{9}) || errno != EACCES) {
+        return false;
+      }
+    }
+    return true;
   };
   if (geteuid() == 0) {
     const pid_t child = fork();
@@ -180,7 +190,9 @@ TEST_F(RecordFileTest, OnlyARegularFileThisUserMayWriteIsReplaced) {
     EXPECT_TRUE(refused());
   }
   EXPECT_EQ(ReadBytes("RO"), Bytes({1, 2, 3}));
+  EXPECT_EQ(ReadBytes("SHUT/RW"), Bytes({4, 5}));
   EXPECT_FALSE(Exists("RO.NEW"));
+  ASSERT_EQ(chmod("SHUT", 0755), 0);  // for the directory to be removed
 }
 
 TEST_F(RecordFileTest, FailedReplaceLeavesTheOldFile) {
