@@ -183,7 +183,10 @@ class ContentsReplacement : public RecordSink {
   // Writes what is buffered, then FileReplacement::Commit: the file keeps its permissions.
   bool Commit();
 
-  static std::string ScratchName(const std::string& name) { return name + ".NEW"; }
+  // name + ".NEW" (through a link, beside the file it leads to).
+  static std::string ScratchName(const std::string& name) {
+    return ReplacementScratchName(name, name + ".NEW");
+  }
 
  private:
   explicit ContentsReplacement(FileReplacement file);

@@ -80,10 +80,14 @@ class RecordFile {
 // Every replacement of a whole file goes through one of these; the data files' writer and SQLite
 // write into its scratch file by themselves.
 // Until then the file stays as it was. A replacement that fails or is dropped without Commit
-// removes its scratch file. The new file keeps the permissions of the one it replaces.
+// removes its scratch file. The new file keeps the owner (where the system lets this user give
+// it), the group and the permissions of the one it replaces. A symbolic link stays a link: the
+// file it leads to is replaced, its scratch file beside it.
 class FileReplacement {
  public:
-  // Nothing when the scratch file cannot be created (or the names are empty or equal).
+  // Nothing (errno set) when the file may not be replaced (MayReplace), the scratch file cannot
+  // be created, or the names are empty or equal. scratchName lies beside name; the scratch file
+  // is ReplacementScratchName(name, scratchName).
   static std::optional<FileReplacement> Start(const std::string& name,
                                               const std::string& scratchName);
 
@@ -105,26 +109,28 @@ class FileReplacement {
   const std::string& ScratchName() const { return scratch_; }
 
   // Puts the new contents in the file's place: writes what is gathered, gives the scratch file
-  // the old file's permissions, flushes it to disk, renames it over the file and flushes the
-  // directory. False (the file unchanged, the scratch file gone) when anything failed.
+  // the old file's owner, group and permissions, flushes it to disk, renames it over the file and
+  // flushes the directory. False (the file unchanged, the scratch file gone) when anything failed.
   bool Commit();
   // Drops the new contents: the scratch file goes, the file stays as it is.
   void Abandon();
 
  private:
-  FileReplacement(int fd, std::string name, std::string scratchName, bool hadOld, mode_t mode)
-      : fd_(fd),
-        name_(std::move(name)),
-        scratch_(std::move(scratchName)),
-        hadOld_(hadOld),
-        mode_(mode) {}
+  struct Old {
+    bool there = false;
+    mode_t mode = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
+  };
+  FileReplacement(int fd, std::string name, std::string scratchName, Old old)
+      : fd_(fd), name_(std::move(name)), scratch_(std::move(scratchName)), old_(old) {}
   bool Flush();
+  void KeepOwnerAndMode();
 
   int fd_ = -1;
-  std::string name_;
+  std::string name_;  // the file replaced: the one a link leads to
   std::string scratch_;
-  bool hadOld_ = false;
-  mode_t mode_ = 0;
+  Old old_;
   bool failed_ = false;
   off_t written_ = 0;
   Bytes buffer_;
@@ -132,6 +138,22 @@ class FileReplacement {
 
 // True when a file of this name exists (of whatever kind).
 bool FileExists(const std::string& name);
+
+// The file that a replacement of `name` puts its new contents in: name itself, or, when name is a
+// symbolic link, the file that the link (and the links it leads to) names at last, which need not
+// exist yet. Name itself when the links go round.
+std::string ReplacedName(const std::string& name);
+
+// The scratch file that a replacement of name given scratchName (beside name) writes:
+// scratchName, or through a link its last part beside the file the link leads to.
+std::string ReplacementScratchName(const std::string& name, const std::string& scratchName);
+
+// Whether this user may replace the file: it is missing, or a regular file, through its links,
+// that this user may write; and the user may write the directory it lies in. A rename needs the
+// directory's permission only, so every replacement asks this first. False, errno set (EACCES,
+// EROFS, EISDIR; ENOTSUP for a device, a FIFO or a socket, which no rename may take the place
+// of), when it may not.
+bool MayReplace(const std::string& name);
 
 // Makes `name` hold exactly `contents`, atomically: writes them to scratchName (in the same
 // directory), flushes it, renames it over name and flushes the directory. The scratch file is gone

@@ -28,6 +28,7 @@ void SortFile(ItemRun& run) {
   Frame(run);
   kit::WriteLine(10, 10, kit::attr::kText,
                  "File " + std::string(records::TrimBlanks(run.file.name.text())) + " is sorted");
+  if (!MayRewrite(run.data.Name())) return;
   std::optional<WorkSet> work = TakeRecords(run.data, WholeFile());
   if (!work) return;
   SortByKeys(*work, run.file, run.item.sortField1, run.item.sortField2);
@@ -50,6 +51,8 @@ void ChangeFile(ItemRun& run) {
   }
   Frame(run);
   kit::WriteLine(5, 10, kit::attr::kText, title);
+  // Each operation rewrites its data file, adding data the "to" file as well.
+  if (!MayRewrite(run.data.Name()) || (to && !MayRewrite(records::DataFileName(*to)))) return;
 
   // A compress takes the whole file without a question.
   const bool compress = op == records::kCompressData;

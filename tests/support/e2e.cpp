@@ -1,7 +1,9 @@
 #include "tests/support/e2e.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -152,7 +154,7 @@ namespace {
 RunResult Run(const std::string& dir, const std::string& program,
               const std::vector<std::string>& args, const std::string& script,
               const std::map<std::string, std::string>& env, int timeoutSeconds,
-              int killAfterMicros) {
+              int killAfterMicros, const User* as = nullptr) {
   RunResult result;
   std::string dumpFile = dir + "/.screens";
   ::unlink(dumpFile.c_str());
@@ -183,6 +185,9 @@ RunResult Run(const std::string& dir, const std::string& program,
       setenv("ASAN_OPTIONS", (std::string(asan) + ":detect_leaks=0").c_str(), 1);
     }
     for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+    if (as && (setgroups(0, nullptr) != 0 || setgid(as->gid) != 0 || setuid(as->uid) != 0)) {
+      _exit(126);
+    }
     std::string path = ProgramPath(program);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(path.c_str()));
@@ -232,6 +237,19 @@ RunResult RunScripted(const std::string& dir, const std::string& program,
                       const std::vector<std::string>& args, const std::string& script,
                       const std::map<std::string, std::string>& env, int timeoutSeconds) {
   return Run(dir, program, args, script, env, timeoutSeconds, -1);
+}
+
+std::optional<User> OtherUser() {
+  if (geteuid() != 0) return std::nullopt;
+  const passwd* nobody = getpwnam("nobody");
+  if (!nobody || nobody->pw_uid == 0) return std::nullopt;
+  return User{nobody->pw_uid, nobody->pw_gid};
+}
+
+RunResult RunScriptedAs(const User& user, const std::string& dir, const std::string& program,
+                        const std::vector<std::string>& args, const std::string& script,
+                        const std::map<std::string, std::string>& env) {
+  return Run(dir, program, args, script, env, 30, -1, &user);
 }
 
 RunResult RunScriptedKilled(const std::string& dir, const std::string& program,

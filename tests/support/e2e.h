@@ -2,8 +2,11 @@
 // a user would check afterwards: the files and the screens.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +75,20 @@ std::map<std::string, std::string> FaultEnvironment(const std::string& fault,
 RunResult RunScripted(const std::string& dir, const std::string& program,
                       const std::vector<std::string>& args, const std::string& script,
                       const std::map<std::string, std::string>& env = {}, int timeoutSeconds = 30);
+
+// A user other than the one running the tests, for a test of file permissions: root passes them
+// by, so a test running as root runs the programs as "nobody". Nothing when the tests run as an
+// ordinary user already (the permissions hold for them), or as root on a system without "nobody".
+struct User {
+  uid_t uid;
+  gid_t gid;
+};
+std::optional<User> OtherUser();
+
+// RunScripted as that user: the program started with its user, group and no other groups.
+RunResult RunScriptedAs(const User& user, const std::string& dir, const std::string& program,
+                        const std::vector<std::string>& args, const std::string& script,
+                        const std::map<std::string, std::string>& env = {});
 
 // RunScripted, the program killed (SIGKILL) after the given time.
 RunResult RunScriptedKilled(const std::string& dir, const std::string& program,
