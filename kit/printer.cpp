@@ -284,6 +284,11 @@ bool Printer::Close() {
   } else if (!plainOk) {
     failedName_ = plainName_;
     TakeBack(plain_);
+  } else {
+    // A file that the job made is on the disk only with its name.
+    for (const Output* out : {&raw_, &plain_}) {
+      if (out->created && !out->name.empty()) records::SyncDirectoryOf(out->name);
+    }
   }
   return rawOk && plainOk;
 }

@@ -34,6 +34,9 @@ std::optional<RecordFile> RecordFile::Open(const std::string& name, int recordLe
   }
   if (fd < 0 && errno == ENOENT && create) {
     fd = io.Open(name, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // A new file reaches the disk only with its name: without it, the records later written
+    // into the file and flushed would go with it at a power cut.
+    if (fd >= 0) SyncDirectoryOf(name);
   }
   if (fd < 0) return std::nullopt;
   struct stat st {};
@@ -107,12 +110,12 @@ bool RecordFile::Write(int n, ByteView record) {
     size_t got = 0;
     if (!ReadFully(fd_, old.data(), old.size(), at, &got) || got != old.size()) return false;
   }
-  if (WriteFully(fd_, padded.data(), padded.size(), at)) return true;
+  // Flushed before it counts as written: what a screen then shows as saved must outlive a power
+  // cut, and a journal may be removed once its counts are written.
+  if (WriteFully(fd_, padded.data(), padded.size(), at) && Flush()) return true;
   // Putting the old bytes back needs no new room on the disk: they lie where they always did.
   if (!old.empty()) WriteFully(fd_, old.data(), old.size(), at);
-  if (CurrentFileIo().Truncate(fd_, *oldSize) != 0) {
-    // Nothing more can be done; the caller is told that the write failed.
-  }
+  if (CurrentFileIo().Truncate(fd_, *oldSize) == 0) Flush();
   return false;
 }
 

@@ -27,7 +27,8 @@ constexpr const char* kWorkFileName = "WRK1";
 class RecordFile {
  public:
   // Opens the file for reading and writing (for reading only when writing is not allowed).
-  // When it is missing and create is true it is created empty. Nothing when it cannot be opened.
+  // When it is missing and create is true it is created empty (its directory flushed, so that
+  // the new name is on the disk). Nothing when it cannot be opened.
   static std::optional<RecordFile> Open(const std::string& name, int recordLength, bool create);
 
   RecordFile(RecordFile&& other) noexcept;
@@ -47,10 +48,10 @@ class RecordFile {
   // Record n (1-based), exactly RecordLength() bytes; nothing when n is not 1..Count().
   std::optional<Bytes> Read(int n) const;
 
-  // Writes record n in place; n = Count() + 1 appends. Every other record stays as it is. The
-  // record is cut or padded with zero bytes to RecordLength(). False when n is out of 1..Count()+1
-  // or the write fails; a failed write leaves the file byte for byte as it was (as far as the
-  // system lets the old bytes be put back).
+  // Writes record n in place and flushes it to the disk; n = Count() + 1 appends. Every other
+  // record stays as it is. The record is cut or padded with zero bytes to RecordLength(). False
+  // when n is out of 1..Count()+1 or the write or its flush fails; a failed write leaves the file
+  // byte for byte as it was (as far as the system lets the old bytes be put back).
   bool Write(int n, ByteView record);
 
   // Flushes what was written to the disk (the records and the file's length). False when the
