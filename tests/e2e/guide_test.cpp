@@ -8,7 +8,13 @@
 //
 //   LORVEN_WRITE_GUIDE=1 ctest --test-dir build -R Guide
 //
-// makes the pictures again, and removes those that no walk makes any more.
+// makes the pictures again, and removes those that no walk makes any more. To watch a walk by
+// hand (here the first, in a demo directory made on the guide's day):
+//
+//   LORVEN_DATE=2026-03-16 build/bin/lorven-demo /tmp/walk
+//   export LORVEN_BACKEND=script LORVEN_DATE=2026-03-16 LORVEN_TIME=09:30:00
+//   grep -v '^#' doc/guide/first-session.keys | (cd /tmp/walk && LORVEN_DUMP=screens.txt lorven)
+//   build/bin/screen_svg /tmp/walk/screens.txt /tmp/walk
 #include <gtest/gtest.h>
 
 #include <cstdlib>
