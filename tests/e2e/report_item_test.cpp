@@ -110,20 +110,20 @@ TEST_F(ReportItemTest, ALineListingOverASelectionSortedByTwoFieldsWithPageAndRep
   EXPECT_EQ(Shot(r, "second").at(12, 25, 7), "  to : ");
   EXPECT_EQ(Shot(r, "prepare").at(10, 10, 35), "PREPARE PRINTER FOR REPORT PRINTING");
 
-  // CODE is the major order, NAME the minor; three record lines a page.
+  // CODE is the major order, NAME the minor; three record lines a page. BRACKETS (05-05-86) lies
+  // outside the year 87 of WHEN.
   std::vector<std::string> expected = {kUtility};
   for (const auto& part : std::vector<std::vector<std::string>>{
            PageHeader(1),
-           {Line("A1", "BRACKETS", "   2", "    3.50", "05-05-86"),
-            Line("A1", "SCREWS", " 100", "    0.05", "06-30-87"),
-            Line("A1", "WASHERS", "   3", "    0.25", "01-10-87"), std::string(42, '-'),
-            Totals(" 105", "    3.80"), "PAGE SUBTOTAL", "\f" + kUtility},
+           {Line("A1", "SCREWS", " 100", "    0.05", "06-30-87"),
+            Line("A1", "WASHERS", "   3", "    0.25", "01-10-87"),
+            Line("B1", "NAILS", "  x ", "    0.10", "12-31-87"), std::string(42, '-'),
+            Totals(" 103", "    0.40"), "PAGE SUBTOTAL", "\f" + kUtility},
            PageHeader(2),
-           {Line("B1", "NAILS", "  x ", "    0.10", "12-31-87"),
-            Line("B2", "ANCHORS", "   7", "   12.00", "02-01-87"),
+           {Line("B2", "ANCHORS", "   7", "   12.00", "02-01-87"),
             Line("B2", "BOLTS", "  12", "    1.50", "03-05-87"), std::string(42, '-'),
-            Totals("  19", "   13.60"), "PAGE SUBTOTAL", std::string(42, '-'),
-            Totals(" 124", "   17.40"), "REPORT TOTAL", "\f" + kUtility}}) {
+            Totals("  19", "   13.50"), "PAGE SUBTOTAL", std::string(42, '-'),
+            Totals(" 122", "   13.90"), "REPORT TOTAL", "\f" + kUtility}}) {
     expected.insert(expected.end(), part.begin(), part.end());
   }
   EXPECT_EQ(PrintedLines(dir.read("PRN")), expected);
