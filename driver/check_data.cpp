@@ -1,5 +1,7 @@
 // The user's data files: a whole number of records, each live record's fields in the text
 // their kinds write.
+#include "driver/check_data.h"
+
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -7,7 +9,6 @@
 #include <set>
 
 #include "driver/check_findings.h"
-#include "driver/field_values.h"
 #include "driver/text_encoding.h"
 #include "records/data_file.h"
 #include "records/record_file.h"
@@ -21,45 +22,61 @@ constexpr int kExamplesPerFile = 5;
 
 void CheckDataFile(const records::DataFileDefinition& def, Findings& out) {
   const std::string name = records::DataFileName(def);
-  const std::string label = name + " (" + Shown(def.name) + ")";
   struct stat st {};
   if (stat(name.c_str(), &st) != 0) return;  // never opened by the runner: no records yet
-  if (st.st_size % records::kDataRecordLength != 0) {
-    out.push_back(label + ": " + std::to_string(st.st_size) +
-                  " bytes, not a whole number of 240-byte records: the last record is cut short (" +
-                  std::to_string(st.st_size % records::kDataRecordLength) + " bytes)");
-  }
+  DataFileFindings found(def);
+  found.Length(st.st_size);
   errno = 0;
   const auto file = records::DataFile::OpenExisting(name);
   if (!file) {
-    out.push_back(label + ": cannot be read" +
-                  (errno ? std::string(": ") + std::strerror(errno) : ""));
-    return;
+    found.Add("cannot be read" + (errno ? std::string(": ") + std::strerror(errno) : ""));
+  } else {
+    records::DataFileReader reader(*file);
+    while (const auto rec = reader.Next()) found.Record(reader.Number(), *rec);
+    if (reader.Failed()) found.Add("cannot be read to its end");
   }
-  const std::vector<ExportField> fields = FieldsOf(def);
-  records::DataFileReader reader(*file);
-  int wrong = 0;
-  while (const auto rec = reader.Next()) {
-    if (records::IsDeleted(*rec)) continue;
-    bool counted = false;
-    for (const ExportField& f : fields) {
-      const std::string p = FieldTextProblem(f.slot, records::FieldView(*rec, f.span));
-      if (p.empty()) continue;
-      if (!counted) ++wrong, counted = true;
-      if (wrong <= kExamplesPerFile) {
-        out.push_back(label + " record " + std::to_string(reader.Number()) + ", field " +
-                      Utf8OfCp437(f.name) + ": " + p);
-      }
-    }
-  }
-  if (reader.Failed()) out.push_back(label + ": cannot be read to its end");
-  if (wrong > kExamplesPerFile) {
-    out.push_back(label + ": " + std::to_string(wrong) +
-                  " records in all do not fit the definition");
-  }
+  for (std::string& line : found.Lines()) out.push_back(std::move(line));
 }
 
 }  // namespace
+
+DataFileFindings::DataFileFindings(const records::DataFileDefinition& def)
+    : label_(records::DataFileName(def) + " (" + Shown(def.name) + ")"), fields_(FieldsOf(def)) {}
+
+void DataFileFindings::Length(long long bytes) {
+  const long long cut = bytes % records::kDataRecordLength;
+  if (cut == 0) return;
+  lines_.push_back(
+      label_ + " record " + std::to_string(bytes / records::kDataRecordLength + 1) + ": " +
+      std::to_string(bytes) +
+      " bytes, not a whole number of 240-byte records: the last record is cut short (" +
+      std::to_string(cut) + " bytes)");
+}
+
+void DataFileFindings::Record(int number, records::RecordView rec) {
+  if (records::IsDeleted(rec)) return;
+  bool counted = false;
+  for (const ExportField& f : fields_) {
+    const std::string p = FieldTextProblem(f.slot, records::FieldView(rec, f.span));
+    if (p.empty()) continue;
+    if (!counted) ++wrong_, counted = true;
+    if (wrong_ <= kExamplesPerFile) {
+      lines_.push_back(label_ + " record " + std::to_string(number) + ", field " +
+                       Utf8OfCp437(f.name) + ": " + p);
+    }
+  }
+}
+
+void DataFileFindings::Add(const std::string& what) { lines_.push_back(label_ + ": " + what); }
+
+std::vector<std::string> DataFileFindings::Lines() const {
+  std::vector<std::string> lines = lines_;
+  if (wrong_ > kExamplesPerFile) {
+    lines.push_back(label_ + ": " + std::to_string(wrong_) +
+                    " records in all do not fit the definition");
+  }
+  return lines;
+}
 
 void CheckDataFiles(const DefinitionFiles& d, Findings& out) {
   std::set<int> seen;  // two definitions of one number are a finding of the dictionary

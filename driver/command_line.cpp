@@ -103,23 +103,44 @@ std::variant<CommandLine, UsageError> Check(const Words& w) {
   return c;
 }
 
+bool IsCommand(const std::string& word) {
+  return word == "export" || word == "import" || word == "check";
+}
+
+bool IsHelp(const std::string& word) { return word == "--help" || word == "-h"; }
+
+CommandLine Help(const std::string& command) {
+  CommandLine c;
+  c.action = Action::kHelp;
+  c.name = command;
+  return c;
+}
+
 }  // namespace
 
 std::variant<CommandLine, UsageError> ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine c;
   if (args.empty()) return c;
   const std::string& first = args[0];
-  if (first == "--help" || first == "-h" || first == "help") {
-    c.action = Action::kHelp;
-    return c;
+  if (IsHelp(first) || first == "help") {
+    if (args.size() == 1) return Help("");
+    if (args.size() > 2) return UsageError{first + " takes the name of one command at most"};
+    if (!IsCommand(args[1])) return UsageError{"unknown command " + args[1]};
+    return Help(args[1]);
   }
   if (first == "--version") {
+    if (args.size() > 1) return UsageError{"--version takes no arguments"};
     c.action = Action::kVersion;
     return c;
   }
-  if (first != "export" && first != "import" && first != "check") {
+  if (!IsCommand(first)) {
     return UsageError{(!first.empty() && first[0] == '-' ? "unknown option " : "unknown command ") +
                       first};
+  }
+  // Asked for, the usage comes before anything the other words may lack (a value of --sqlite
+  // included: no one names a database --help).
+  for (size_t i = 1; i < args.size() && args[i] != "--"; ++i) {
+    if (IsHelp(args[i])) return Help(first);
   }
   auto words = Split(args, 1);
   if (auto* error = std::get_if<UsageError>(&words)) return *error;

@@ -5,7 +5,9 @@
 //   lorven export --sqlite FILE [--stored-dates]  every data file into one SQLite database
 //   lorven import NAME FILE [--stored-dates] [--map COLUMN=FIELD]...
 //   lorven check [--repair]
-//   lorven --help | --version
+//   lorven --help [COMMAND] | --version
+//
+// Each command answers --help (or -h) with its own usage, whatever else it is given.
 #pragma once
 
 #include <string>
@@ -26,7 +28,8 @@ struct ColumnMapping {
 
 struct CommandLine {
   Action action = Action::kStartSystem;
-  std::string name;  // export and import: the data file, by its definition's name
+  std::string name;  // export and import: the data file, by its definition's name; help: the
+                     // command it is asked for, "" for all
   std::string path;  // the CSV or database file; "" (export) or "-" (import): standard output/input
   bool storedDates = false;  // dates as the system stores them, MM-DD-YY
   bool repair = false;

@@ -6,6 +6,7 @@
 #include "driver/command_line.h"
 #include "driver/data_exchange.h"
 #include "driver/directory_check.h"
+#include "driver/standard_output.h"
 #include "kit/chain.h"
 #include "kit/directory_lock.h"
 
@@ -15,33 +16,148 @@
 
 namespace driver {
 
-std::string HelpText() {
-  return "Usage: lorven                        start the system in the current directory\n"
-         "       lorven export NAME [FILE]     a data file as CSV (to the standard output without "
-         "FILE)\n"
-         "       lorven export --sqlite FILE   every data file into one SQLite database\n"
-         "       lorven import NAME FILE       add the rows of a CSV file (- for the standard "
-         "input)\n"
-         "       lorven check [--repair]       look through every file of the data directory\n"
-         "       lorven --help | --version\n"
-         "\n"
-         "Lorven is a small table-filling system at an 80 x 25 text screen. The commands work on\n"
-         "the data directory they are started in; NAME is a data file's name as the data file\n"
-         "designer shows it, or the file itself (D1000). CSV is UTF-8 with a header line of field\n"
-         "names; deleted records are left out, and an import that finds any bad row writes "
-         "nothing.\n"
-         "\n"
-         "Options:\n"
-         "  --stored-dates      dates as the system keeps them, MM-DD-YY, not YYYY-MM-DD\n"
-         "  --map COLUMN=FIELD  import: the column goes into the field; COLUMN= leaves the column\n"
-         "                      out, =FIELD leaves the field blank\n"
-         "  --repair            check: set the usage counts from the saved programs, and say so\n"
-         "\n"
-         "Exit status: 0 done; 1 failed, or check found something wrong; 2 wrong arguments;\n"
-         "3 the data directory is in use by another run of Lorven. More in lorven(1).\n";
+namespace {
+
+// The paragraphs of the help are written without line ends and wrapped to the terminal's width,
+// so that a sentence two texts share is written once.
+constexpr size_t kHelpWidth = 79;
+
+constexpr const char* kNameText =
+    "NAME is a data file's name as the data file designer shows it, or the file itself (D1000).";
+constexpr const char* kSqliteReplacedText =
+    "With --sqlite, FILE is replaced whole: tables that other programs added to it are not kept.";
+constexpr const char* kStatusText =
+    "Exit status: 0 done; 1 failed, or check found something wrong, or an export wrote records "
+    "that do not fit their definition (each one told); 2 wrong arguments; 3 the data directory "
+    "is in use by another run of Lorven. More in lorven(1).";
+
+struct OptionText {
+  const char* commands;  // the commands that take it, each followed by a blank
+  const char* text;      // its lines in the help, laid out
+};
+
+constexpr OptionText kOptions[] = {
+    {"export import ",
+     "  --stored-dates      dates as the system keeps them, MM-DD-YY, not YYYY-MM-DD\n"},
+    {"import ",
+     "  --map COLUMN=FIELD  import: the column goes into the field; COLUMN= leaves\n"
+     "                      the column out, =FIELD leaves the field blank\n"},
+    {"check ",
+     "  --repair            check: set the usage counts from the saved programs, and\n"
+     "                      say so\n"},
+};
+
+struct CommandText {
+  const char* command;
+  const char* forms;    // the ways to call it, a line each, after "lorven "
+  const char* summary;  // a line
+  const char* what;     // what it does, a paragraph
+};
+
+constexpr CommandText kCommands[] = {
+    {"export",
+     "export NAME [FILE] [--stored-dates]\n"
+     "export --sqlite FILE [--stored-dates]\n",
+     "a data file as CSV, or every data file into one SQLite database",
+     "Writes the live records of the data file NAME as CSV into FILE, or onto the standard "
+     "output without FILE (or with -); with --sqlite, every data file into the SQLite database "
+     "FILE, a table each. Records that `lorven check` finds wrong are written as they are held, "
+     "and each is told on the standard error."},
+    {"import", "import NAME FILE [--stored-dates] [--map COLUMN=FIELD]...\n",
+     "add the rows of a CSV file to a data file",
+     "Adds the rows of the CSV file FILE (- for the standard input) to the end of the data file "
+     "NAME. Every value is checked against its field first: a file with any bad row is refused "
+     "whole, each problem told on the standard error, and nothing is written."},
+    {"check", "check [--repair]\n", "look through every file of the data directory",
+     "Looks through every file of the data directory and tells what is wrong, a line each on the "
+     "standard output; it says nothing when all is well."},
+};
+
+constexpr const char* kOtherForms = "COMMAND --help\n--help | --version\n";
+
+constexpr const char* kAbout =
+    "Lorven is a small table-filling system at an 80 x 25 text screen. Without arguments, lorven "
+    "starts it in the current directory, its data directory; the commands work on the data "
+    "directory they are started in:";
+constexpr const char* kCsvText =
+    "CSV is UTF-8 with a header line of field names; deleted records are left out, and an import "
+    "that finds any bad row writes nothing.";
+
+// "Usage: lorven FORM" and the further forms under it.
+std::string Usage(const std::string& forms) {
+  std::string text;
+  for (size_t at = 0; at < forms.size();) {
+    const size_t end = forms.find('\n', at);
+    const std::string form = forms.substr(at, end - at);
+    text += std::string(text.empty() ? "Usage: lorven" : "       lorven") +
+            (form.empty() ? "" : " " + form) + "\n";
+    at = end + 1;
+  }
+  return text;
+}
+
+// A paragraph in lines of at most kHelpWidth, broken at blanks.
+std::string Wrapped(const std::string& paragraph) {
+  std::string text, line;
+  size_t at = 0;
+  while (at < paragraph.size()) {
+    size_t end = paragraph.find(' ', at);
+    if (end == std::string::npos) end = paragraph.size();
+    const std::string word = paragraph.substr(at, end - at);
+    if (!line.empty() && line.size() + 1 + word.size() > kHelpWidth) {
+      text += line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    at = end + 1;
+  }
+  return text + line + "\n";
+}
+
+std::string OptionsOf(const std::string& command) {
+  std::string text = "Options:\n";
+  for (const OptionText& o : kOptions) {
+    if (command.empty() || std::string(o.commands).find(command + " ") != std::string::npos)
+      text += o.text;
+  }
+  if (!command.empty()) text += "  -h, --help          this text\n";
+  return text;
+}
+
+}  // namespace
+
+std::string HelpText(const std::string& command) {
+  for (const CommandText& c : kCommands) {
+    if (command != c.command) continue;
+    std::string what = c.what;
+    if (command == "export") what += std::string(" ") + kSqliteReplacedText;
+    if (command != "check") what += std::string(" ") + kNameText;
+    return Usage(c.forms) + "\n" + Wrapped(what) + "\n" + OptionsOf(command) + "\n" +
+           Wrapped(kStatusText);
+  }
+  std::string forms = "\n", commands;
+  for (const CommandText& c : kCommands) {
+    forms += c.forms;
+    std::string name = c.command;
+    name.resize(10, ' ');
+    commands += "  " + name + c.summary + "\n";
+  }
+  return Usage(forms + kOtherForms) + "\n" + Wrapped(kAbout) + commands + "\n" +
+         Wrapped(std::string(kNameText) + " " + kCsvText + " " + kSqliteReplacedText) + "\n" +
+         OptionsOf("") + "\n" + Wrapped(kStatusText);
 }
 
 std::string VersionText() { return std::string("lorven ") + LORVEN_VERSION + "\n"; }
+
+namespace {
+
+// Text that is the whole of what a command prints.
+int Printed(const std::string& text) {
+  std::fputs(text.c_str(), stdout);
+  return StandardOutputFlushed("lorven") ? kit::kStatusDone : kit::kStatusFailed;
+}
+
+}  // namespace
 
 int RunCommand(const std::vector<std::string>& args) {
   const auto parsed = ParseCommandLine(args);
@@ -51,8 +167,8 @@ int RunCommand(const std::vector<std::string>& args) {
   }
   const CommandLine& command = std::get<CommandLine>(parsed);
   switch (command.action) {
-    case Action::kHelp: std::fputs(HelpText().c_str(), stdout); return kit::kStatusDone;
-    case Action::kVersion: std::fputs(VersionText().c_str(), stdout); return kit::kStatusDone;
+    case Action::kHelp: return Printed(HelpText(command.name));
+    case Action::kVersion: return Printed(VersionText());
     default: break;
   }
   // The same lock as the programs': a running system is never read half-written nor changed

@@ -11,7 +11,8 @@ namespace driver {
 // The exit status of `lorven ARGS...`; args is not empty.
 int RunCommand(const std::vector<std::string>& args);
 
-std::string HelpText();
+// The usage of one command ("export", "import", "check"), or of them all ("").
+std::string HelpText(const std::string& command = "");
 std::string VersionText();
 
 }  // namespace driver

@@ -1,6 +1,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "driver/check_data.h"
 #include "driver/csv.h"
 #include "driver/data_exchange.h"
 #include "driver/defined_files.h"
@@ -38,13 +39,23 @@ int ExportCsv(const CommandLine& command) {
 
   std::vector<CsvValue> line;
   for (const ExportField& f : fields) line.push_back({Utf8OfCp437(f.name), false});
-  bool written = out->Write(CsvLine(line));
+  // Why a write failed, kept for after the warnings: the reason is lost once anything else runs.
+  std::string writeReason;
+  bool written = true;
+  const auto put = [&](const std::string& text) {
+    written = out->Write(text);
+    if (!written) writeReason = ErrnoReason();
+  };
+  put(CsvLine(line));
+  DataFileFindings damage(file.definition);
   if (data) {
+    damage.Length(data->Size());
     records::DataFileReader reader(*data);
     while (written) {
       const auto rec = reader.Next();
       if (!rec) break;
       if (records::IsDeleted(*rec)) continue;
+      damage.Record(reader.Number(), *rec);
       line.clear();
       for (const ExportField& f : fields) {
         const FieldValue v = ValueOfField(f.slot, records::FieldView(*rec, f.span), dates);
@@ -52,13 +63,21 @@ int ExportCsv(const CommandLine& command) {
             v.type == FieldValue::Type::kInteger || v.type == FieldValue::Type::kReal;
         line.push_back({number ? v.text : Utf8OfCp437(v.text), number});
       }
-      written = out->Write(CsvLine(line));
+      put(CsvLine(line));
     }
-    if (reader.Failed()) return Fail(file.dataFile + " cannot be read" + ErrnoReason());
+    if (reader.Failed()) {
+      const std::string reason = ErrnoReason();
+      WarnOfFindings(damage);
+      return Fail(file.dataFile + " cannot be read" + reason);
+    }
   }
+  const bool warned = WarnOfFindings(damage);
   errno = 0;
-  if (!written || !out->Finish()) return Fail(out->Name() + " cannot be written" + ErrnoReason());
-  return kit::kStatusDone;
+  if (written && !out->Finish()) writeReason = ErrnoReason(), written = false;
+  if (!written) return Fail(out->Name() + " cannot be written" + writeReason);
+  if (!warned) return kit::kStatusDone;
+  return Fail(out->Name() + " was written; the records warned of are in it as " + file.dataFile +
+              " holds them");
 }
 
 }  // namespace driver

@@ -10,6 +10,7 @@
 #include "driver/data_exchange.h"
 #include "driver/defined_files.h"
 #include "driver/field_values.h"
+#include "driver/standard_output.h"
 #include "driver/text_encoding.h"
 #include "kit/chain.h"
 #include "records/data_file.h"
@@ -198,7 +199,9 @@ int ImportCsv(const CommandLine& command) {
   }
   std::printf("%d record%s added to %s (%s).\n", added, added == 1 ? "" : "s",
               file.dataFile.c_str(), Utf8OfCp437(file.name).c_str());
-  return kit::kStatusDone;
+  // The records are in the file whether or not the line telling so arrived.
+  if (StandardOutputFlushed("lorven import")) return kit::kStatusDone;
+  return Fail("the records were added all the same");
 }
 
 }  // namespace driver

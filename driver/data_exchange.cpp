@@ -13,6 +13,13 @@ int ExchangeFailed(const char* command, const std::string& what) {
   return kit::kStatusFailed;
 }
 
+bool WarnOfFindings(const DataFileFindings& found) {
+  for (const std::string& line : found.Lines()) {
+    std::fprintf(stderr, "lorven export: warning: %s\n", line.c_str());
+  }
+  return found.Any();
+}
+
 std::string ErrnoReason() {
   return errno ? std::string(": ") + std::strerror(errno) : std::string();
 }

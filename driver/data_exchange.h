@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "driver/check_data.h"
 #include "driver/command_line.h"
 
 namespace driver {
@@ -16,6 +17,13 @@ int ExchangeFailed(const char* command, const std::string& what);
 
 // ": " and the system's words for errno, or nothing when errno says nothing.
 std::string ErrnoReason();
+
+// An export writes the records that `lorven check` finds wrong as they are held (a short last
+// record completed with blanks): nothing of a damaged file is kept from the user, and the
+// standard output has had the rows before a damaged record by the time it is read. It warns of
+// each, "lorven export: warning: FINDING" on the standard error, and ends with the status of a
+// failure. True when it warned.
+bool WarnOfFindings(const DataFileFindings& found);
 
 // The live records of one data file (deleted ones left out), a header line of field names.
 int ExportCsv(const CommandLine& command);

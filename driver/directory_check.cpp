@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "driver/check_findings.h"
+#include "driver/standard_output.h"
 #include "kit/chain.h"
 
 namespace driver {
@@ -24,7 +25,7 @@ int Check(const CommandLine& command) {
   const CheckOutcome outcome = CheckDirectory(command.repair);
   for (const std::string& line : outcome.repairs) std::printf("repaired: %s\n", line.c_str());
   for (const std::string& line : outcome.problems) std::printf("%s\n", line.c_str());
-  std::fflush(stdout);
+  if (!StandardOutputFlushed("lorven check")) return kit::kStatusFailed;
   return outcome.problems.empty() ? kit::kStatusDone : kit::kStatusFailed;
 }
 

@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "driver/commands.h"
+#include "driver/standard_output.h"
 #include "kit/chain.h"
 #include "kit/directory_lock.h"
 #include "records/bytes.h"
@@ -367,7 +368,8 @@ int main(int argc, char** argv) {
     // An export or import ended by Ctrl-C takes its scratch file with it.
     records::RemoveScratchFilesOnEndingSignals();
     try {
-      return driver::RunCommand(std::vector<std::string>(argv + 1, argv + argc));
+      return driver::WithStandardOutputClosed(
+          driver::RunCommand(std::vector<std::string>(argv + 1, argv + argc)));
     } catch (const std::exception& e) {
       std::fprintf(stderr, "lorven: %s\n", e.what());
       return kit::kStatusFailed;

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sqlite3.h>
 
 #include <cctype>
@@ -11,10 +12,12 @@
 #include "driver/data_exchange.h"
 #include "driver/defined_files.h"
 #include "driver/field_values.h"
+#include "driver/output_file.h"
 #include "driver/text_encoding.h"
 #include "kit/chain.h"
 #include "records/data_file.h"
 #include "records/field_kind.h"
+#include "records/file_io.h"
 #include "records/record_file.h"
 
 namespace driver {
@@ -55,20 +58,17 @@ const char* ColumnType(const records::FieldSlot& slot) {
   return slot.decimals > 0 ? "REAL" : "INTEGER";
 }
 
-// The database being written, into the scratch file of a replacement of the file until it is
-// complete. SQLite writes the scratch file by itself; the replacement makes it the file.
+// The database being written, into a scratch file until it is complete. SQLite writes the file
+// by itself.
 class Database {
  public:
   ~Database() {
-    // Closed before the replacement, if it was not committed, removes the scratch file.
+    // Closed before its scratch file is removed, when it was not finished.
     if (db_) sqlite3_close(db_);
   }
 
-  bool Open(const std::string& name, const std::string& scratch) {
-    auto file = records::FileReplacement::Start(name, scratch);
-    if (!file) return false;
-    file_.emplace(std::move(*file));
-    // The scratch file is there, empty: SQLite takes it for a new database.
+  // The file is there, empty: SQLite takes it for a new database.
+  bool Open(const std::string& scratch) {
     return sqlite3_open_v2(scratch.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                            nullptr) == SQLITE_OK &&
            // A scratch file needs no journal: it is thrown away whole when anything fails.
@@ -80,26 +80,63 @@ class Database {
   sqlite3* Handle() const { return db_; }
   std::string Error() const {
     if (db_) return sqlite3_errmsg(db_);
-    // A scratch file that cannot be made is a database that cannot be opened, in SQLite's words.
-    if (!file_) return sqlite3_errstr(SQLITE_CANTOPEN);
     return errno ? std::strerror(errno) : "out of memory";
   }
 
-  // Closes it and puts it in the file's place (FileReplacement::Commit).
   bool Finish() {
     if (!Run("COMMIT") || sqlite3_close(db_) != SQLITE_OK) return false;
     db_ = nullptr;
-    return file_->Commit();
+    return true;
   }
 
  private:
-  std::optional<records::FileReplacement> file_;
   sqlite3* db_ = nullptr;
 };
 
-// One data file as one table. The message when it fails.
+// SQLite goes back and forth in its file, which a device, a FIFO or a socket cannot do: for
+// those the database is built in this scratch file of the data directory and copied into them
+// once complete.
+constexpr char kCopiedScratchName[] = "SQLITE.NEW";
+
+// A scratch file made empty, removed when it goes.
+class ScratchFile {
+ public:
+  explicit ScratchFile(std::string name) : name_(std::move(name)) {}
+  ~ScratchFile() { records::RemoveFile(name_); }
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+  bool Make() { return records::MakeEmptyFile(name_, 0600); }
+  const std::string& Name() const { return name_; }
+
+ private:
+  std::string name_;
+};
+
+// The bytes of the file, to the end, into out.
+bool CopyInto(const std::string& name, Output& out) {
+  records::FileIo& io = records::CurrentFileIo();
+  const int fd = io.Open(name, O_RDONLY | O_CLOEXEC, 0);
+  if (fd < 0) return false;
+  std::string block(1 << 20, '\0');
+  bool ok = true;
+  for (off_t at = 0; ok;) {
+    size_t got = 0;
+    ok = records::ReadFully(fd, reinterpret_cast<uint8_t*>(block.data()), block.size(), at, &got);
+    if (!ok || got == 0) break;
+    ok = out.Write(std::string_view(block.data(), got));
+    at += static_cast<off_t>(got);
+  }
+  const int e = errno;
+  io.Close(fd);
+  errno = e;
+  return ok;
+}
+
+// One data file as one table, what `lorven check` finds in its records going to damage. The
+// message when it fails.
 std::optional<std::string> WriteTable(Database& db, const DefinedFile& file,
-                                      const std::string& table, DateForm dates) {
+                                      const std::string& table, DateForm dates,
+                                      DataFileFindings& damage) {
   const std::vector<ExportField> fields = FieldsOf(file.definition);
   Names columns;
   std::string create = "CREATE TABLE " + Quoted(table) + " (";
@@ -117,6 +154,7 @@ std::optional<std::string> WriteTable(Database& db, const DefinedFile& file,
   errno = 0;
   const auto data = records::DataFile::OpenExisting(file.dataFile);
   if (!data) return file.dataFile + " cannot be read" + ErrnoReason();
+  damage.Length(data->Size());
   sqlite3_stmt* statement = nullptr;
   if (sqlite3_prepare_v2(db.Handle(), (insert + ")").c_str(), -1, &statement, nullptr) !=
       SQLITE_OK) {
@@ -128,6 +166,7 @@ std::optional<std::string> WriteTable(Database& db, const DefinedFile& file,
     const auto rec = reader.Next();
     if (!rec) break;
     if (records::IsDeleted(*rec)) continue;
+    damage.Record(reader.Number(), *rec);
     for (size_t i = 0; i < fields.size(); ++i) {
       const FieldValue v =
           ValueOfField(fields[i].slot, records::FieldView(*rec, fields[i].span), dates);
@@ -163,24 +202,40 @@ int ExportSqlite(const CommandLine& command) {
   const DateForm dates = command.storedDates ? DateForm::kStored : DateForm::kIso;
 
   const std::string& path = command.path;
-  const size_t slash = path.rfind('/');
-  Database db;
-  if (!db.Open(path,
-               records::ScratchNameBeside(
-                   path, (slash == std::string::npos ? path : path.substr(slash + 1)) + ".NEW"))) {
-    return Fail(path + " cannot be written: " + db.Error());
+  errno = 0;
+  auto out = Output::Open(path);
+  if (!out) return Fail(path + " cannot be written" + ErrnoReason());
+  std::optional<ScratchFile> copied;
+  if (!out->Replacement()) {
+    copied.emplace(kCopiedScratchName);
+    errno = 0;
+    if (!copied->Make())
+      return Fail(kCopiedScratchName + std::string(" cannot be written") + ErrnoReason() + "; " +
+                  path + " was not written");
   }
+  const std::string& scratch = copied ? copied->Name() : out->Replacement()->ScratchName();
+  Database db;
+  if (!db.Open(scratch)) return Fail(path + " cannot be written: " + db.Error());
   Names tables;
+  bool warned = false;
   for (const DefinedFile& file : files) {
     const std::string name = Utf8OfCp437(file.name);
     const std::string table = tables.Take(name.empty() ? file.dataFile : name);
-    if (const auto failure = WriteTable(db, file, table, dates)) {
+    DataFileFindings damage(file.definition);
+    const auto failure = WriteTable(db, file, table, dates, damage);
+    warned = WarnOfFindings(damage) || warned;
+    if (failure) {
       return Fail(table + " (" + file.dataFile + "): " + *failure + "; " + path +
                   " was not written");
     }
   }
   if (!db.Finish()) return Fail(path + " cannot be written: " + db.Error());
-  return kit::kStatusDone;
+  errno = 0;
+  if ((copied && !CopyInto(copied->Name(), *out)) || !out->Finish()) {
+    return Fail(path + " cannot be written" + ErrnoReason());
+  }
+  if (!warned) return kit::kStatusDone;
+  return Fail(path + " was written; the records warned of are in it as their data files hold them");
 }
 
 }  // namespace driver

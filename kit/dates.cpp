@@ -74,6 +74,12 @@ bool IsRealDate(std::string_view text) {
   return month >= 1 && month <= 12 && day >= 1 && day <= MonthLength(month, year);
 }
 
+int DateOrder(std::string_view text) {
+  if (!IsRealDate(text)) return -1;
+  const auto two = [&](size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); };
+  return two(6) * 10000 + two(0) * 100 + two(3);
+}
+
 std::string CurrentDate() {
   const ClockReading now = ReadClock();
   return TwoDigits(now.month) + "-" + TwoDigits(now.day) + "-" + TwoDigits(now.year % 100);

@@ -29,6 +29,10 @@ int MonthLength(int month, int year);
 // True only for a text of exactly "MM-DD-YY" digits that names a day of the calendar.
 bool IsRealDate(std::string_view text);
 
+// A real date as one number that orders dates as the system counts them: year (00..99 in
+// turn), month, day. -1 for a text that is not a real date.
+int DateOrder(std::string_view text);
+
 // A part of a date or a time in two digits: a leading zero where it needs one, the last two of
 // a value that needs more.
 std::string TwoDigits(int value);

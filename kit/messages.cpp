@@ -10,6 +10,7 @@ namespace kit {
 const char kWaitLine[] =
     "                          *** P l e a s e   w a i t ***                         ";
 const char kPressAnyKey[] = "      Press any key to continue     ";
+static_assert(kLongestMessage + sizeof kPressAnyKey - 1 == kColumns);
 
 void ShowWait() {
   for (int col = 0; col < kColumns; ++col) {

@@ -8,6 +8,9 @@ namespace kit {
 extern const char kWaitLine[];     // 80 characters
 extern const char kPressAnyKey[];  // "      Press any key to continue     "
 
+// The longest message that fits the prompt line with kPressAnyKey after it; a longer one scrolls.
+constexpr int kLongestMessage = 44;
+
 // Writes the wait line over the prompt line and shows it at once.
 void ShowWait();
 

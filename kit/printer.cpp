@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "kit/cp437.h"
 #include "kit/environment.h"
 #include "kit/messages.h"
 #include "records/file_io.h"
@@ -32,13 +33,20 @@ bool WriteAll(int fd, std::string_view bytes) {
 // The message of a failed job. With no name the job did not start: the printer it was for is
 // named.
 std::string Failure(const PrinterTarget& target, const std::string& failed) {
-  const std::string name = !failed.empty()          ? failed
-                           : target.spooler.empty() ? target.file
-                                                    : std::string(kSpoolerName);
-  return name + " CANNOT BE WRITTEN  ";
+  return PrintFailureMessage(!failed.empty()          ? failed
+                             : target.spooler.empty() ? target.file
+                                                      : std::string(kSpoolerName));
 }
 
 }  // namespace
+
+std::string PrintFailureMessage(const std::string& name) {
+  static constexpr std::string_view kCannot = " CANNOT BE WRITTEN  ";
+  static constexpr std::string_view kCut = "...";
+  const size_t room = kLongestMessage - kCannot.size();
+  if (name.size() <= room) return name + std::string(kCannot);
+  return std::string(kCut) + name.substr(name.size() - (room - kCut.size())) + std::string(kCannot);
+}
 
 PrinterTarget EnvironmentPrinter() {
   PrinterTarget target;
@@ -77,21 +85,26 @@ Printer::Output Printer::OpenOutput(const std::string& name) {
   struct stat st {};
   out.created = ::stat(name.c_str(), &st) != 0;
   records::FileIo& io = records::CurrentFileIo();
-  out.fd = io.Open(name, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (out.fd < 0 || ::fstat(out.fd, &st) != 0) {
+  // A FIFO that nobody reads is a printer that is off: the job fails at once rather than wait
+  // for a reader that may never come. Once open, it is written to as any file.
+  out.fd = io.Open(name, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0644);
+  if (out.fd < 0 || ::fstat(out.fd, &st) != 0 ||
+      ::fcntl(out.fd, F_SETFL, ::fcntl(out.fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     if (out.fd >= 0) io.Close(out.fd);
     out.fd = -1;
     return out;
   }
   out.name = name;
   out.start = st.st_size;
+  out.regular = S_ISREG(st.st_mode);
   return out;
 }
 
 // Part of a job would be taken for a whole one (and a job printed after it would follow a torn
-// one): the file goes back to where the job started, or away when the job made it.
+// one): the file goes back to where the job started, or away when the job made it. What went to
+// a device or a FIFO has gone; opening a FIFO again would wait for a reader.
 void Printer::TakeBack(const Output& out) {
-  if (out.name.empty()) return;
+  if (out.name.empty() || !out.regular) return;
   records::FileIo& io = records::CurrentFileIo();
   if (out.created) {
     io.Unlink(out.name);
@@ -183,13 +196,15 @@ Printer& Printer::operator=(Printer&& other) noexcept {
 
 Printer::~Printer() { Close(); }
 
-bool Printer::Flush(Output& out, bool piped) {
+bool Printer::Flush(Output& out) {
   if (out.fd < 0 || out.failed) {
     out.pending.clear();
     return !out.failed;
   }
   if (out.pending.empty()) return true;
-  // A spooler that has gone away must not kill the program with SIGPIPE.
+  // A spooler, or the reader of a FIFO, that has gone away must not kill the program with
+  // SIGPIPE.
+  const bool piped = !out.regular;
   struct sigaction ignore {
   }, previous{};
   ignore.sa_handler = SIG_IGN;
@@ -200,39 +215,46 @@ bool Printer::Flush(Output& out, bool piped) {
   return !out.failed;
 }
 
-bool Printer::Send(Output& out, std::string_view bytes, bool piped) {
+bool Printer::Send(Output& out, std::string_view bytes) {
   if (out.fd < 0 || out.failed) return !out.failed;
   out.pending.append(bytes);
-  return out.pending.size() < kFlushBytes || Flush(out, piped);
+  return out.pending.size() < kFlushBytes || Flush(out);
 }
 
 bool Printer::Write(std::string_view bytes) {
   if (raw_.fd < 0 || raw_.failed) return false;
-  const bool ok = Send(raw_, bytes, spooler_ > 0);
+  const bool ok = Send(raw_, bytes);
   if (plain_.fd >= 0 && !plain_.failed) {
-    // CR LF becomes LF; a CR that ends one write waits for what the next one starts with.
+    // CR LF becomes LF; a CR that ends one write waits for what the next one starts with. The
+    // characters beyond ASCII become UTF-8, as a reader of text files expects them.
     std::string text;
     text.reserve(bytes.size() + 1);
     for (char c : bytes) {
       if (plainCr_ && c != '\n') text.push_back('\r');
       plainCr_ = c == '\r';
-      if (!plainCr_) text.push_back(c);
+      if (plainCr_) continue;
+      const auto b = static_cast<uint8_t>(c);
+      if (b < 0x80) {
+        text.push_back(c);
+      } else {
+        AppendUtf8(text, Cp437ToUnicode(b));
+      }
     }
-    Send(plain_, text, false);
+    Send(plain_, text);
   }
   return ok;
 }
 
 bool Printer::Code(std::string_view bytes) {
   if (raw_.fd < 0 || raw_.failed) return false;
-  return Send(raw_, bytes, spooler_ > 0);
+  return Send(raw_, bytes);
 }
 
 bool Printer::Close() {
   if (raw_.fd < 0) return failedName_.empty();
-  bool rawOk = Flush(raw_, spooler_ > 0);
+  bool rawOk = Flush(raw_);
   records::FileIo& io = records::CurrentFileIo();
-  if (spooler_ < 0 && rawOk && io.Sync(raw_.fd) != 0) rawOk = false;
+  if (spooler_ < 0 && rawOk && !records::SyncWherePossible(raw_.fd)) rawOk = false;
   if (io.Close(raw_.fd) != 0) rawOk = false;
   raw_.fd = -1;
   if (spooler_ > 0) {
@@ -251,7 +273,7 @@ bool Printer::Close() {
   if (plain_.fd >= 0) {
     if (plainCr_) plain_.pending.push_back('\r');
     plainCr_ = false;
-    plainOk = Flush(plain_, false) && io.Sync(plain_.fd) == 0;
+    plainOk = Flush(plain_) && records::SyncWherePossible(plain_.fd);
     if (io.Close(plain_.fd) != 0) plainOk = false;
     plain_.fd = -1;
   }
@@ -262,6 +284,11 @@ bool Printer::Close() {
   } else if (!plainOk) {
     failedName_ = plainName_;
     TakeBack(plain_);
+  } else {
+    // A file that the job made is on the disk only with its name.
+    for (const Output* out : {&raw_, &plain_}) {
+      if (out->created && !out->name.empty()) records::SyncDirectoryOf(out->name);
+    }
   }
   return rawOk && plainOk;
 }

@@ -5,10 +5,12 @@
 // message that tells the user of a failure.
 //
 // Beside the raw output every job is also appended to a plain-text copy that a user can read
-// without a printer: the same text with the printer control codes taken out and lines ending in
-// LF (form feeds stay, as the page breaks). It is the printer file's name + ".TXT" (PRN.TXT),
-// also when a spooler takes the output; when the printer file is a device rather than a file,
-// the copy is PRN.TXT in the data directory.
+// without a printer: the same text with the printer control codes taken out, lines ending in LF
+// (form feeds stay, as the page breaks) and its characters in UTF-8 where the printer gets code
+// page 437. It is the printer file's name + ".TXT" (PRN.TXT), also when a spooler takes the
+// output; when the printer file is a device rather than a file, the copy is PRN.TXT in the data
+// directory. A device or a FIFO as the printer file has nothing to flush to a disk: the job is
+// whole once its bytes are written.
 #pragma once
 
 #include <sys/types.h>
@@ -49,18 +51,18 @@ class Printer {
   Printer& operator=(const Printer&) = delete;
   ~Printer();
 
-  // Sends the bytes as they are; the plain copy gets them with CR LF as LF. False once anything
-  // could not be sent.
+  // Sends the bytes as they are; the plain copy gets them with CR LF as LF, in UTF-8. False once
+  // anything could not be sent.
   bool Write(std::string_view bytes);
   // A text line and its end of line.
   bool Line(std::string_view text) { return Write(text) && Write("\r\n"); }
   // A printer control code: sent as it is, left out of the plain copy.
   bool Code(std::string_view bytes);
 
-  // Ends the job: flushes the file to disk, or closes the spooler's input and waits for it; the
-  // plain copy is flushed as well. False when any write failed or the spooler did not end with
-  // status 0. A job that failed on its way into a file is taken out of it again (of the plain
-  // copy too, when the printout failed), so that the files hold whole jobs only.
+  // Ends the job: flushes the file to disk (where it is one), or closes the spooler's input and
+  // waits for it; the plain copy is flushed as well. False when any write failed or the spooler did
+  // not end with status 0. A job that failed on its way into a file is taken out of it again (of
+  // the plain copy too, when the printout failed), so that the files hold whole jobs only.
   bool Close();
   // After a failed job: the name of what failed, for the message ("PRN", "PRINTER" for a
   // spooler, or the plain copy's name).
@@ -74,12 +76,13 @@ class Printer {
     std::string name;      // the file ("" for a spooler's pipe)
     off_t start = 0;       // where the job starts in it
     bool created = false;  // the job made the file
+    bool regular = false;  // a file on a disk, not a device or a FIFO
   };
   static Output OpenOutput(const std::string& name);
   static void TakeBack(const Output& out);
   Printer(Output raw, pid_t spooler, std::string rawName, Output plain, std::string plainName);
-  static bool Flush(Output& out, bool piped);
-  bool Send(Output& out, std::string_view bytes, bool piped);
+  static bool Flush(Output& out);
+  bool Send(Output& out, std::string_view bytes);
 
   Output raw_;
   pid_t spooler_ = -1;
@@ -92,7 +95,11 @@ class Printer {
 
 // One print job on the printer of the environment: what `print` writes, sent as one job. When
 // the printer cannot be opened or the job fails, the user is told what failed
-// ("PRN CANNOT BE WRITTEN  ", "PRN.TXT CANNOT BE WRITTEN  ", ...) and the result is false.
+// (PrintFailureMessage) and the result is false.
 bool PrintJob(const std::function<void(Printer&)>& print);
+
+// "PRN CANNOT BE WRITTEN  ", "PRN.TXT CANNOT BE WRITTEN  ", ...: a path too long for the prompt
+// line is shown by its end ("...ports/out/sales.prn CANNOT BE WRITTEN  ").
+std::string PrintFailureMessage(const std::string& name);
 
 }  // namespace kit

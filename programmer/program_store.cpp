@@ -70,8 +70,7 @@ std::variant<records::PlannedDefinitions, std::string> ReadPlanned(
     if (!rep) return std::string("RLORVEN CANNOT BE READ  ");
     // The program file carries columns and rows as one character each: 0..222.
     if (!records::ReportFitsProgramFile(*rep)) {
-      return "REPORT " + std::string(records::TrimTrailingBlanks(rep->name.text())) +
-             " : COLUMN OR ROW ABOVE 222 CAN NOT BE SAVED  ";
+      return ReportBeyond222Message(rep->name);
     }
     planned.reports.push_back(*rep);
   }
@@ -84,6 +83,10 @@ std::variant<records::PlannedDefinitions, std::string> ReadPlanned(
 }
 
 }  // namespace
+
+std::string ReportBeyond222Message(const records::LString<20>& name) {
+  return "REPORT " + std::string(records::TrimTrailingBlanks(name.text())) + " : ROW/COL > 222";
+}
 
 std::string JournalMessage() { return std::string(records::kJournalName) + " CANNOT BE APPLIED  "; }
 

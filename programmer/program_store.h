@@ -74,6 +74,10 @@ class ProgramStore {
 // ".
 std::string JournalMessage();
 
+// Why a program that uses this report cannot be saved: the program file carries columns and
+// rows of a report up to 222 only.
+std::string ReportBeyond222Message(const records::LString<20>& name);
+
 // The message of a program the load refuses.
 std::string RefusalMessage(const records::LoadRefusal& refusal);
 

@@ -280,7 +280,7 @@ ContentsReplacement::ContentsReplacement(FileReplacement file)
 
 std::optional<ContentsReplacement> ContentsReplacement::Begin(const std::string& name) {
   if (name.empty()) return std::nullopt;
-  auto file = FileReplacement::Start(name, ScratchName(name));
+  auto file = FileReplacement::Start(name, name + std::string(kScratchSuffix));
   if (!file) return std::nullopt;
   return ContentsReplacement(std::move(*file));
 }

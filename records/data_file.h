@@ -183,8 +183,9 @@ class ContentsReplacement : public RecordSink {
   // Writes what is buffered, then FileReplacement::Commit: the file keeps its permissions.
   bool Commit();
 
+  // name + ".NEW" (through a link, beside the file it leads to).
   static std::string ScratchName(const std::string& name) {
-    return name + std::string(kScratchSuffix);
+    return ReplacementScratchName(name, name + std::string(kScratchSuffix));
   }
 
  private:

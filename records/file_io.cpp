@@ -39,6 +39,8 @@ int SystemFileIo::Reserve(int fd, off_t length) { return ::fallocate(fd, 0, 0, l
 
 int SystemFileIo::SetMode(int fd, mode_t mode) { return ::fchmod(fd, mode); }
 
+int SystemFileIo::SetOwner(int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); }
+
 int SystemFileIo::Sync(int fd) { return ::fsync(fd); }
 
 int SystemFileIo::SyncData(int fd) { return ::fdatasync(fd); }
@@ -146,6 +148,11 @@ bool AppendFully(int fd, const uint8_t* buf, size_t len) {
                     [&](size_t done) { return CurrentFileIo().Write(fd, buf + done, len - done); });
 }
 
+bool SyncWherePossible(int fd) {
+  if (CurrentFileIo().Sync(fd) == 0) return true;
+  return errno == EINVAL || errno == EROFS || errno == ENOTSUP;
+}
+
 std::optional<Bytes> ReadToEnd(int fd) {
   Bytes bytes;
   uint8_t buf[65536];
@@ -187,6 +194,26 @@ std::string DirectoryOf(const std::string& name) {
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return name.substr(0, slash);
+}
+
+std::optional<std::string> LinkTarget(const std::string& name) {
+  struct stat st {};
+  if (lstat(name.c_str(), &st) != 0) return std::nullopt;
+  if (!S_ISLNK(st.st_mode)) {
+    errno = EINVAL;
+    return std::nullopt;
+  }
+  // A link's length is its size; the system's own links (/proc) may say 0.
+  std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+  const ssize_t n = readlink(name.c_str(), target.data(), target.size());
+  if (n <= 0) return std::nullopt;
+  if (static_cast<size_t>(n) >= target.size()) {
+    errno = ENAMETOOLONG;
+    return std::nullopt;
+  }
+  target.resize(static_cast<size_t>(n));
+  if (target[0] == '/' || name.find('/') == std::string::npos) return target;
+  return name.substr(0, name.rfind('/') + 1) + target;
 }
 
 void SyncDirectoryOf(const std::string& name) {

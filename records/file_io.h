@@ -40,6 +40,8 @@ class FileIo {
   virtual int Reserve(int fd, off_t length) = 0;
   // fchmod(2).
   virtual int SetMode(int fd, mode_t mode) = 0;
+  // fchown(2); -1 leaves the owner or the group as it is.
+  virtual int SetOwner(int fd, uid_t owner, gid_t group) = 0;
 
   // Flushes a file, its length and times too (fsync), or its data and length only (fdatasync).
   virtual int Sync(int fd) = 0;
@@ -71,6 +73,7 @@ class SystemFileIo : public FileIo {
   int Truncate(int fd, off_t length) override;
   int Reserve(int fd, off_t length) override;
   int SetMode(int fd, mode_t mode) override;
+  int SetOwner(int fd, uid_t owner, gid_t group) override;
   int Sync(int fd) override;
   int SyncData(int fd) override;
   void StartWriteOut(int fd, off_t from, off_t length) override;
@@ -92,6 +95,11 @@ bool WriteFully(int fd, const uint8_t* buf, size_t len, off_t at);
 // Writes len bytes where the descriptor stands.
 bool AppendFully(int fd, const uint8_t* buf, size_t len);
 
+// Flushes a file (Sync) where it can be flushed. A device, a FIFO or a socket has no disk to
+// flush to and says so (EINVAL, EROFS, ENOTSUP): its bytes have arrived, which is no failure.
+// False (errno set) when the flush failed.
+bool SyncWherePossible(int fd);
+
 // Everything a descriptor gives until its end; nothing (errno set) when a read fails.
 std::optional<Bytes> ReadToEnd(int fd);
 // The whole file; nothing (errno set) when it cannot be opened or read.
@@ -105,6 +113,9 @@ bool RemoveFile(const std::string& name);
 
 // The directory a file name lies in ("." for a plain name).
 std::string DirectoryOf(const std::string& name);
+// The name a symbolic link leads to, a relative one taken from the directory the link lies in.
+// Nothing (errno set) when name is no link, or it cannot be read.
+std::optional<std::string> LinkTarget(const std::string& name);
 // Flushes the directory of a file to disk: a rename reaches the disk only with its directory.
 void SyncDirectoryOf(const std::string& name);
 

@@ -117,6 +117,9 @@ bool Apply(const ProgramChange& change) {
   }
   bool ok = true;
   for (const UsageCountChange& c : change.counts) ok = SetCount(c) && ok;
+  // Every step is on the disk before the journal that would redo it goes: the files by their
+  // replacements, each count flushed as it is written, and the removal by its directory.
+  if (ok && !change.removeName.empty()) SyncDirectoryOf(change.removeName);
   return ok;
 }
 

@@ -2,9 +2,10 @@
 // old program file that goes away, and the usage counts in FLORVEN, QLORVEN, RLORVEN and
 // GLORVEN. A kill or a power cut between two of those writes would leave them disagreeing, and a
 // usage count left too low lets the definitions designer delete a definition still in use. So a
-// change is first written whole to a journal, committed by one rename, then applied; a journal
-// found at the start of a program is applied again. Every step sets absolute contents and
-// values, so applying a change twice is the same as applying it once.
+// change is first written whole to a journal, committed by one rename, then applied, each step
+// flushed to the disk, and only then is the journal removed; a journal found at the start of a
+// program is applied again. Every step sets absolute contents and values, so applying a change
+// twice is the same as applying it once.
 //
 // Journal "LVPROG.JNL" (written as "LVPROG.JN$", flushed, renamed): "LVJ1", then
 //   u16 length + bytes   program file to write (empty: none)

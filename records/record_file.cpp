@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -33,6 +34,9 @@ std::optional<RecordFile> RecordFile::Open(const std::string& name, int recordLe
   }
   if (fd < 0 && errno == ENOENT && create) {
     fd = io.Open(name, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // A new file reaches the disk only with its name: without it, the records later written
+    // into the file and flushed would go with it at a power cut.
+    if (fd >= 0) SyncDirectoryOf(name);
   }
   if (fd < 0) return std::nullopt;
   struct stat st {};
@@ -106,12 +110,12 @@ bool RecordFile::Write(int n, ByteView record) {
     size_t got = 0;
     if (!ReadFully(fd_, old.data(), old.size(), at, &got) || got != old.size()) return false;
   }
-  if (WriteFully(fd_, padded.data(), padded.size(), at)) return true;
+  // Flushed before it counts as written: what a screen then shows as saved must outlive a power
+  // cut, and a journal may be removed once its counts are written.
+  if (WriteFully(fd_, padded.data(), padded.size(), at) && Flush()) return true;
   // Putting the old bytes back needs no new room on the disk: they lie where they always did.
   if (!old.empty()) WriteFully(fd_, old.data(), old.size(), at);
-  if (CurrentFileIo().Truncate(fd_, *oldSize) != 0) {
-    // Nothing more can be done; the caller is told that the write failed.
-  }
+  if (CurrentFileIo().Truncate(fd_, *oldSize) == 0) Flush();
   return false;
 }
 
@@ -132,22 +136,24 @@ std::optional<std::vector<Bytes>> RecordFile::ReadAll() const {
 std::optional<FileReplacement> FileReplacement::Start(const std::string& name,
                                                       const std::string& scratchName) {
   if (name.empty() || scratchName.empty() || name == scratchName) return std::nullopt;
-  mode_t mode = 0666;
-  struct stat old {};
-  const bool hadOld = stat(name.c_str(), &old) == 0;
-  if (hadOld) mode = old.st_mode & 07777;
-  LiveScratchFile live(scratchName);  // before it exists: a signal the moment after takes it too
-  const int fd = CurrentFileIo().Open(scratchName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (!MayReplace(name)) return std::nullopt;
+  const std::string target = ReplacedName(name);
+  const std::string scratch = ReplacementScratchName(name, scratchName);
+  if (scratch == target) return std::nullopt;
+  Old old;
+  struct stat st {};
+  if (stat(target.c_str(), &st) == 0) old = {true, st.st_mode & 07777, st.st_uid, st.st_gid};
+  LiveScratchFile live(scratch);  // before it exists: a signal the moment after takes it too
+  const int fd = CurrentFileIo().Open(scratch, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return std::nullopt;
-  return FileReplacement(fd, name, scratchName, hadOld, mode, std::move(live));
+  return FileReplacement(fd, target, scratch, old, std::move(live));
 }
 
 FileReplacement::FileReplacement(FileReplacement&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       name_(std::move(other.name_)),
       scratch_(std::move(other.scratch_)),
-      hadOld_(other.hadOld_),
-      mode_(other.mode_),
+      old_(other.old_),
       failed_(other.failed_),
       written_(other.written_),
       buffer_(std::move(other.buffer_)),
@@ -197,11 +203,24 @@ bool FileReplacement::AppendRecord(ByteView record, int recordLength) {
   return Append(PaddedCopy(record, length));
 }
 
+void FileReplacement::KeepOwnerAndMode() {
+  // Best effort: the contents matter more. The owner first, since a change of owner takes away
+  // the set-user and set-group bits.
+  FileIo& io = CurrentFileIo();
+  struct stat st {};
+  if (fstat(fd_, &st) == 0 && (st.st_uid != old_.owner || st.st_gid != old_.group) &&
+      io.SetOwner(fd_, old_.owner, old_.group) != 0) {
+    // Only root gives a file away; the group stays where this user belongs to it.
+    io.SetOwner(fd_, static_cast<uid_t>(-1), old_.group);
+  }
+  io.SetMode(fd_, old_.mode);
+}
+
 bool FileReplacement::Commit() {
   if (fd_ < 0) return false;
   FileIo& io = CurrentFileIo();
   bool ok = Flush();
-  if (ok && hadOld_) io.SetMode(fd_, mode_);  // best effort; the contents matter more
+  if (ok && old_.there) KeepOwnerAndMode();
   if (ok) ok = io.Sync(fd_) == 0;
   if (io.Close(fd_) != 0) ok = false;
   fd_ = -1;
@@ -219,6 +238,47 @@ bool FileReplacement::Commit() {
 bool FileExists(const std::string& name) {
   struct stat st {};
   return lstat(name.c_str(), &st) == 0;
+}
+
+std::string ReplacedName(const std::string& name) {
+  // As many links as the system itself follows in one name.
+  constexpr int kMostLinks = 40;
+  std::string at = name;
+  for (int hop = 0; hop < kMostLinks; ++hop) {
+    struct stat st {};
+    if (lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+    std::optional<std::string> next = LinkTarget(at);
+    if (!next) return name;
+    at = std::move(*next);
+  }
+  return name;
+}
+
+std::string ReplacementScratchName(const std::string& name, const std::string& scratchName) {
+  const std::string target = ReplacedName(name);
+  if (target == name) return scratchName;
+  // Beside the file replaced, so that the rename stays in one directory.
+  return ScratchNameBeside(target, scratchName.substr(scratchName.rfind('/') + 1));
+}
+
+bool MayReplace(const std::string& name) {
+  struct stat st {};
+  if (stat(name.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) {
+      errno = EISDIR;
+      return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+      errno = ENOTSUP;
+      return false;
+    }
+    // The permission of the effective user, who would write the file in place.
+    if (faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0) return false;
+  } else if (errno != ENOENT) {
+    return false;
+  }
+  // The scratch file is made in the directory of the file replaced, and renamed there.
+  return faccessat(AT_FDCWD, DirectoryOf(ReplacedName(name)).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 bool WriteFileAtomically(const std::string& name, const std::string& scratchName,

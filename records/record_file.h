@@ -25,7 +25,8 @@ namespace records {
 class RecordFile {
  public:
   // Opens the file for reading and writing (for reading only when writing is not allowed).
-  // When it is missing and create is true it is created empty. Nothing when it cannot be opened.
+  // When it is missing and create is true it is created empty (its directory flushed, so that
+  // the new name is on the disk). Nothing when it cannot be opened.
   static std::optional<RecordFile> Open(const std::string& name, int recordLength, bool create);
 
   RecordFile(RecordFile&& other) noexcept;
@@ -45,10 +46,10 @@ class RecordFile {
   // Record n (1-based), exactly RecordLength() bytes; nothing when n is not 1..Count().
   std::optional<Bytes> Read(int n) const;
 
-  // Writes record n in place; n = Count() + 1 appends. Every other record stays as it is. The
-  // record is cut or padded with zero bytes to RecordLength(). False when n is out of 1..Count()+1
-  // or the write fails; a failed write leaves the file byte for byte as it was (as far as the
-  // system lets the old bytes be put back).
+  // Writes record n in place and flushes it to the disk; n = Count() + 1 appends. Every other
+  // record stays as it is. The record is cut or padded with zero bytes to RecordLength(). False
+  // when n is out of 1..Count()+1 or the write or its flush fails; a failed write leaves the file
+  // byte for byte as it was (as far as the system lets the old bytes be put back).
   bool Write(int n, ByteView record);
 
   // Flushes what was written to the disk (the records and the file's length). False when the
@@ -79,10 +80,14 @@ class RecordFile {
 // write into its scratch file by themselves.
 // Until then the file stays as it was. A replacement that fails or is dropped without Commit
 // removes its scratch file, and so does a signal that ends the process (scratch_files.h). The new
-// file keeps the permissions of the one it replaces.
+// file keeps the owner (where the system lets this user give it), the group and the permissions of
+// the one it replaces. A symbolic link stays a link: the file it leads to is replaced, its scratch
+// file beside it.
 class FileReplacement {
  public:
-  // Nothing when the scratch file cannot be created (or the names are empty or equal).
+  // Nothing (errno set) when the file may not be replaced (MayReplace), the scratch file cannot
+  // be created, or the names are empty or equal. scratchName lies beside name; the scratch file
+  // is ReplacementScratchName(name, scratchName).
   static std::optional<FileReplacement> Start(const std::string& name,
                                               const std::string& scratchName);
 
@@ -104,28 +109,32 @@ class FileReplacement {
   const std::string& ScratchName() const { return scratch_; }
 
   // Puts the new contents in the file's place: writes what is gathered, gives the scratch file
-  // the old file's permissions, flushes it to disk, renames it over the file and flushes the
-  // directory. False (the file unchanged, the scratch file gone) when anything failed.
+  // the old file's owner, group and permissions, flushes it to disk, renames it over the file and
+  // flushes the directory. False (the file unchanged, the scratch file gone) when anything failed.
   bool Commit();
   // Drops the new contents: the scratch file goes, the file stays as it is.
   void Abandon();
 
  private:
-  FileReplacement(int fd, std::string name, std::string scratchName, bool hadOld, mode_t mode,
-                  LiveScratchFile live)
+  struct Old {
+    bool there = false;
+    mode_t mode = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
+  };
+  FileReplacement(int fd, std::string name, std::string scratchName, Old old, LiveScratchFile live)
       : fd_(fd),
         name_(std::move(name)),
         scratch_(std::move(scratchName)),
-        hadOld_(hadOld),
-        mode_(mode),
+        old_(old),
         live_(std::move(live)) {}
   bool Flush();
+  void KeepOwnerAndMode();
 
   int fd_ = -1;
-  std::string name_;
+  std::string name_;  // the file replaced: the one a link leads to
   std::string scratch_;
-  bool hadOld_ = false;
-  mode_t mode_ = 0;
+  Old old_;
   bool failed_ = false;
   off_t written_ = 0;
   Bytes buffer_;
@@ -134,6 +143,22 @@ class FileReplacement {
 
 // True when a file of this name exists (of whatever kind).
 bool FileExists(const std::string& name);
+
+// The file that a replacement of `name` puts its new contents in: name itself, or, when name is a
+// symbolic link, the file that the link (and the links it leads to) names at last, which need not
+// exist yet. Name itself when the links go round.
+std::string ReplacedName(const std::string& name);
+
+// The scratch file that a replacement of name given scratchName (beside name) writes:
+// scratchName, or through a link its last part beside the file the link leads to.
+std::string ReplacementScratchName(const std::string& name, const std::string& scratchName);
+
+// Whether this user may replace the file: it is missing, or a regular file, through its links,
+// that this user may write; and the user may write the directory it lies in. A rename needs the
+// directory's permission only, so every replacement asks this first. False, errno set (EACCES,
+// EROFS, EISDIR; ENOTSUP for a device, a FIFO or a socket, which no rename may take the place
+// of), when it may not.
+bool MayReplace(const std::string& name);
 
 // Makes `name` hold exactly `contents`, atomically: writes them to scratchName (in the same
 // directory), flushes it, renames it over name and flushes the directory. The scratch file is gone

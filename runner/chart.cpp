@@ -22,9 +22,10 @@ namespace {
 
 constexpr uint8_t kBarTop = kit::attr::kBar;
 constexpr const char kInvalidDates[] = "INVALID DATES";
-// The range F7 starts from, before the records' dates widen it.
-constexpr const char kWholeFrom[] = "12-31-98";
-constexpr const char kWholeTo[] = "05-04-55";
+// The range F7 starts from: the latest and the earliest date of the system's years, so that the
+// records' own earliest and latest dates take their places in any year.
+constexpr const char kWholeFrom[] = "12-31-99";
+constexpr const char kWholeTo[] = "01-01-00";
 
 void Put(int row, int col, uint8_t ch, uint8_t attr) {
   kit::WriteAt(row, col, 1, attr, std::string(1, static_cast<char>(ch)));

@@ -1,6 +1,9 @@
 #include "runner/file_maintenance.h"
 
 #include <algorithm>
+#include <string>
+
+#include "records/text.h"
 
 namespace runner {
 
@@ -40,6 +43,11 @@ bool AddToFile(records::DataFile& to, const WorkSet& work,
 CompressOutcome CompressWork(const WorkSet& work, const CompressKey& key,
                              const std::vector<WorkingField>& fields) {
   return Compress(work.Records(), work.order.shown, key, fields);
+}
+
+std::string TotalTooLargeMessage(const records::DataFileDefinition& def, int field) {
+  return "TOTAL " + std::string(records::TrimBlanks(def.field(field).name.text())) +
+         " TOO LARGE, FILE KEPT  ";
 }
 
 bool PutBackCompressed(records::DataFile& data, const WorkSet& work, const CompressOutcome& out) {

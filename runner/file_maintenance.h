@@ -5,6 +5,7 @@
 // holds all its records, old or new.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "records/data_file.h"
@@ -33,6 +34,8 @@ bool AddToFile(records::DataFile& to, const WorkSet& work, const std::vector<Wor
 // field the outcome says so (tooSmall) and holds nothing.
 CompressOutcome CompressWork(const WorkSet& work, const CompressKey& key,
                              const std::vector<WorkingField>& fields);
+// What the user is told of such a compress: "TOTAL AMOUNT TOO LARGE, FILE KEPT  ".
+std::string TotalTooLargeMessage(const records::DataFileDefinition& def, int field);
 
 // The data file after a compress, which takes the whole file: the leaders in their order, as
 // the outcome has them, and nothing else (the records taken and the deleted ones are dropped),

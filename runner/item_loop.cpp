@@ -5,6 +5,7 @@
 #include "records/program_item.h"
 #include "records/text.h"
 #include "runner/program_compile.h"
+#include "runner/select_records.h"
 
 namespace runner {
 namespace {
@@ -31,8 +32,8 @@ std::optional<std::string> DataFileMismatch(const records::DataFile& data,
   if (whole && (count == 0 || (SaysItsLength(data.Read(1)) && SaysItsLength(data.Read(count))))) {
     return std::nullopt;
   }
-  return data.Name() + " IS NOT A DATA FILE OF " +
-         std::string(records::TrimBlanks(def.name.text())) + "  ";
+  return data.Name() + " DOES NOT MATCH " + std::string(records::TrimBlanks(def.name.text())) +
+         "  ";
 }
 
 void RunItems(const CompiledProgram& program, records::SettingsRecord& settings) {
@@ -45,7 +46,7 @@ void RunItems(const CompiledProgram& program, records::SettingsRecord& settings)
     records::RemoveFile(records::ContentsReplacement::ScratchName(name));
     std::optional<records::DataFile> data = records::DataFile::Open(name);
     if (!data) {
-      kit::ShowError(name + " CANNOT BE OPENED  ");
+      kit::ShowError(CannotBeOpened(name));
       continue;
     }
     if (std::optional<std::string> mismatch = DataFileMismatch(*data, def)) {

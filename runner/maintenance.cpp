@@ -19,12 +19,6 @@
 namespace runner {
 namespace {
 
-// "TOTAL TOO LARGE FOR FIELD AMOUNT, FILE NOT CHANGED  "
-std::string TooSmallMessage(const records::DataFileDefinition& def, int field) {
-  return "TOTAL TOO LARGE FOR FIELD " +
-         std::string(records::TrimBlanks(def.field(field).name.text())) + ", FILE NOT CHANGED  ";
-}
-
 void Frame(const ItemRun& run) {
   kit::FrameScreen(run.settings.companyName.text(), kit::attr::kText);
 }
@@ -34,6 +28,7 @@ void SortFile(ItemRun& run) {
   Frame(run);
   kit::WriteLine(10, 10, kit::attr::kText,
                  "File " + std::string(records::TrimBlanks(run.file.name.text())) + " is sorted");
+  if (!MayRewrite(run.data.Name())) return;
   std::optional<WorkSet> work = TakeRecords(run.data, WholeFile());
   if (!work) return;
   SortByKeys(*work, run.file, run.item.sortField1, run.item.sortField2);
@@ -56,6 +51,8 @@ void ChangeFile(ItemRun& run) {
   }
   Frame(run);
   kit::WriteLine(5, 10, kit::attr::kText, title);
+  // Each operation rewrites its data file, adding data the "to" file as well.
+  if (!MayRewrite(run.data.Name()) || (to && !MayRewrite(records::DataFileName(*to)))) return;
 
   // A compress takes the whole file without a question.
   const bool compress = op == records::kCompressData;
@@ -82,7 +79,7 @@ void ChangeFile(ItemRun& run) {
     }
     std::optional<records::DataFile> toFile = records::DataFile::Open(toName);
     if (!toFile) {
-      kit::ShowError(toName + " CANNOT BE OPENED  ");
+      kit::ShowError(CannotBeOpened(toName));
       return;
     }
     if (std::optional<std::string> mismatch = DataFileMismatch(*toFile, *to)) {
@@ -97,7 +94,7 @@ void ChangeFile(ItemRun& run) {
     const CompressOutcome out = CompressWork(
         work, CompressKeyOf(run.file, run.item.sortField1, run.item.sortField2), fields);
     if (out.tooSmall != 0) {
-      kit::ShowError(TooSmallMessage(run.file, out.tooSmall));
+      kit::ShowError(TotalTooLargeMessage(run.file, out.tooSmall));
     } else if (!PutBackCompressed(run.data, work, out)) {
       kit::ShowError(CannotBeWritten(run.data));
     }

@@ -73,8 +73,7 @@ void ScreenItem::Recalculate(FormulaMode mode, records::DataRecord& rec, int lin
     }
   }
   if (!results.tooLarge.empty()) {
-    const std::string name = Slot(results.tooLarge[0]).name.text();
-    kit::ShowError("RESULT TOO LARGE FOR " + std::string(records::TrimBlanks(name)) + "  ");
+    kit::ShowError(ResultTooLargeMessage(Slot(results.tooLarge[0])));
   }
 }
 
@@ -87,6 +86,10 @@ void ScreenItem::Store(records::DataRecord& rec, int field, const std::string& t
   if (number) Recalculate(FormulaMode::kTakeBack, rec, lineRow);
   records::PutFieldText(rec, layout_(field), text);
   if (number) Recalculate(FormulaMode::kApply, rec, lineRow);
+}
+
+std::string ResultTooLargeMessage(const records::FieldSlot& field) {
+  return "RESULT TOO LARGE FOR " + std::string(records::TrimBlanks(field.name.text())) + "  ";
 }
 
 }  // namespace runner

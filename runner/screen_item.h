@@ -79,4 +79,7 @@ class ScreenItem {
 // "THERE IS NO DATA FOR DISPLAY"
 extern const char kNoDataForDisplay[];
 
+// A formula's result that does not fit its field: "RESULT TOO LARGE FOR AMOUNT  ".
+std::string ResultTooLargeMessage(const records::FieldSlot& field);
+
 }  // namespace runner

@@ -62,6 +62,7 @@ std::optional<SelectedRecords> SelectRecords(const records::DataFileDefinition& 
 
 bool ListBack(records::DataFile& data, const WorkSet& work) {
   if (!work.PutBackChangesFile()) return true;
+  if (!work.HoldsChanges() && !records::MayReplace(data.Name())) return true;
   kit::ShowWait();
   // The image is the file as it was taken, with the changes: the records not in the order are
   // the ones the selection did not take.
@@ -70,12 +71,20 @@ bool ListBack(records::DataFile& data, const WorkSet& work) {
   return false;
 }
 
-std::string CannotBeWritten(const records::DataFile& data) {
-  return data.Name() + " CANNOT BE WRITTEN  ";
+bool MayRewrite(const std::string& name) {
+  if (records::MayReplace(name)) return true;
+  kit::ShowError(CannotBeWritten(name));
+  return false;
 }
+
+std::string CannotBeWritten(const std::string& name) { return name + " CANNOT BE WRITTEN  "; }
+
+std::string CannotBeWritten(const records::DataFile& data) { return CannotBeWritten(data.Name()); }
 
 std::string CannotBeRead(const records::DataFile& data) {
   return data.Name() + " CANNOT BE READ  ";
 }
+
+std::string CannotBeOpened(const std::string& dataName) { return dataName + " CANNOT BE OPENED  "; }
 
 }  // namespace runner

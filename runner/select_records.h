@@ -47,6 +47,8 @@ class WorkSet {
   // True when putting the work records back changes the file: they were changed (Change), or
   // the file holds deleted records, or the records taken are not the file's last ones in order.
   bool PutBackChangesFile() const;
+  // True when records were changed here that the file does not hold (Change).
+  bool HoldsChanges() const { return changed_; }
 
  private:
   explicit WorkSet(records::DataFileImage image) : image_(std::move(image)) {}
@@ -75,10 +77,19 @@ std::optional<WorkSet> TakeRecords(const records::DataFile& data, const Selectio
 // work records in order.AllRecords(); deleted records of either part are dropped. Written (with
 // the wait line shown) only when that changes the file. False when it could not be written: the
 // user was told ("D1000 CANNOT BE WRITTEN  ") and the file holds its old contents, all of them.
+// Records that were only looked at are put back only to keep the file's order: a file that this
+// user may not write is then left as it is, in silence, since nothing of the user's is lost.
 bool ListBack(records::DataFile& data, const WorkSet& work);
 
+// Whether this user may write the data file of that name whole (records::MayReplace); when not,
+// the user is told ("D1000 CANNOT BE WRITTEN  "). Asked before an operation that rewrites the
+// file starts, so that it changes nothing and nothing is done for nothing.
+bool MayRewrite(const std::string& name);
+
 // The messages of a data file that cannot be used.
-std::string CannotBeWritten(const records::DataFile& data);  // "D1000 CANNOT BE WRITTEN  "
+std::string CannotBeWritten(const std::string& name);        // "D1000 CANNOT BE WRITTEN  "
+std::string CannotBeWritten(const records::DataFile& data);  // of its name
 std::string CannotBeRead(const records::DataFile& data);     // "D1000 CANNOT BE READ  "
+std::string CannotBeOpened(const std::string& dataName);     // "D1000 CANNOT BE OPENED  "
 
 }  // namespace runner

@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "kit/dates.h"
+#include "records/field_kind.h"
+
 namespace runner {
 namespace {
 
@@ -14,14 +17,24 @@ std::string Cut(std::string text) {
 
 Criterion MakeCriterion(const records::DataFileDefinition& def, int field, std::string from,
                         std::string to) {
-  return {field, records::FieldBounds(def, field), Cut(std::move(from)), Cut(std::move(to))};
+  Criterion c{field, records::FieldBounds(def, field), Cut(std::move(from)), Cut(std::move(to))};
+  const bool dateField = field >= 1 && field <= records::kMaxFields &&
+                         def.field(field).kind == records::kDateKind &&
+                         c.span.Width() == records::kDateSize;
+  c.fromDate = kit::DateOrder(c.from);
+  c.toDate = kit::DateOrder(c.to);
+  c.byDate = dateField && c.fromDate >= 0 && c.toDate >= 0;
+  return c;
 }
 
 bool IsSelected(const Selection& selection, records::RecordView rec) {
   if (selection.wholeFile) return true;
   for (const Criterion& c : selection.criteria) {
     const std::string_view text = records::FieldView(rec, c.span);
-    if (records::CompareTexts(c.from, text) > 0 || records::CompareTexts(text, c.to) > 0) {
+    if (c.byDate) {
+      const int date = kit::DateOrder(text);
+      if (date < c.fromDate || date > c.toDate) return false;
+    } else if (records::CompareTexts(c.from, text) > 0 || records::CompareTexts(text, c.to) > 0) {
       return false;
     }
   }

@@ -25,6 +25,11 @@ struct Criterion {
   records::FieldSpan span;  // where the field lies in a record
   std::string from;         // as entered, at most 40 characters
   std::string to;
+  // A date field whose bounds are both dates: its records compare by date (kit::DateOrder),
+  // and a field text that is no date lies outside the range. Otherwise by text.
+  bool byDate = false;
+  int fromDate = -1;
+  int toDate = -1;
   bool operator==(const Criterion&) const = default;
 };
 
@@ -44,7 +49,8 @@ Criterion MakeCriterion(const records::DataFileDefinition& def, int field, std::
                         std::string to);
 
 // The rule for one record that is not deleted: selected when the whole-file flag is set or when
-// from <= text <= to (byte-by-byte texts) holds for the field text of every criterion.
+// from <= text <= to holds for the field text of every criterion: by date on a date field
+// (year, month, day; a text that is no date is outside), byte by byte on any other.
 bool IsSelected(const Selection& selection, records::RecordView rec);
 
 // How the asking of one range ended at the screen.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "kit/attributes.h"
 #include "kit/chain.h"
@@ -100,12 +101,15 @@ std::string FailureMessage(const std::exception_ptr& failure) {
   } catch (const std::bad_alloc&) {
     return "NOT ENOUGH MEMORY  ";
   } catch (const std::exception& e) {
-    std::string what = std::string(e.what()).substr(0, 40);
+    // The cause, cut so that the message fits the prompt line.
+    static constexpr std::string_view kUnexpected = "UNEXPECTED ERROR: ";
+    std::string what =
+        std::string(e.what()).substr(0, kit::kLongestMessage - kUnexpected.size() - 2);
     // The text reaches the terminal: no byte of it may act there.
     for (char& c : what) {
       if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
     }
-    return "UNEXPECTED ERROR: " + what + "  ";
+    return std::string(kUnexpected) + what + "  ";
   } catch (...) {
     return "UNEXPECTED ERROR  ";
   }

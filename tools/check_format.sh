@@ -9,7 +9,7 @@ if ! command -v clang-format > /dev/null; then
   exit 2
 fi
 if [ -d .git ] || git rev-parse --git-dir > /dev/null 2>&1; then
-  mapfile -t files < <(git ls-files '*.cpp' '*.h')
+  mapfile -t files < <(git ls-files --cached --others --exclude-standard '*.cpp' '*.h')
 else
   mapfile -t files < <(find . -path ./build\* -prune -o \( -name '*.cpp' -o -name '*.h' \) -print)
 fi

@@ -8,16 +8,19 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# What the disk fault and kill tests tried, from the log of the test run in build directory $1.
+# What the disk fault, kill and power loss tests tried, from the log of the test run in build
+# directory $1.
 reliability_figures() {
   local log="$1/Testing/Temporary/LastTest.log"
   [ -f "$log" ] || return 0
   awk '
     /failure points tried/ { paths++; points += $2 }
     /kill points at its calls/ { kills++; calls += $2; random += $8; seed = $13; sub(";", "", seed) }
+    /power cut points/ { cuts++; cutPoints += $2; states += $6; different = $12; sub("[(]", "", different); judged += different }
     END {
       if (paths) printf "Disk faults: %d failure points tried in %d write paths\n", points, paths
       if (kills) printf "Kill points: %d at the calls and %d at random moments in %d write paths (seed %s)\n", calls, random, kills, seed
+      if (cuts) printf "Power loss: %d states a cut may leave (%d different, each judged) at %d points in %d write paths\n", states, judged, cutPoints, cuts
     }' "$log"
 }
 

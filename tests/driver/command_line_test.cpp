@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "driver/commands.h"
+
 namespace {
 
 using driver::Action;
@@ -32,6 +34,15 @@ TEST(CommandLine, TakesEachCommandWithItsOptionsAnywhere) {
       {{"--help"}, Made(Action::kHelp)},
       {{"-h"}, Made(Action::kHelp)},
       {{"--version"}, Made(Action::kVersion)},
+      // Each command's own usage, whatever else is given: asked for, it comes first.
+      {{"help", "export"}, Made(Action::kHelp, "export")},
+      {{"--help", "check"}, Made(Action::kHelp, "check")},
+      {{"export", "--help"}, Made(Action::kHelp, "export")},
+      {{"export", "A", "b", "c", "-h"}, Made(Action::kHelp, "export")},
+      {{"export", "--sqlite", "--help"}, Made(Action::kHelp, "export")},
+      {{"import", "--map", "--help"}, Made(Action::kHelp, "import")},
+      {{"check", "--force", "--help"}, Made(Action::kHelp, "check")},
+      {{"export", "--", "--help"}, Made(Action::kExportCsv, "--help")},
       {{"export", "CLIENTS"}, Made(Action::kExportCsv, "CLIENTS")},
       {{"export", "CLIENTS", "-"}, Made(Action::kExportCsv, "CLIENTS")},
       {{"export", "--stored-dates", "CLIENTS", "c.csv"},
@@ -70,6 +81,9 @@ TEST(CommandLine, RefusesWhatItCannotDoWithAReason) {
       {{"exprot"}, "unknown command exprot"},
       {{"--frobnicate"}, "unknown option --frobnicate"},
       {{""}, "unknown command"},
+      {{"--version", "extra"}, "--version takes no arguments"},
+      {{"--help", "exprot"}, "unknown command exprot"},
+      {{"help", "export", "import"}, "help takes the name of one command at most"},
       {{"export"}, "needs the name of a data file"},
       {{"export", "A", "b", "c"}, "at most one file"},
       {{"export", "--sqlite"}, "--sqlite needs a value"},
@@ -87,6 +101,24 @@ TEST(CommandLine, RefusesWhatItCannotDoWithAReason) {
     ASSERT_TRUE(std::holds_alternative<UsageError>(parsed));
     EXPECT_NE(std::get<UsageError>(parsed).message.find(c.told), std::string::npos)
         << std::get<UsageError>(parsed).message;
+  }
+}
+
+// Each usage is read on a terminal of 80 columns, and begins with the command it is of.
+TEST(CommandLine, EachUsageFitsTheTerminalAndNamesItsCommand) {
+  for (const std::string command : {"", "export", "import", "check"}) {
+    SCOPED_TRACE(command);
+    const std::string text = driver::HelpText(command);
+    EXPECT_EQ(text.rfind("Usage: lorven" + (command.empty() ? "\n" : " " + command + " "), 0), 0u)
+        << text;
+    for (size_t at = 0, end; at < text.size(); at = end + 1) {
+      end = text.find('\n', at);
+      ASSERT_NE(end, std::string::npos);
+      EXPECT_LT(end - at, 80u) << text.substr(at, end - at);
+      if (end > at) {
+        EXPECT_NE(text[end - 1], ' ') << text.substr(at, end - at);
+      }
+    }
   }
 }
 

@@ -57,7 +57,8 @@ TEST_F(CheckTest, FindsEachDamageAndTellsItInALine) {
        "(1925 bytes)"},
       {"a data file cut short",
        [](CheckTest& t) { t.write("D1001", t.read("D1001") + std::string(100, ' ')); },
-       "not a whole number of 240-byte records: the last record is cut short (100 bytes)"},
+       "D1001 (INVOICES) record 412: 98740 bytes, not a whole number of 240-byte records: the last "
+       "record is cut short (100 bytes)"},
       {"a screen entered by a field the file lacks",
        [](CheckTest& t) { t.PatchByte("QLORVEN", 44, 12); },
        "QLORVEN record 1 (CLIENT FORM): the field it is entered by is field 12, and CLIENTS has 6 "

@@ -1,6 +1,6 @@
 // A new user runs each program of the demo application to its end through the driver: the
 // client and invoice screens, the month end with its sorts, reports and chart. It needs the
-// runner to run every kind of item; until LVRUN does, the test is skipped.
+// runner to run every kind of item.
 #include <gtest/gtest.h>
 
 #include "kit/fixed_point.h"

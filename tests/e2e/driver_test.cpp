@@ -1,6 +1,8 @@
-// The driver lorven chaining the programs through the marker files.
+// The driver lorven chaining the programs through the marker files, and what it answers on the
+// command line.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "kit/chain.h"
@@ -106,6 +108,85 @@ TEST(Driver, AHelpFileThatCannotBeCopiedIsTheReasonGiven) {
       std::string::npos)
       << r.stderrText;
   EXPECT_FALSE(dir.exists("HELP.LES"));
+}
+
+// The first line a command prints: on the standard output when it has one, else the message on
+// the standard error. `redirect` sends its standard output elsewhere, in the shell's words.
+struct Answer {
+  int status = -1;
+  std::string firstLine;
+};
+Answer AnswerOf(const std::string& dir, const std::vector<std::string>& args,
+                const std::string& redirect) {
+  std::string text;
+  Answer a;
+  if (redirect.empty()) {
+    const auto r = testsupport::RunScripted(dir, "lorven", args, "");
+    a.status = r.status;
+    text = r.stdoutText.empty() ? r.stderrText : r.stdoutText;
+  } else {
+    const std::string lorven = std::filesystem::absolute(testsupport::ProgramPath("lorven"));
+    std::string command = "cd '" + dir + "' && '" + lorven + "'";
+    for (const std::string& arg : args) command += " '" + arg + "'";
+    text = testsupport::CaptureShell(command + " 2>&1 " + redirect, &a.status);
+  }
+  a.firstLine = text.substr(0, text.find('\n'));
+  return a;
+}
+
+TEST(Driver, AnswersEachCommandLineWithItsStatusAndFirstLine) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* redirect;  // of the standard output
+    int status;
+    const char* firstLine;  // the start of it
+  };
+  const std::string full = "lorven: the standard output cannot be written: No space left on device";
+  const Case cases[] = {
+      {{"--help"}, "", 0, "Usage: lorven"},
+      {{"-h"}, "", 0, "Usage: lorven"},
+      {{"help"}, "", 0, "Usage: lorven"},
+      {{"--version"}, "", 0, "lorven 0."},
+      {{"help", "export"}, "", 0, "Usage: lorven export NAME [FILE] [--stored-dates]"},
+      {{"export", "--help"}, "", 0, "Usage: lorven export NAME [FILE] [--stored-dates]"},
+      {{"export", "--sqlite", "--help"}, "", 0, "Usage: lorven export NAME [FILE]"},
+      {{"export", "A", "b", "c", "-h"}, "", 0, "Usage: lorven export NAME [FILE]"},
+      {{"import", "--help"},
+       "",
+       0,
+       "Usage: lorven import NAME FILE [--stored-dates] [--map COLUMN=FIELD]..."},
+      {{"import", "--map", "-h"}, "", 0, "Usage: lorven import NAME FILE"},
+      {{"check", "--help"}, "", 0, "Usage: lorven check [--repair]"},
+      {{"check", "--repair", "--force", "--help"}, "", 0, "Usage: lorven check [--repair]"},
+      {{"check"}, "", 0, ""},
+      {{"export", "--", "--help"}, "", 1, "lorven export: no data file --help is defined here"},
+      {{"--version", "extra"}, "", 2, "lorven: --version takes no arguments"},
+      {{"--help", "exprot"}, "", 2, "lorven: unknown command exprot"},
+      {{"help", "export", "import"}, "", 2, "lorven: help takes the name of one command at most"},
+      {{"exprot"}, "", 2, "lorven: unknown command exprot"},
+      {{"--frobnicate"}, "", 2, "lorven: unknown option --frobnicate"},
+      {{"export", "--frob", "X"}, "", 2, "lorven: unknown option --frob for export"},
+      // A write error on the standard output is a failure, told, as GNU tools have it.
+      {{"--help"}, ">/dev/full", 1, full.c_str()},
+      {{"--version"}, ">/dev/full", 1, full.c_str()},
+      {{"import", "--help"}, ">/dev/full", 1, full.c_str()},
+      {{"--help"}, ">&-", 1, "lorven: the standard output cannot be written: Bad file descriptor"},
+      {{"--version", "extra"}, ">/dev/full", 2, "lorven: --version takes no arguments"},
+      {{"check"}, ">/dev/full", 0, ""},  // nothing to write
+  };
+  testsupport::TempDir dir;
+  for (const Case& c : cases) {
+    std::string joined;
+    for (const auto& a : c.args) joined += a + " ";
+    SCOPED_TRACE(joined + c.redirect);
+    const Answer a = AnswerOf(dir.path(), c.args, c.redirect);
+    EXPECT_EQ(a.status, c.status) << a.firstLine;
+    if (*c.firstLine) {
+      EXPECT_EQ(a.firstLine.substr(0, std::strlen(c.firstLine)), c.firstLine);
+    } else {
+      EXPECT_EQ(a.firstLine, "");
+    }
+  }
 }
 
 }  // namespace

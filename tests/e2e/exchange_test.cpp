@@ -5,11 +5,19 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <random>
+#include <thread>
 
 #include "kit/chain.h"
 #include "records/data_record.h"
@@ -156,6 +164,88 @@ TEST_F(ExchangeTest, TheSqliteDatabaseHasTypedColumnsAndTheTotals) {
   sqlite3_close(db);
 }
 
+// Records that `lorven check` finds wrong are exported as they are held, each one warned of with
+// its file and record, and the export ends with status 1: a half-blank last row is not taken
+// for a clean one.
+TEST_F(ExchangeTest, ExportWarnsOfRecordsThatDoNotFitAndWritesThemAsHeld) {
+  struct Case {
+    const char* what;
+    std::function<void(ExchangeTest&)> damage;
+    std::string told;  // the warning
+    std::string row;   // in the last row of the CSV
+  };
+  const std::string live = demotest::Records(read(kInvoices)).at(0);
+  ASSERT_FALSE(demotest::Deleted(live));
+  // Its row as exported, and the row of its first 45 bytes: those keep the fields up to its
+  // quantity and blanks of its price.
+  const std::string clean = Lorven({"export", "INVOICES"}).stdoutText;
+  const size_t first = clean.find("\r\n") + 2;
+  size_t quantityEnd = first;
+  for (int comma = 0; comma < 5; ++comma) quantityEnd = clean.find(',', quantityEnd) + 1;
+  const std::string cutRow = clean.substr(first, quantityEnd - 1 - first) + ",,,";
+  const size_t bytes = read(kInvoices).size(), count = bytes / 240;  // the last record is live
+  const Case cases[] = {
+      {"a file cut short",
+       [&](ExchangeTest& t) { t.write(kInvoices, t.read(kInvoices) + live.substr(0, 45)); },
+       "D1001 (INVOICES) record " + std::to_string(count + 1) + ": " + std::to_string(bytes + 45) +
+           " bytes, not a whole number of 240-byte records: the last record is cut short (45 "
+           "bytes)",
+       cutRow},
+      {"a number that is not one",
+       [&](ExchangeTest& t) {
+         std::string damaged = t.read(kInvoices);
+         damaged.replace((count - 1) * 240 + 50, 10, "    12x.50");
+         t.write(kInvoices, damaged);
+       },
+       "D1001 (INVOICES) record " + std::to_string(count) +
+           ", field AMOUNT: \"    12x.50\" is not a number as "
+           "the field writes it",
+       ",12x.50,"},
+  };
+  const std::string before = read(kInvoices);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write(kInvoices, before);
+    c.damage(*this);
+    const auto out = Lorven({"export", "INVOICES"});
+    EXPECT_EQ(out.status, kit::kStatusFailed);
+    EXPECT_EQ(out.stderrText.substr(0, out.stderrText.find('\n')),
+              "lorven export: warning: " + c.told);
+    EXPECT_NE(out.stderrText.find(
+                  "lorven export: the standard output was written; the records warned of are in "
+                  "it as D1001 holds them\n"),
+              std::string::npos)
+        << out.stderrText;
+    const std::string& csv = out.stdoutText;
+    ASSERT_GE(csv.size(), 2u);
+    const size_t last = csv.rfind("\r\n", csv.size() - 3) + 2;
+    EXPECT_NE(csv.substr(last).find(c.row), std::string::npos) << csv.substr(last);
+    EXPECT_EQ(csv.substr(0, last), clean.substr(0, last));
+
+    // Into a file, and into a database: the same warning, and the file written all the same.
+    const auto file = Lorven({"export", "INVOICES", "out.csv"});
+    EXPECT_EQ(file.status, kit::kStatusFailed);
+    EXPECT_NE(file.stderrText.find("lorven export: warning: " + c.told + "\n"), std::string::npos)
+        << file.stderrText;
+    EXPECT_NE(file.stderrText.find("lorven export: out.csv was written;"), std::string::npos);
+    EXPECT_EQ(read("out.csv"), csv);
+    const auto db = Lorven({"export", "--sqlite", "out.db"});
+    EXPECT_EQ(db.status, kit::kStatusFailed);
+    EXPECT_NE(db.stderrText.find("lorven export: warning: " + c.told + "\n"), std::string::npos)
+        << db.stderrText;
+    EXPECT_NE(db.stderrText.find("lorven export: out.db was written;"), std::string::npos);
+    EXPECT_TRUE(exists("out.db"));
+  }
+  // Undamaged, the same exports are clean.
+  write(kInvoices, before);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"export", "INVOICES"}, {"export", "--sqlite", "out.db"}}) {
+    const auto r = Lorven(args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.stderrText, "");
+  }
+}
+
 // A file with a bad row is refused whole, every problem told with its line and field, and the
 // data file is left as it was.
 TEST_F(ExchangeTest, ImportRefusesABadFileWholeAndChangesNothing) {
@@ -286,6 +376,239 @@ TEST_F(ExchangeTest, AKilledImportLeavesTheOldFileOrTheNewOne) {
   write(kInvoices, before);
   EXPECT_EQ(Lorven({"import", "INVOICES", "big.csv"}).status, 0);
   EXPECT_EQ(read(kInvoices).size(), before.size() + 150000u * 240);
+}
+
+// What a command prints on a full disk is lost: it says so and ends with status 1, after doing
+// what it does.
+TEST_F(ExchangeTest, ACommandWhoseOutputCannotBeWrittenSaysSoAndFails) {
+  struct Case {
+    std::string args;
+    std::vector<std::string> told;
+  };
+  const std::string full = "the standard output cannot be written: No space left on device\n";
+  const Case cases[] = {
+      {"export CLIENTS", {"lorven export: " + full}},
+      {"export INVOICES", {"lorven export: " + full}},
+      {"import INVOICES in.csv",
+       {"lorven import: " + full, "lorven import: the records were added all the same\n"}},
+      {"check", {"lorven check: " + full}},
+  };
+  write("in.csv", Csv({"20001,1001,1987-03-06,Rope,2,42.50,85.00,N"}));
+  write("LVPROG.JNL", "LVJ1");  // something for check to tell
+  const std::string before = read(kInvoices);
+  const std::string lorven = fs::absolute(testsupport::ProgramPath("lorven"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    int status = -1;
+    std::string told;
+    for (const std::string& line : c.told) told += line;
+    EXPECT_EQ(testsupport::CaptureShell(
+                  "cd '" + path + "' && '" + lorven + "' " + c.args + " 2>&1 >/dev/full", &status),
+              told);
+    EXPECT_EQ(status, kit::kStatusFailed);
+  }
+  EXPECT_EQ(read(kInvoices).size(), before.size() + 240);
+}
+
+// What a name is on the disk: its kind, the device it stands for, and for a link where it leads.
+struct Node {
+  mode_t kind = 0;
+  dev_t device = 0;
+  std::string target;
+  bool operator==(const Node&) const = default;
+};
+
+Node NodeAt(const std::string& name) {
+  struct stat st {};
+  if (lstat(name.c_str(), &st) != 0) return {};
+  Node node{st.st_mode & S_IFMT, S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? st.st_rdev : 0, ""};
+  if (S_ISLNK(st.st_mode)) node.target = fs::read_symlink(name).string();
+  return node;
+}
+
+// Everything a descriptor gives until its end.
+std::string ReadAll(int fd) {
+  std::string got;
+  char buf[65536];
+  for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) got.append(buf, static_cast<size_t>(n));
+  return got;
+}
+
+// What a reader of the FIFO gets while `write` runs. The reader is let go afterwards in any case,
+// so that a write that never opens the FIFO cannot hang the test.
+template <typename Write>
+std::string ReadFifoWhile(const std::string& fifo, Write write) {
+  std::string got;
+  std::thread reader([&] {
+    const int fd = open(fifo.c_str(), O_RDONLY);
+    if (fd < 0) return;
+    got = ReadAll(fd);
+    close(fd);
+  });
+  write();
+  const int release = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+  if (release >= 0) close(release);
+  reader.join();
+  return got;
+}
+
+// The rows of a table of an SQLite database held in bytes.
+int RowsOf(const std::string& database, const std::string& table, const std::string& scratch) {
+  {
+    std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
+    out << database;
+  }
+  sqlite3* db = nullptr;
+  sqlite3_stmt* st = nullptr;
+  int rows = -1;
+  if (sqlite3_open_v2(scratch.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db, ("SELECT count(*) FROM " + table).c_str(), -1, &st, nullptr) ==
+          SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW) {
+    rows = sqlite3_column_int(st, 0);
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return rows;
+}
+
+// An export goes straight into what is not a regular file, which stays what it was, and through
+// a link into the file it leads to, the link kept. Before, each was replaced by a regular file.
+TEST_F(ExchangeTest, AnExportWritesIntoAFifoADeviceOrTheStandardOutputAndThroughALink) {
+  const std::string csv = Lorven({"export", "CLIENTS"}).stdoutText;
+  ASSERT_FALSE(csv.empty());
+  const int clients = static_cast<int>(demotest::LiveRecords(read(kClients)).size() / 240);
+
+  ASSERT_EQ(mkfifo(file("fifo").c_str(), 0644), 0);
+  const std::string got = ReadFifoWhile(file("fifo"), [&] {
+    const auto r = Lorven({"export", "CLIENTS", "fifo"});
+    EXPECT_EQ(r.status, 0) << r.stderrText;
+  });
+  EXPECT_TRUE(got == csv) << got.size() << " bytes read";
+  const std::string database = ReadFifoWhile(file("fifo"), [&] {
+    const auto r = Lorven({"export", "--sqlite", "fifo"});
+    EXPECT_EQ(r.status, 0) << r.stderrText;
+  });
+  EXPECT_EQ(RowsOf(database, "CLIENTS", base.file("got.db")), clients);
+  EXPECT_EQ(NodeAt(file("fifo")).kind, S_IFIFO);
+
+  // Links: to a file in another directory, to one not there yet, to a link; each relative.
+  fs::create_directory(file("sub"));
+  write("sub/old.csv", "old contents\r\n");
+  fs::create_symlink("sub/old.csv", file("old.csv"));
+  fs::create_symlink("sub/new.csv", file("new.csv"));
+  fs::create_symlink("old.csv", file("twice.csv"));
+  for (const char* link : {"old.csv", "new.csv", "twice.csv"}) {
+    SCOPED_TRACE(link);
+    const Node before = NodeAt(file(link));
+    const auto r = Lorven({"export", "CLIENTS", link});
+    EXPECT_EQ(r.status, 0) << r.stderrText;
+    EXPECT_EQ(NodeAt(file(link)), before);
+    EXPECT_TRUE(read(link) == csv);
+    EXPECT_FALSE(exists(std::string(link) + ".NEW"));
+    EXPECT_FALSE(exists("sub/" + std::string(link) + ".NEW"));
+  }
+  EXPECT_TRUE(read("sub/new.csv") == csv);
+
+  // The null device takes everything; the full one says so.
+  const Node null = NodeAt("/dev/null"), full = NodeAt("/dev/full");
+  EXPECT_EQ(Lorven({"export", "CLIENTS", "/dev/null"}).status, 0);
+  EXPECT_EQ(Lorven({"export", "--sqlite", "/dev/null"}).status, 0);
+  const auto onFull = Lorven({"export", "CLIENTS", "/dev/full"});
+  EXPECT_EQ(onFull.status, kit::kStatusFailed);
+  EXPECT_NE(onFull.stderrText.find("/dev/full cannot be written: No space left on device"),
+            std::string::npos)
+      << onFull.stderrText;
+  EXPECT_EQ(NodeAt("/dev/null"), null);
+  EXPECT_EQ(NodeAt("/dev/full"), full);
+  EXPECT_EQ(null.kind, S_IFCHR);
+
+  // The standard output by its name, a regular file behind it here.
+  const auto toStdout = Lorven({"export", "CLIENTS", "/dev/stdout"});
+  EXPECT_EQ(toStdout.status, 0) << toStdout.stderrText;
+  EXPECT_TRUE(toStdout.stdoutText == csv);
+  const auto dbToStdout = Lorven({"export", "--sqlite", "/dev/stdout"});
+  EXPECT_EQ(dbToStdout.status, 0) << dbToStdout.stderrText;
+  EXPECT_EQ(RowsOf(dbToStdout.stdoutText, "CLIENTS", base.file("got.db")), clients);
+  EXPECT_FALSE(exists("SQLITE.NEW"));
+}
+
+// `lorven export CLIENTS NAME` in the directory, its standard output `out`, no other descriptor
+// given to it; what the other end of `out` gets is read from `in`. The exit status.
+int ExportAlone(const std::string& dir, const std::string& name, int out, int in,
+                std::string* got) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    dup2(out, 1);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 2);
+    for (int fd = 3; fd < 1024; ++fd) close(fd);
+    const std::string lorven = testsupport::ProgramPath("lorven");
+    execl(lorven.c_str(), lorven.c_str(), "export", "CLIENTS", name.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out);
+  *got = ReadAll(in);
+  close(in);
+  int status = -1;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// The standard output by its name when a pipe or a Unix socket lies behind it, as under a
+// service manager (a socket) or bash's >(...) (a pipe named /dev/fd/63). A descriptor that
+// lorven opens itself (the lock, the data file it reads) is no output.
+TEST_F(ExchangeTest, AnExportReachesAPipeOrASocketBehindTheStandardOutput) {
+  const std::string csv = Lorven({"export", "CLIENTS"}).stdoutText;
+  ASSERT_FALSE(csv.empty());
+  const std::string clients = read(kClients);
+  struct Case {
+    const char* what;
+    bool socket;
+    std::string name;
+    bool delivered = true;
+  } cases[] = {{"a socket as /dev/stdout", true, "/dev/stdout"},
+               {"a pipe as /dev/fd/1", false, "/dev/fd/1"},
+               {"a socket as /proc/self/fd/1", true, "/proc/self/fd/1"},
+               {"lorven's own descriptor 3", false, "/dev/fd/3", false},
+               {"lorven's own descriptor 4", false, "/dev/fd/4", false},
+               {"lorven's own descriptor 5", false, "/dev/fd/5", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int ends[2];
+    ASSERT_EQ(c.socket ? socketpair(AF_UNIX, SOCK_STREAM, 0, ends) : pipe(ends), 0);
+    std::string got;
+    const int status = ExportAlone(path, c.name, ends[1], ends[0], &got);
+    if (c.delivered) {
+      EXPECT_EQ(status, 0);
+      EXPECT_TRUE(got == csv) << got.size() << " bytes read";
+    } else {
+      EXPECT_EQ(status, kit::kStatusFailed);
+      EXPECT_TRUE(read(kClients) == clients);
+    }
+  }
+}
+
+// A character device of the tests' own, a copy of the null device made in the data directory,
+// stays that device (root only makes one).
+TEST_F(ExchangeTest, AnExportIntoACharacterDeviceKeepsTheDevice) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root makes a device node; /dev/null is tried above";
+  if (mknod(file("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+    GTEST_SKIP() << "no device node can be made here: " << std::strerror(errno);
+  }
+  const Node before = NodeAt(file("null"));
+  ASSERT_EQ(before.kind, S_IFCHR);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"export", "CLIENTS", "null"}, {"export", "--sqlite", "null"}}) {
+    SCOPED_TRACE(args[1]);
+    const auto r = Lorven(args);
+    EXPECT_EQ(r.status, 0) << r.stderrText;
+    EXPECT_EQ(NodeAt(file("null")), before);
+    EXPECT_FALSE(exists("null.NEW"));
+    EXPECT_FALSE(exists("SQLITE.NEW"));
+  }
 }
 
 // While the system runs in the directory the commands change nothing and say why.

@@ -1,14 +1,20 @@
 // LVRUN's file maintenance items end to end, with programs made by LVPROG: sort, clear, add data
 // to EOF and compress on real data files, byte for byte; a "to" file that is missing or of
-// another layout; a sum too large for its field; and kills at random moments of each item, after
-// which neither file has lost a record.
+// another layout; a sum too large for its field; files this user may not write, and a data file
+// that is a symbolic link; and kills at random moments of each item, after which neither file
+// has lost a record.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "kit/chain.h"
 #include "tests/e2e/items_fixture.h"
 
 namespace {
@@ -27,6 +33,9 @@ const char kClearKeys[] = "42<Enter><F1><Down><Down><Enter><Down><Down><Enter><E
 const char kAddKeys[] = "43<Enter><Down><Enter><F3><F1><Esc>";  // to ARCHIVE, fields by name
 // By CODE: QTY and SOLD added, PRICE the greater text.
 const char kCompressKeys[] = "44<Enter><F1><Down><Down><Enter>3<Down><Enter>1<Down><Enter>3<Esc>";
+// Screen items: the line screen LIST, to update and to browse.
+const char kLineUpdateKeys[] = "1<Down><Enter>1";
+const char kLineBrowseKeys[] = "1<Down><Enter>0";
 
 class MaintenanceItemTest : public itemtest::Items {};
 
@@ -41,17 +50,27 @@ std::string Stock() {
   });
 }
 
+// Stock() as the sort item leaves it.
+std::string SortedStock() {
+  return Records({Record("A1", "SCREWS", "1234", "12345.67", "     2", "06-30-87"),
+                  Record("A1", "WASHERS", "   3", "    0.25", "     4", "01-10-87"),
+                  Record("B2", "ANCHORS", "   7", "   12.00", "     1", "02-01-87"),
+                  Record("B2", "BOLTS", "  12", "    1.50", "    10", "03-05-87"),
+                  Record("C3", "HINGES", "   5", "    2.00", "     3", "02-02-87")});
+}
+
+// A CSV file of one record for STOCK, and the record it adds.
+const char kStockCsv[] = "CODE,NAME,QTY,PRICE,SOLD,WHEN\r\nD4,NAILS,9,1.25,2,1987-03-05\r\n";
+std::string ImportedRecord() {
+  return Record("D4", "NAILS", "   9", "    1.25", "     2", "03-05-87");
+}
+
 TEST_F(MaintenanceItemTest, SortOrdersByTheSecondKeyThenTheFirstAndDropsDeletedRecords) {
   MakeProgram("SORT", kSortKeys);
   dir.write("D1000", Stock());
   const RunResult r = RunProgram(1, "");
   ASSERT_EQ(r.status, 0) << Screens(r);
-  EXPECT_EQ(dir.read("D1000"),
-            Records({Record("A1", "SCREWS", "1234", "12345.67", "     2", "06-30-87"),
-                     Record("A1", "WASHERS", "   3", "    0.25", "     4", "01-10-87"),
-                     Record("B2", "ANCHORS", "   7", "   12.00", "     1", "02-01-87"),
-                     Record("B2", "BOLTS", "  12", "    1.50", "    10", "03-05-87"),
-                     Record("C3", "HINGES", "   5", "    2.00", "     3", "02-02-87")}));
+  EXPECT_EQ(dir.read("D1000"), SortedStock());
   EXPECT_FALSE(dir.exists("D1000.NEW"));
 }
 
@@ -120,7 +139,7 @@ TEST_F(MaintenanceItemTest, AMissingToFileIsCreatedAndOneOfAnotherLayoutIsLeftAl
   dir.write("D1001", other);
   r = RunProgram(1, "A1<Enter>A1<Enter><Dump:told><Esc>");
   ASSERT_EQ(r.status, 0) << Screens(r);
-  EXPECT_TRUE(Told(r, "D1001 IS NOT A DATA FILE OF ARCHIVE  ")) << Screens(r);
+  EXPECT_TRUE(Told(r, "D1001 DOES NOT MATCH ARCHIVE  ")) << Screens(r);
   EXPECT_EQ(dir.read("D1001"), other);
   EXPECT_EQ(dir.read("D1000"), stock);
 }
@@ -172,8 +191,117 @@ TEST_F(MaintenanceItemTest, ACompressWhoseSumDoesNotFitItsFieldChangesNothing) {
   dir.write("D1000", stock);
   const RunResult r = RunProgram(1, "<Dump:told><Esc>");
   ASSERT_EQ(r.status, 0) << Screens(r);
-  EXPECT_TRUE(Told(r, "TOTAL TOO LARGE FOR FIELD QTY, FILE NOT CHANGED  ")) << Screens(r);
+  EXPECT_TRUE(Told(r, "TOTAL QTY TOO LARGE, FILE KEPT  ")) << Screens(r);
   EXPECT_EQ(dir.read("D1000"), stock);
+}
+
+// What a refused rewrite leaves of a file: its bytes, and the file itself with its owner and mode.
+struct FileState {
+  std::string bytes;
+  ino_t inode = 0;
+  mode_t mode = 0;
+  uid_t owner = 0;
+  gid_t group = 0;
+  bool operator==(const FileState&) const = default;
+};
+
+// A data file this user may not write, in a directory the user may write: a rename there would
+// replace it, so every whole-file rewrite asks first, tells the user and changes nothing. Where
+// the tests run as root (who writes any file) the programs run as another user, and the file
+// belongs to root as well.
+TEST_F(MaintenanceItemTest, ARewriteOfAFileThisUserMayNotWriteIsToldAndChangesNothing) {
+  MakeProgram("SORT", kSortKeys);
+  MakeProgram("CLEAR", kClearKeys);
+  MakeProgram("ADD", kAddKeys);
+  MakeProgram("PACK", kCompressKeys);
+  MakeProgram("LINES", kLineUpdateKeys);
+  MakeProgram("BROWSE", kLineBrowseKeys);
+  const std::string archive = ArchiveRecord("OLD", "KEPT", "  1", "   1.00", "01-01-80");
+  struct Case {
+    const char* what;
+    int line;  // 0: lorven import
+    std::string keys;
+    const char* locked;
+    bool told = true;
+  } cases[] = {
+      {"sort", 1, "<Dump:told> ", "D1000"},
+      {"clear", 2, "<Dump:told> ", "D1000"},
+      {"add data to EOF: the data file", 3, "<Dump:told> ", "D1000"},
+      {"add data to EOF: the \"to\" file", 3, "<Dump:told> ", "D1001"},
+      {"compress", 4, "<Dump:told> ", "D1000"},
+      // Told as the field is left, and again as the records would be put back.
+      {"a line screen's update", 5, "A<Enter>Z<Enter>X<Enter><Dump:told>  ", "D1000"},
+      {"lorven import", 0, "", "D1000"},
+      // Records only looked at lose nothing when they are not put back in their new order.
+      {"a line screen's browse", 6, "A<Enter>Z<Enter><Esc>", "D1000", false},
+  };
+  const std::optional<testsupport::User> user = testsupport::OtherUser();
+  const auto stateOf = [&](const std::string& name) {
+    struct stat st {};
+    EXPECT_EQ(stat(dir.file(name).c_str(), &st), 0) << name;
+    return FileState{dir.read(name), st.st_ino, st.st_mode, st.st_uid, st.st_gid};
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : {"D1000", "D1001"}) dir.remove(name);
+    dir.write("D1000", Stock());
+    dir.write("D1001", archive);
+    dir.write("in.csv", kStockCsv);
+    if (user) {
+      ASSERT_EQ(chown(dir.path().c_str(), user->uid, user->gid), 0);
+      for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        ASSERT_EQ(lchown(entry.path().c_str(), user->uid, user->gid), 0);
+      }
+      ASSERT_EQ(chown(dir.file(c.locked).c_str(), 0, 0), 0);
+    }
+    ASSERT_EQ(chmod(dir.file(c.locked).c_str(), 0444), 0);
+    const std::string other = c.locked == std::string("D1000") ? "D1001" : "D1000";
+    const FileState locked = stateOf(c.locked), kept = stateOf(other);
+
+    std::string script;
+    for (int k = 1; k < c.line; ++k) script += "<Down>";
+    script += "<Enter>" + c.keys + "<Dump:back><Esc>";
+    const std::vector<std::string> args =
+        c.line == 0 ? std::vector<std::string>{"import", "STOCK", "in.csv"}
+                    : std::vector<std::string>{};
+    const std::string program = c.line == 0 ? "lorven" : "LVRUN";
+    const RunResult r = user ? testsupport::RunScriptedAs(*user, dir.path(), program, args, script)
+                             : testsupport::RunScripted(dir.path(), program, args, script);
+    if (c.line == 0) {
+      EXPECT_EQ(r.status, kit::kStatusFailed);
+      EXPECT_NE(r.stderrText.find(std::string(c.locked) + " cannot be written: Permission denied"),
+                std::string::npos)
+          << r.stderrText;
+    } else {
+      EXPECT_EQ(r.status, 0) << Screens(r);
+      EXPECT_EQ(Told(r, std::string(c.locked) + " CANNOT BE WRITTEN  "), c.told) << Screens(r);
+    }
+    EXPECT_EQ(stateOf(c.locked), locked);
+    EXPECT_EQ(stateOf(other), kept);
+    EXPECT_FALSE(dir.exists("D1000.NEW"));
+    EXPECT_FALSE(dir.exists("D1001.NEW"));
+  }
+}
+
+// A data file that is a symbolic link stays one: a rewrite puts the new contents in the place of
+// the file the link leads to, its scratch file beside that.
+TEST_F(MaintenanceItemTest, ALinkedDataFileStaysALinkAndTheFileItLeadsToIsRewritten) {
+  MakeProgram("SORT", kSortKeys);
+  std::filesystem::create_directory(dir.file("real"));
+  dir.write("real/stock", Stock());
+  std::filesystem::create_symlink("real/stock", dir.file("D1000"));
+  const RunResult r = RunProgram(1, "");
+  ASSERT_EQ(r.status, 0) << Screens(r);
+  EXPECT_EQ(std::filesystem::read_symlink(dir.file("D1000")), "real/stock");
+  EXPECT_EQ(dir.read("real/stock"), SortedStock());
+
+  dir.write("in.csv", kStockCsv);
+  const RunResult imported =
+      testsupport::RunScripted(dir.path(), "lorven", {"import", "STOCK", "in.csv"}, "");
+  ASSERT_EQ(imported.status, 0) << imported.stderrText;
+  EXPECT_EQ(std::filesystem::read_symlink(dir.file("D1000")), "real/stock");
+  EXPECT_EQ(dir.read("real/stock"), SortedStock() + ImportedRecord());
+  for (const char* scratch : {"D1000.NEW", "real/D1000.NEW"}) EXPECT_FALSE(dir.exists(scratch));
 }
 
 TEST_F(MaintenanceItemTest, KilledAtRandomMomentsEachItemLosesNoRecordInEitherFile) {

@@ -250,6 +250,18 @@ TEST_F(ProgramDesignerTest, ListingAndProgrammingHelpOnThePrinter) {
   EXPECT_EQ(dir.read("PRN.TXT"), plain);
 }
 
+// The listing's plain copy in UTF-8, where PRN keeps the printer's code page 437.
+TEST_F(ProgramDesignerTest, TheListingsPlainCopyIsUtf8) {
+  ASSERT_EQ(Run("TOWN<Enter>Besançon ╔═╗<Enter><Esc>P<Enter><Esc>").status, 0);
+  const std::string title = "PROGRAM : TOWN     ";
+  const std::string printed = "\f\r\n" + title + "Besan\x87on \xC9\xCD\xBB" + std::string(28, ' ');
+  EXPECT_EQ(dir.read("PRN").substr(0, printed.size()), printed);
+  const std::string plain = dir.read("PRN.TXT");
+  EXPECT_TRUE(testsupport::IsUtf8(plain));
+  const std::string utf8 = "\f\n" + title + "Besançon ╔═╗" + std::string(28, ' ') + "\n";
+  EXPECT_EQ(plain.substr(0, utf8.size()), utf8);
+}
+
 TEST_F(ProgramDesignerTest, ALongListingOnTheScreenPagesAndTheListComesBack) {
   // Fifteen compress items on CUSTOMERS: seven lines each.
   std::string script = "LONG<Enter><Enter>";

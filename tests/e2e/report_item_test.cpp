@@ -1,14 +1,16 @@
 // LVRUN's report items end to end, with programs made by LVPROG: a line listing over a selection
 // sorted by two fields with its page subtotals and report total, a form listing after its
 // alignment test, an empty selection, a report abandoned, and the printout on PRN with its plain
-// copy PRN.TXT.
+// copy PRN.TXT, and a printer that is a device or a FIFO.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/items_fixture.h"
+#include "tests/support/fifo_reader.h"
 
 namespace {
 
@@ -108,20 +110,20 @@ TEST_F(ReportItemTest, ALineListingOverASelectionSortedByTwoFieldsWithPageAndRep
   EXPECT_EQ(Shot(r, "second").at(12, 25, 7), "  to : ");
   EXPECT_EQ(Shot(r, "prepare").at(10, 10, 35), "PREPARE PRINTER FOR REPORT PRINTING");
 
-  // CODE is the major order, NAME the minor; three record lines a page.
+  // CODE is the major order, NAME the minor; three record lines a page. BRACKETS (05-05-86) lies
+  // outside the year 87 of WHEN.
   std::vector<std::string> expected = {kUtility};
   for (const auto& part : std::vector<std::vector<std::string>>{
            PageHeader(1),
-           {Line("A1", "BRACKETS", "   2", "    3.50", "05-05-86"),
-            Line("A1", "SCREWS", " 100", "    0.05", "06-30-87"),
-            Line("A1", "WASHERS", "   3", "    0.25", "01-10-87"), std::string(42, '-'),
-            Totals(" 105", "    3.80"), "PAGE SUBTOTAL", "\f" + kUtility},
+           {Line("A1", "SCREWS", " 100", "    0.05", "06-30-87"),
+            Line("A1", "WASHERS", "   3", "    0.25", "01-10-87"),
+            Line("B1", "NAILS", "  x ", "    0.10", "12-31-87"), std::string(42, '-'),
+            Totals(" 103", "    0.40"), "PAGE SUBTOTAL", "\f" + kUtility},
            PageHeader(2),
-           {Line("B1", "NAILS", "  x ", "    0.10", "12-31-87"),
-            Line("B2", "ANCHORS", "   7", "   12.00", "02-01-87"),
+           {Line("B2", "ANCHORS", "   7", "   12.00", "02-01-87"),
             Line("B2", "BOLTS", "  12", "    1.50", "03-05-87"), std::string(42, '-'),
-            Totals("  19", "   13.60"), "PAGE SUBTOTAL", std::string(42, '-'),
-            Totals(" 124", "   17.40"), "REPORT TOTAL", "\f" + kUtility}}) {
+            Totals("  19", "   13.50"), "PAGE SUBTOTAL", std::string(42, '-'),
+            Totals(" 122", "   13.90"), "REPORT TOTAL", "\f" + kUtility}}) {
     expected.insert(expected.end(), part.begin(), part.end());
   }
   EXPECT_EQ(PrintedLines(dir.read("PRN")), expected);
@@ -185,6 +187,71 @@ TEST_F(ReportItemTest, AnEmptySelectionPrintsZeroTotalsAndEscapePrintsNothing) {
   EXPECT_EQ(dir.read("PRN"), before);
 }
 
+// The plain copy is for a reader of text files: in UTF-8, letters and box characters alike, where
+// PRN keeps the printer's code page 437.
+TEST_F(ReportItemTest, ThePlainCopyOfAReportWithNamesBeyondAsciiIsUtf8) {
+  MakeProgram("REPORT", "2<Enter>");
+  dir.write(
+      "D1000",
+      Records({Record("A1", "Besan\x87on", "   1", "    1.00", "     0", "01-10-87"),
+               Record("A1", "Z\x81rich", "   2", "    2.00", "     0", "01-10-87"),
+               Record("B1", "\x8Fland \xB3\xC4\xDA", "   3", "    3.00", "     0", "01-10-87"),
+               Record("B2", "K\x94ln \xC9\xCD\xBB", "   4", "    4.00", "     0", "01-10-87")}));
+  const RunResult r = RunProgram(1, "A1<Enter>B2<Enter>010187123187 ");
+  ASSERT_EQ(r.status, 0) << Screens(r);
+
+  const std::string printed = dir.read("PRN");
+  const std::string plain = dir.read("PRN.TXT");
+  EXPECT_TRUE(testsupport::IsUtf8(plain));
+  // Each name as the printer has it and as the plain copy has it; nothing else differs.
+  const struct {
+    std::string printer;
+    std::string utf8;
+  } names[] = {{"Besan\x87on", "Besançon"},
+               {"Z\x81rich", "Zürich"},
+               {"\x8Fland \xB3\xC4\xDA", "Åland │─┌"},
+               {"K\x94ln \xC9\xCD\xBB", "Köln ╔═╗"}};
+  std::string back = plain;
+  for (const auto& name : names) {
+    SCOPED_TRACE(name.utf8);
+    EXPECT_NE(printed.find(name.printer), std::string::npos);
+    const size_t at = back.find(name.utf8);
+    ASSERT_NE(at, std::string::npos) << plain;
+    back.replace(at, name.utf8.size(), name.printer);
+  }
+  EXPECT_EQ(back, Plain(printed));
+}
+
+// A printer that is a device or a FIFO has no disk to flush the job to: nothing is told, a FIFO's
+// reader gets every byte that PRN gets, and the plain copy goes to PRN.TXT in the data directory.
+TEST_F(ReportItemTest, AReportOnADeviceOrAFifoSaysNothingOfFailureAndKeepsItsPlainCopy) {
+  MakeProgram("REPORT", "2<Enter>");
+  dir.write("D1000", StockFile());
+  const std::string script = "<Enter><F7> <Dump:told><Esc><Esc>";
+  RunResult r = testsupport::RunScripted(dir.path(), "LVRUN", {}, script);
+  ASSERT_EQ(r.status, 0) << Screens(r);
+  const std::string printed = dir.read("PRN");
+  ASSERT_FALSE(printed.empty());
+  std::string plain = dir.read("PRN.TXT");
+
+  const std::string fifo = dir.file("printer");
+  for (const std::string& device : {std::string("/dev/null"), fifo}) {
+    SCOPED_TRACE(device);
+    std::unique_ptr<testsupport::FifoReader> reader;
+    if (device == fifo) reader = std::make_unique<testsupport::FifoReader>(fifo);
+    r = testsupport::RunScripted(dir.path(), "LVRUN", {}, script, {{"LORVEN_PRINTER", device}});
+    ASSERT_EQ(r.status, 0) << Screens(r);
+    EXPECT_FALSE(Told(r, device + " CANNOT BE WRITTEN  ")) << Screens(r);
+    EXPECT_EQ(Shot(r, "told").row(23).find("CANNOT"), std::string::npos) << Screens(r);
+    if (reader) {
+      EXPECT_EQ(reader->Finish(), printed);
+    }
+    plain += Plain(printed);
+    EXPECT_EQ(dir.read("PRN.TXT"), plain);
+  }
+  EXPECT_EQ(dir.read("PRN"), printed);
+}
+
 TEST_F(ReportItemTest, APrinterThatCannotBeWrittenIsTold) {
   MakeProgram("REPORT", "2<Enter>");
   dir.write("D1000", StockFile());
@@ -192,7 +259,11 @@ TEST_F(ReportItemTest, APrinterThatCannotBeWrittenIsTold) {
       testsupport::RunScripted(dir.path(), "LVRUN", {}, "<Enter><F7> <Dump:told><Esc><Esc>",
                                {{"LORVEN_PRINTER", dir.file("no-such-folder/PRN")}});
   ASSERT_EQ(r.status, 0) << Screens(r);
-  EXPECT_TRUE(Told(r, dir.file("no-such-folder/PRN") + " CANNOT BE WRITTEN  ")) << Screens(r);
+  // The path by its end, so that the message fits the prompt line.
+  const std::string printer = dir.file("no-such-folder/PRN");
+  ASSERT_GT(printer.size(), 24u);
+  EXPECT_TRUE(Told(r, "..." + printer.substr(printer.size() - 21) + " CANNOT BE WRITTEN  "))
+      << Screens(r);
 }
 
 // The plain copy is a job's file as much as PRN is: every printout that cannot add to it says

@@ -146,7 +146,7 @@ TEST_F(BadInput, ADataFileOfAnotherLayoutIsToldAndLeftAlone) {
     dir.write("D1000", c.bytes);
     const RunResult r = RunProgram();
     ASSERT_EQ(r.status, 0) << Screens(r);
-    EXPECT_TRUE(designertest::ShowsMessage(Shot(r, "told"), "D1000 IS NOT A DATA FILE OF STOCK  "));
+    EXPECT_TRUE(designertest::ShowsMessage(Shot(r, "told"), "D1000 DOES NOT MATCH STOCK  "));
     EXPECT_EQ(dir.read("D1000"), c.bytes);
   }
 }

@@ -1,7 +1,8 @@
 // Every operation of the system that writes a file, as a row of one table, run by the disk fault
-// test (each call that changes a file made to fail in turn) and the kill test (the program killed
-// at each of those calls, and at random moments). A row is the user's keys from the start of a
-// program to its end, on a data directory that holds a file of every kind.
+// test (each call that changes a file made to fail in turn), the kill test (the program killed
+// at each of those calls, and at random moments) and the power loss test (every state a power cut
+// after each of those calls may leave). A row is the user's keys from the start of a program to
+// its end, on a data directory that holds a file of every kind.
 //
 // To add a write path (a runner item, the import): one row in WritePaths() below, with the keys
 // (or the command's arguments) that run it once without faults and end with exit status 0, and

@@ -37,6 +37,26 @@
 // The kinds: "open" (an open that writes, creates or truncates), "write" (write, pwrite),
 // "fsync" (fsync, fdatasync), "rename" and "unlink". A write or a flush counts when it goes into
 // a file opened for writing under a plain name. LORVEN_FAULT_FILES limits these too.
+//
+// And every call that changes what a power cut may leave on the disk can be recorded, with all
+// that it changed, so that a test can build those states afterwards without running the path
+// again:
+//
+//   LORVEN_FAULT_RECORD  a file (a path with a slash) that gets, across every process of the run,
+//                        one entry for each call that succeeded, the files named as the data
+//                        directory names them (a path into the working directory by its last
+//                        part, blanks, '%' and bytes outside printable ASCII as %XX; the tests'
+//                        dot files and files elsewhere are left out), a file's contents by its
+//                        inode number:
+//     open NAME INODE new|old trunc|keep   an open that writes, creates or truncates
+//     write INODE OFFSET LENGTH            then a line end, the LENGTH bytes and a line end
+//     truncate INODE LENGTH                ftruncate
+//     reserve INODE LENGTH                 fallocate that makes the file at least LENGTH long
+//     sync INODE                           fsync or fdatasync of a file: its data and length
+//     syncdir                              fsync of the data directory: its names
+//     rename FROM TO INODE                 INODE is the file FROM named
+//     unlink NAME
+//     key                                  the program reads its next key, after a change
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -47,6 +67,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -249,6 +270,188 @@ auto Counted(Call call, const char* name, F&& real) -> decltype(real()) {
   return result;
 }
 
+// ---- recording every change --------------------------------------------------------------------
+
+const char* RecordPath() {
+  static const char* const path = [] {
+    const char* v = std::getenv("LORVEN_FAULT_RECORD");
+    return v && *v ? v : nullptr;
+  }();
+  return path;
+}
+
+// The working directory, resolved: the data directory of the programs.
+const char* DataDirectory() {
+  static char dir[PATH_MAX];
+  static const bool known = realpath(".", dir) != nullptr;
+  return known ? dir : nullptr;
+}
+
+// True when the path names the data directory itself.
+bool IsDataDirectory(const char* path) {
+  char resolved[PATH_MAX];
+  return path && DataDirectory() && realpath(path, resolved) &&
+         std::strcmp(resolved, DataDirectory()) == 0;
+}
+
+// The name in the data directory that a path gives (its last part, when the rest of it leads to
+// the data directory), written as the recording writes names; false for the tests' dot files and
+// for files elsewhere.
+using Name = char[768];
+bool DataName(const char* path, Name& name) {
+  if (!path || !*path) return false;
+  const char* slash = std::strrchr(path, '/');
+  const char* last = slash ? slash + 1 : path;
+  if (!*last || last[0] == '.' || 3 * std::strlen(last) >= sizeof name) return false;
+  if (slash) {
+    char dir[PATH_MAX];
+    const size_t n = static_cast<size_t>(slash - path);
+    if (n >= sizeof dir) return false;
+    std::memcpy(dir, path, n);
+    dir[n] = '\0';
+    if (!IsDataDirectory(n == 0 ? "/" : dir)) return false;
+  }
+  char* out = name;
+  for (const char* c = last; *c; ++c) {
+    const auto u = static_cast<unsigned char>(*c);
+    if (u <= ' ' || u == '%' || u >= 0x7F) {
+      out += std::snprintf(out, 4, "%%%02X", u);
+    } else {
+      *out++ = *c;
+    }
+  }
+  *out = '\0';
+  return true;
+}
+
+// Descriptors of the data directory's files, with their inodes, and of the directory itself.
+bool gDataFd[kMaxFd];
+ino_t gDataIno[kMaxFd];
+bool gDirectoryFd[kMaxFd];
+// A change recorded since this process last recorded a key (or it never has).
+bool gChangedSinceKey = true;
+
+// One entry: the line, then the bytes a write wrote (and a line end after them).
+void Record(const char* line, const void* bytes = nullptr, size_t n = 0) {
+  const char* path = RecordPath();
+  if (!path) return;
+  static auto realOpen = Next<int (*)(int, const char*, int, ...)>("openat");
+  static auto realWrite = Next<ssize_t (*)(int, const void*, size_t)>("write");
+  static auto realClose = Next<int (*)(int)>("close");
+  const size_t length = std::strlen(line);
+  const size_t total = length + (bytes ? n + 1 : 0);
+  char* entry = static_cast<char*>(std::malloc(total));
+  if (!entry) return;
+  std::memcpy(entry, line, length);
+  if (bytes) {
+    std::memcpy(entry + length, bytes, n);
+    entry[total - 1] = '\n';
+  }
+  // One write each, so that the entries of the processes of a run never mix.
+  const int fd = realOpen(AT_FDCWD, path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd >= 0) {
+    for (size_t done = 0; done < total;) {
+      const ssize_t w = realWrite(fd, entry + done, total - done);
+      if (w <= 0) break;
+      done += static_cast<size_t>(w);
+    }
+    realClose(fd);
+  }
+  std::free(entry);
+  gChangedSinceKey = true;
+}
+
+void RecordKey() {
+  if (!RecordPath() || !gChangedSinceKey) return;
+  Record("key\n");
+  gChangedSinceKey = false;
+}
+
+bool RecordedFd(int fd) { return RecordPath() && fd >= 0 && fd < kMaxFd && gDataFd[fd]; }
+
+// Notes an open that succeeded: a directory, or a file of the data directory (recorded when the
+// open changes it; `existed` tells whether it was there before).
+void RecordOpen(int fd, const char* path, int flags, bool existed) {
+  if (!RecordPath() || fd < 0 || fd >= kMaxFd) return;
+  Name name;
+  struct stat st {};
+  if (fstat(fd, &st) != 0) return;
+  if (S_ISDIR(st.st_mode)) {
+    gDirectoryFd[fd] = IsDataDirectory(path);
+    return;
+  }
+  if (!DataName(path, name)) return;
+  gDataFd[fd] = true;
+  gDataIno[fd] = st.st_ino;
+  if (!Writes(flags)) return;
+  char line[sizeof name + 64];
+  std::snprintf(line, sizeof line, "open %s %llu %s %s\n", name,
+                static_cast<unsigned long long>(st.st_ino), existed ? "old" : "new",
+                existed && (flags & O_TRUNC) ? "trunc" : "keep");
+  Record(line);
+}
+
+void RecordWrite(int fd, ssize_t written, const void* buf, off_t at) {
+  if (!RecordedFd(fd) || written <= 0) return;
+  // A write where the descriptor stood ended where it now stands (also at the end of an
+  // appending file).
+  if (at < 0) at = lseek(fd, 0, SEEK_CUR) - written;
+  char line[128];
+  std::snprintf(line, sizeof line, "write %llu %lld %lld\n",
+                static_cast<unsigned long long>(gDataIno[fd]), static_cast<long long>(at),
+                static_cast<long long>(written));
+  Record(line, buf, static_cast<size_t>(written));
+}
+
+void RecordLength(const char* kind, int fd, off_t length) {
+  if (!RecordedFd(fd)) return;
+  char line[128];
+  std::snprintf(line, sizeof line, "%s %llu %lld\n", kind,
+                static_cast<unsigned long long>(gDataIno[fd]), static_cast<long long>(length));
+  Record(line);
+}
+
+void RecordSync(int fd) {
+  if (!RecordPath() || fd < 0 || fd >= kMaxFd) return;
+  char line[64];
+  if (gDataFd[fd]) {
+    std::snprintf(line, sizeof line, "sync %llu\n", static_cast<unsigned long long>(gDataIno[fd]));
+    Record(line);
+  } else if (gDirectoryFd[fd]) {
+    Record("syncdir\n");
+  }
+}
+
+// The inode a name has now; 0 when it has none.
+unsigned long long InodeOf(const char* path) {
+  struct stat st {};
+  return path && lstat(path, &st) == 0 ? static_cast<unsigned long long>(st.st_ino) : 0;
+}
+
+void RecordRename(const char* from, const char* to, unsigned long long inode) {
+  Name a, b;
+  char line[2 * sizeof(Name) + 64];
+  const bool inFrom = DataName(from, a), inTo = DataName(to, b);
+  if (inFrom && inTo) {
+    std::snprintf(line, sizeof line, "rename %s %s %llu\n", a, b, inode);
+  } else if (inTo) {  // a file brought in from elsewhere: a new name
+    std::snprintf(line, sizeof line, "open %s %llu new keep\n", b, inode);
+  } else if (inFrom) {  // a file taken elsewhere: a name gone
+    std::snprintf(line, sizeof line, "unlink %s\n", a);
+  } else {
+    return;
+  }
+  Record(line);
+}
+
+void RecordUnlink(const char* path) {
+  Name name;
+  char line[sizeof name + 16];
+  if (!DataName(path, name)) return;
+  std::snprintf(line, sizeof line, "unlink %s\n", name);
+  Record(line);
+}
+
 // Descriptors of plain-named files open for writing: their writes and flushes are counted, and
 // into those of the "full" fault's files writes fail.
 bool gCountedFd[kMaxFd];
@@ -289,9 +492,20 @@ int Open(int dirfd, const char* path, int flags, int mode) {
     return -1;
   }
   static auto real = Next<int (*)(int, const char*, int, ...)>("openat");
-  if (!inDirectory || !Plain(path) || !Writes(flags)) return real(dirfd, path, flags, mode);
-  return Opened(Counted(kOpenCall, path, [&] { return real(dirfd, path, flags, mode); }), path,
+  const bool existed = RecordPath() && inDirectory && Writes(flags) && Exists(path);
+  int fd = -1;
+  if (!inDirectory || !Plain(path) || !Writes(flags)) {
+    fd = real(dirfd, path, flags, mode);
+  } else {
+    fd = Opened(Counted(kOpenCall, path, [&] { return real(dirfd, path, flags, mode); }), path,
                 flags);
+  }
+  if (inDirectory) {
+    const int error = errno;
+    RecordOpen(fd, path, flags, existed);
+    errno = error;
+  }
+  return fd;
 }
 
 // True (errno ENOSPC) when a write into fd is to fail.
@@ -311,18 +525,35 @@ void SlowDisk() {
   }
 }
 
+// A write of buf into fd at `at` (-1: where the descriptor stands), made by real().
 template <typename F>
-auto Write(int fd, size_t n, F&& real) -> decltype(real()) {
+ssize_t Write(int fd, const void* buf, size_t n, off_t at, F&& real) {
   if (DiskFull(fd, n)) return -1;
-  if (!CountedFd(fd)) return real();
-  SlowDisk();
-  return Counted(kWriteCall, gFdName[fd], real);
+  if (CountedFd(fd)) SlowDisk();
+  const ssize_t written = CountedFd(fd) ? Counted(kWriteCall, gFdName[fd], real) : real();
+  const int error = errno;
+  RecordWrite(fd, written, buf, at);
+  errno = error;
+  return written;
 }
 
 template <typename F>
 int Flush(int fd, F&& real) {
-  if (!CountedFd(fd)) return real();
-  return Counted(kFsyncCall, gFdName[fd], real);
+  const int flushed = CountedFd(fd) ? Counted(kFsyncCall, gFdName[fd], real) : real();
+  const int error = errno;
+  if (flushed == 0) RecordSync(fd);
+  errno = error;
+  return flushed;
+}
+
+// A call that sets a file's length, made by real(); recorded as `kind` with the length.
+template <typename F>
+int SetLength(const char* kind, int fd, off_t length, F&& real) {
+  const int result = real();
+  const int error = errno;
+  if (result == 0) RecordLength(kind, fd, length);
+  errno = error;
+  return result;
 }
 
 // The next byte of standard input once a call has failed, or -1 while none has (or when no
@@ -342,6 +573,7 @@ extern "C" {
 
 ssize_t read(int fd, void* buf, size_t n) {
   if (fd == 0 && n > 0) {
+    RecordKey();
     const int next = AfterFailure();
     if (next == 0) return 0;
     if (next > 0) {
@@ -378,24 +610,47 @@ int openat(int dirfd, const char* path, int flags, ...) {
 }
 
 int close(int fd) {
-  if (fd >= 0 && fd < kMaxFd) gFullFd[fd] = gCountedFd[fd] = false;
+  if (fd >= 0 && fd < kMaxFd) gFullFd[fd] = gCountedFd[fd] = gDataFd[fd] = gDirectoryFd[fd] = false;
   static auto real = Next<int (*)(int)>("close");
   return real(fd);
 }
 
 ssize_t write(int fd, const void* buf, size_t n) {
   static auto real = Next<ssize_t (*)(int, const void*, size_t)>("write");
-  return Write(fd, n, [&] { return real(fd, buf, n); });
+  return Write(fd, buf, n, -1, [&] { return real(fd, buf, n); });
 }
 
 ssize_t pwrite(int fd, const void* buf, size_t n, off_t at) {
   static auto real = Next<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
-  return Write(fd, n, [&] { return real(fd, buf, n, at); });
+  return Write(fd, buf, n, at, [&] { return real(fd, buf, n, at); });
 }
 
 ssize_t pwrite64(int fd, const void* buf, size_t n, off_t at) {
   static auto real = Next<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite64");
-  return Write(fd, n, [&] { return real(fd, buf, n, at); });
+  return Write(fd, buf, n, at, [&] { return real(fd, buf, n, at); });
+}
+
+int ftruncate(int fd, off_t length) {
+  static auto real = Next<int (*)(int, off_t)>("ftruncate");
+  return SetLength("truncate", fd, length, [&] { return real(fd, length); });
+}
+
+int ftruncate64(int fd, off_t length) {
+  static auto real = Next<int (*)(int, off_t)>("ftruncate64");
+  return SetLength("truncate", fd, length, [&] { return real(fd, length); });
+}
+
+// Only the plain kind (mode 0) changes what the file holds: its length, at least offset + n.
+int fallocate(int fd, int mode, off_t offset, off_t n) {
+  static auto real = Next<int (*)(int, int, off_t, off_t)>("fallocate");
+  if (mode != 0) return real(fd, mode, offset, n);
+  return SetLength("reserve", fd, offset + n, [&] { return real(fd, mode, offset, n); });
+}
+
+int fallocate64(int fd, int mode, off_t offset, off_t n) {
+  static auto real = Next<int (*)(int, int, off_t, off_t)>("fallocate64");
+  if (mode != 0) return real(fd, mode, offset, n);
+  return SetLength("reserve", fd, offset + n, [&] { return real(fd, mode, offset, n); });
 }
 
 int fsync(int fd) {
@@ -414,8 +669,12 @@ int unlink(const char* path) {
     return -1;
   }
   static auto real = Next<int (*)(const char*)>("unlink");
-  if (!Plain(path)) return real(path);
-  return Counted(kUnlinkCall, path, [&] { return real(path); });
+  const int result =
+      Plain(path) ? Counted(kUnlinkCall, path, [&] { return real(path); }) : real(path);
+  const int error = errno;
+  if (result == 0 && RecordPath()) RecordUnlink(path);
+  errno = error;
+  return result;
 }
 
 int rename(const char* from, const char* to) {
@@ -424,8 +683,14 @@ int rename(const char* from, const char* to) {
     return -1;
   }
   static auto real = Next<int (*)(const char*, const char*)>("rename");
-  if (!Plain(from) && !Plain(to)) return real(from, to);
-  return Counted(kRenameCall, Plain(to) ? to : from, [&] { return real(from, to); });
+  const unsigned long long inode = RecordPath() ? InodeOf(from) : 0;
+  const int result = !Plain(from) && !Plain(to) ? real(from, to)
+                                                : Counted(kRenameCall, Plain(to) ? to : from,
+                                                          [&] { return real(from, to); });
+  const int error = errno;
+  if (result == 0 && RecordPath()) RecordRename(from, to, inode);
+  errno = error;
+  return result;
 }
 
 }  // extern "C"

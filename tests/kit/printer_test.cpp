@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "tests/records/in_temp_dir.h"
+#include "tests/support/fifo_reader.h"
 
 namespace {
 
@@ -52,6 +57,73 @@ TEST_F(PrinterTest, ThePlainCopyLeavesOutTheCodesAndEndsLinesWithLf) {
   EXPECT_TRUE(printer->Close());
   EXPECT_EQ(Contents("PRN"), std::string("\033ETOVA\x0f\0 03-05-87\r\nA\r\nB\rC\r\f", 27));
   EXPECT_EQ(Contents("PRN.TXT"), "TOVA 03-05-87\nA\nB\rC\r\f");
+}
+
+// The printer gets code page 437 as it is; the plain copy is for a reader of text files, in
+// UTF-8: letters, and the box and line characters a form may hold.
+TEST_F(PrinterTest, ThePlainCopyIsInUtf8) {
+  auto printer = kit::Printer::Open({"PRN", ""});
+  ASSERT_TRUE(printer);
+  printer->Line("Besan\x87on \x9A\x84\xE1 \xC9\xCD\xBB\xB3\xC4\xDA 100\xF8 \xAB");
+  printer->Write("\x82\r");
+  printer->Write("\n\f");
+  EXPECT_TRUE(printer->Close());
+  EXPECT_EQ(Contents("PRN"),
+            "Besan\x87on \x9A\x84\xE1 \xC9\xCD\xBB\xB3\xC4\xDA 100\xF8 \xAB\r\n\x82\r\n\f");
+  EXPECT_EQ(Contents("PRN.TXT"), "Besançon Üäß ╔═╗│─┌ 100° ½\né\n\f");
+}
+
+// A device or a FIFO has no disk to flush the job to: it is whole once its bytes are written,
+// and its plain copy goes into the data directory.
+TEST_F(PrinterTest, ADeviceOrAFifoWithAReaderTakesTheWholeJob) {
+  std::string job;
+  std::string plain;
+  for (int k = 0; k < 20000; ++k) {
+    job += "line " + std::to_string(k) + "\r\n";
+    plain += "line " + std::to_string(k) + "\n";
+  }
+  {
+    auto printer = kit::Printer::Open({"/dev/null", ""});
+    ASSERT_TRUE(printer);
+    EXPECT_TRUE(printer->Write(job));
+    EXPECT_TRUE(printer->Close());
+    EXPECT_EQ(printer->FailedName(), "");
+  }
+  testsupport::FifoReader reader("printer");
+  {
+    auto printer = kit::Printer::Open({"printer", ""});
+    ASSERT_TRUE(printer);
+    printer->Code("\033E");
+    EXPECT_TRUE(printer->Write(job));
+    EXPECT_TRUE(printer->Close());
+  }
+  // Compared whole, shown by their lengths: a quarter of a megabyte each.
+  const std::string got = reader.Finish();
+  EXPECT_EQ(got.size(), job.size() + 2);
+  EXPECT_TRUE(got == "\033E" + job);
+  const std::string copy = Contents("PRN.TXT");
+  EXPECT_EQ(copy.size(), 2 * plain.size());
+  EXPECT_TRUE(copy == plain + plain);
+}
+
+// A FIFO that nobody reads is a printer that is off: told at once, never waited for; one whose
+// reader goes away fails the job without ending the program (SIGPIPE).
+TEST_F(PrinterTest, AFifoWithoutAReaderFailsTheJob) {
+  ASSERT_EQ(::mkfifo("printer", 0600), 0);
+  EXPECT_FALSE(kit::Printer::Open({"printer", ""}));
+  EXPECT_FALSE(Exists("PRN.TXT"));
+
+  const int readEnd = ::open("printer", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(readEnd, 0);
+  auto printer = kit::Printer::Open({"printer", ""});
+  ASSERT_TRUE(printer);
+  ::close(readEnd);
+  printer->Line("lost");
+  printer->Write(std::string(1 << 20, 'x'));
+  EXPECT_FALSE(printer->Close());
+  EXPECT_EQ(printer->FailedName(), "printer");
+  // The plain copy holds whole jobs only.
+  EXPECT_FALSE(Exists("PRN.TXT"));
 }
 
 TEST_F(PrinterTest, WhereThePlainCopyGoes) {
@@ -99,6 +171,12 @@ TEST_F(PrinterTest, FailuresAreReported) {
   EXPECT_FALSE(noCopy->Close());
   EXPECT_EQ(noCopy->FailedName(), "no-such-dir/PRN.TXT");
   EXPECT_EQ(Contents("PRN"), "kept\r\n");
+}
+
+TEST(PrintFailureMessage, NamesWhatFailedByItsEndWhenItIsLong) {
+  EXPECT_EQ(kit::PrintFailureMessage("PRN"), "PRN CANNOT BE WRITTEN  ");
+  EXPECT_EQ(kit::PrintFailureMessage("/home/user/reports/out/sales.prn"),
+            "...reports/out/sales.prn CANNOT BE WRITTEN  ");
 }
 
 TEST_F(PrinterTest, ALongJobArrivesWhole) {

@@ -26,6 +26,7 @@ class FaultyDisk : public records::SystemFileIo {
     kTruncate,
     kReserve,
     kSetMode,
+    kSetOwner,
     kSync,
     kSyncData,
     kSyncDirectory,
@@ -54,13 +55,14 @@ class FaultyDisk : public records::SystemFileIo {
   // FLORVEN", "sync-directory ."), " failed" after one that failed.
   const std::vector<std::string>& Log() const { return log_; }
 
-  static constexpr Call kCalls[] = {
-      Call::kOpen, Call::kWrite,    Call::kTruncate,      Call::kReserve, Call::kSetMode,
-      Call::kSync, Call::kSyncData, Call::kSyncDirectory, Call::kRename,  Call::kUnlink};
+  static constexpr Call kCalls[] = {Call::kOpen,    Call::kWrite,    Call::kTruncate,
+                                    Call::kReserve, Call::kSetMode,  Call::kSetOwner,
+                                    Call::kSync,    Call::kSyncData, Call::kSyncDirectory,
+                                    Call::kRename,  Call::kUnlink};
   static const char* NameOfCall(Call call) {
-    static const char* const names[] = {"open",     "write", "truncate",  "reserve",
-                                        "set-mode", "sync",  "sync-data", "sync-directory",
-                                        "rename",   "unlink"};
+    static const char* const names[] = {"open",           "write",     "truncate", "reserve",
+                                        "set-mode",       "set-owner", "sync",     "sync-data",
+                                        "sync-directory", "rename",    "unlink"};
     return names[static_cast<int>(call)];
   }
 
@@ -107,6 +109,10 @@ class FaultyDisk : public records::SystemFileIo {
   int SetMode(int fd, mode_t mode) override {
     if (Fails(Call::kSetMode, NameOf(fd))) return -1;
     return SystemFileIo::SetMode(fd, mode);
+  }
+  int SetOwner(int fd, uid_t owner, gid_t group) override {
+    if (Fails(Call::kSetOwner, NameOf(fd))) return -1;
+    return SystemFileIo::SetOwner(fd, owner, group);
   }
   int Sync(int fd) override {
     if (Fails(Call::kSync, NameOf(fd))) return -1;

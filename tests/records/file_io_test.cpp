@@ -171,9 +171,10 @@ TEST_F(FileIoTest, AReplacementFailingAtAnyCallLeavesTheOldOrTheNewFileAndNoScra
   }
 }
 
-// An in-place write of a data file counts only once it is on the disk; any call of it that fails
-// (the flush included) leaves the file byte for byte as it was.
-TEST_F(FileIoTest, ADataFileWriteFailingAtAnyCallLeavesTheFileAsItWas) {
+// An in-place write of a data file, or of any record file (a definition, a usage count), counts
+// only once it is on the disk; any call of it that fails (the flush included) leaves the file
+// byte for byte as it was.
+TEST_F(FileIoTest, AnInPlaceWriteFailingAtAnyCallLeavesTheFileAsItWas) {
   Bytes shortLast = Records(1, 2);
   shortLast.resize(shortLast.size() - 100);
   struct Case {
@@ -185,27 +186,63 @@ TEST_F(FileIoTest, ADataFileWriteFailingAtAnyCallLeavesTheFileAsItWas) {
       {"a record appended", Records(1, 3), 4},
       {"a short last record completed and one appended", shortLast, 3},
   };
-  for (const Case& c : cases) {
-    WriteBytes("D1000", c.before);
-    std::vector<std::string> clean;
-    {
-      const auto disk = FaultyDisk::Watching();
-      auto file = DataFile::Open("D1000");
-      ASSERT_TRUE(file && file->Write(c.record, NewRecord()));
-      clean = disk.Log();
-    }
-    EXPECT_NE(IndexOf(clean, "sync-data D1000"), -1) << c.what << ": never flushed";
-    for (size_t i = 0; i < clean.size(); ++i) {
-      SCOPED_TRACE(testing::Message() << c.what << ": " << clean[i] << " fails");
-      const auto [call, nth] = CallAt(clean, i);
+  const struct Writer {
+    const char* what;
+    std::function<bool(int)> write;
+  } writers[] = {
+      {"data file",
+       [](int n) {
+         auto file = DataFile::Open("D1000");
+         return file && file->Write(n, NewRecord());
+       }},
+      {"record file",
+       [](int n) {
+         auto file = RecordFile::Open("D1000", kDataRecordLength, false);
+         return file && file->Write(n, NewRecord());
+       }},
+  };
+  for (const Writer& w : writers) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << w.what << ", " << c.what);
       WriteBytes("D1000", c.before);
+      std::vector<std::string> clean;
       {
-        const auto disk = FaultyDisk::Failing(call, nth, EIO);
-        auto file = DataFile::Open("D1000");
-        EXPECT_FALSE(file && file->Write(c.record, NewRecord()));
+        const auto disk = FaultyDisk::Watching();
+        ASSERT_TRUE(w.write(c.record));
+        clean = disk.Log();
       }
-      EXPECT_EQ(ReadBytes("D1000"), c.before);
+      EXPECT_NE(IndexOf(clean, "sync-data D1000"), -1) << "never flushed";
+      for (size_t i = 0; i < clean.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << clean[i] << " fails");
+        const auto [call, nth] = CallAt(clean, i);
+        WriteBytes("D1000", c.before);
+        {
+          const auto disk = FaultyDisk::Failing(call, nth, EIO);
+          EXPECT_FALSE(w.write(c.record));
+        }
+        EXPECT_EQ(ReadBytes("D1000"), c.before);
+      }
     }
+  }
+}
+
+// A file that a record file's open makes has its directory flushed after it, so that the name is
+// on the disk with the records later flushed into it; an open of a file that is there changes
+// nothing.
+TEST_F(FileIoTest, AFileMadeByARecordFileOpenIsFlushedWithItsDirectory) {
+  std::vector<std::string> log;
+  {
+    const auto disk = FaultyDisk::Watching();
+    ASSERT_TRUE(RecordFile::Open("F", 2, true));
+    log = disk.Log();
+  }
+  const long made = IndexOf(log, "open F");
+  EXPECT_NE(made, -1) << testing::PrintToString(log);
+  EXPECT_GT(IndexOf(log, "sync-directory ."), made) << testing::PrintToString(log);
+  {
+    const auto disk = FaultyDisk::Watching();
+    ASSERT_TRUE(RecordFile::Open("F", 2, true));
+    EXPECT_EQ(IndexOf(disk.Log(), "sync-directory ."), -1) << testing::PrintToString(disk.Log());
   }
 }
 

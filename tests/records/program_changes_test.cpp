@@ -10,6 +10,7 @@
 
 #include "records/bytes.h"
 #include "records/record_file.h"
+#include "tests/records/faulty_disk.h"
 #include "tests/records/in_temp_dir.h"
 
 namespace {
@@ -23,11 +24,15 @@ class ProgramChangesTest : public InTempDir {
  protected:
   void SetUp() override {
     InTempDir::SetUp();
+    LayOld();
+  }
+  void LayOld() {
     Bytes charts(3 * kDefinitionLength, 'c');
     for (int k = 0; k < 3; ++k) records::PutInt16(charts.data() + k * kDefinitionLength + 88, 1);
     WriteBytes("GLORVEN", charts);
     WriteBytes("PLORVEN", Bytes(52, 'o'));
     WriteBytes("OLD.DAT", Bytes(256, 'x'));
+    Remove("NEW.DAT");
   }
 
   // Renaming OLD to NEW: the new file, a new PLORVEN, the old file gone, two counts changed.
@@ -101,6 +106,46 @@ TEST_F(ProgramChangesTest, ADamagedCommittedJournalIsKeptNotApplied) {
   EXPECT_FALSE(records::RecoverProgramChange());
   EXPECT_TRUE(Exists(records::kJournalName));
   EXPECT_TRUE(IsOld());
+}
+
+// A power cut keeps only what was flushed, and the journal is what finishes a change cut short:
+// so each step is on the disk before the journal goes, by a commit and by a recovery alike. A
+// count written in place is flushed after its write, the old program file's removal by a flush
+// of its directory after it.
+TEST_F(ProgramChangesTest, EveryStepIsOnTheDiskBeforeTheJournalIsRemoved) {
+  for (const bool recovery : {false, true}) {
+    SCOPED_TRACE(recovery ? "recovery" : "commit");
+    LayOld();
+    if (recovery) WriteBytes(records::kJournalName, records::EncodeJournal(Rename()));
+    std::vector<std::string> log;
+    {
+      const auto disk = FaultyDisk::Watching();
+      ASSERT_TRUE(recovery ? records::RecoverProgramChange()
+                           : records::CommitProgramChange(Rename()));
+      log = disk.Log();
+    }
+    ASSERT_TRUE(IsNew());
+    auto at = [&](const std::string& line, size_t from) {
+      for (size_t i = from; i < log.size(); ++i) {
+        if (log[i] == line) return i;
+      }
+      return log.size();
+    };
+    const size_t removed = at("unlink " + std::string(records::kJournalName), 0);
+    ASSERT_LT(removed, log.size()) << testing::PrintToString(log);
+    int counts = 0;
+    for (size_t i = 0; i < removed; ++i) {
+      if (log[i] == "write GLORVEN") {
+        ++counts;
+        EXPECT_LT(at("sync-data GLORVEN", i), removed) << "a count not flushed: call " << i;
+      }
+      if (log[i] == "unlink OLD.DAT") {
+        EXPECT_LT(at("sync-directory .", i), removed) << "the removal not flushed: call " << i;
+      }
+    }
+    EXPECT_EQ(counts, 2) << testing::PrintToString(log);
+    EXPECT_LT(at("unlink OLD.DAT", 0), removed) << testing::PrintToString(log);
+  }
 }
 
 TEST_F(ProgramChangesTest, KilledAtAnyMomentTheNextStartFindsTheOldOrTheNewProgram) {

@@ -202,7 +202,7 @@ TEST_F(DataFileUse, AFileOfAnotherLayoutIsTold) {
     const std::optional<std::string> mismatch = DataFileMismatch(*file, Stock());
     EXPECT_EQ(!mismatch.has_value(), c.fits);
     if (mismatch) {
-      EXPECT_EQ(*mismatch, "D1000 IS NOT A DATA FILE OF STOCK  ");
+      EXPECT_EQ(*mismatch, "D1000 DOES NOT MATCH STOCK  ");
     }
   }
 }

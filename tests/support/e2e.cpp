@@ -1,7 +1,9 @@
 #include "tests/support/e2e.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -152,7 +154,7 @@ namespace {
 RunResult Run(const std::string& dir, const std::string& program,
               const std::vector<std::string>& args, const std::string& script,
               const std::map<std::string, std::string>& env, int timeoutSeconds,
-              int killAfterMicros) {
+              int killAfterMicros, const User* as = nullptr) {
   RunResult result;
   std::string dumpFile = dir + "/.screens";
   ::unlink(dumpFile.c_str());
@@ -183,6 +185,9 @@ RunResult Run(const std::string& dir, const std::string& program,
       setenv("ASAN_OPTIONS", (std::string(asan) + ":detect_leaks=0").c_str(), 1);
     }
     for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+    if (as && (setgroups(0, nullptr) != 0 || setgid(as->gid) != 0 || setuid(as->uid) != 0)) {
+      _exit(126);
+    }
     std::string path = ProgramPath(program);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(path.c_str()));
@@ -234,6 +239,19 @@ RunResult RunScripted(const std::string& dir, const std::string& program,
   return Run(dir, program, args, script, env, timeoutSeconds, -1);
 }
 
+std::optional<User> OtherUser() {
+  if (geteuid() != 0) return std::nullopt;
+  const passwd* nobody = getpwnam("nobody");
+  if (!nobody || nobody->pw_uid == 0) return std::nullopt;
+  return User{nobody->pw_uid, nobody->pw_gid};
+}
+
+RunResult RunScriptedAs(const User& user, const std::string& dir, const std::string& program,
+                        const std::vector<std::string>& args, const std::string& script,
+                        const std::map<std::string, std::string>& env) {
+  return Run(dir, program, args, script, env, 30, -1, &user);
+}
+
 RunResult RunScriptedKilled(const std::string& dir, const std::string& program,
                             const std::string& script, int killAfterMicros) {
   return Run(dir, program, {}, script, {}, 30, killAfterMicros);
@@ -267,6 +285,34 @@ std::string LStringAt(const std::string& bytes, size_t offset) {
   if (offset >= bytes.size()) return "";
   size_t len = static_cast<uint8_t>(bytes[offset]);
   return bytes.substr(offset + 1, len);
+}
+
+bool IsUtf8(const std::string& text) {
+  for (size_t at = 0; at < text.size();) {
+    const auto lead = static_cast<uint8_t>(text[at]);
+    size_t extra = 0;
+    char32_t c = lead;
+    char32_t least = 0;
+    if (lead >= 0xF8) return false;
+    if (lead >= 0xF0) {
+      extra = 3, c = lead & 0x07, least = 0x10000;
+    } else if (lead >= 0xE0) {
+      extra = 2, c = lead & 0x0F, least = 0x800;
+    } else if (lead >= 0xC0) {
+      extra = 1, c = lead & 0x1F, least = 0x80;
+    } else if (lead >= 0x80) {
+      return false;  // a continuation byte without its lead
+    }
+    if (at + extra >= text.size()) return false;
+    for (size_t k = 1; k <= extra; ++k) {
+      const auto b = static_cast<uint8_t>(text[at + k]);
+      if ((b & 0xC0) != 0x80) return false;
+      c = (c << 6) | (b & 0x3F);
+    }
+    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    at += extra + 1;
+  }
+  return true;
 }
 
 }  // namespace testsupport

@@ -2,8 +2,11 @@
 // a user would check afterwards: the files and the screens.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,6 +76,20 @@ RunResult RunScripted(const std::string& dir, const std::string& program,
                       const std::vector<std::string>& args, const std::string& script,
                       const std::map<std::string, std::string>& env = {}, int timeoutSeconds = 30);
 
+// A user other than the one running the tests, for a test of file permissions: root passes them
+// by, so a test running as root runs the programs as "nobody". Nothing when the tests run as an
+// ordinary user already (the permissions hold for them), or as root on a system without "nobody".
+struct User {
+  uid_t uid;
+  gid_t gid;
+};
+std::optional<User> OtherUser();
+
+// RunScripted as that user: the program started with its user, group and no other groups.
+RunResult RunScriptedAs(const User& user, const std::string& dir, const std::string& program,
+                        const std::vector<std::string>& args, const std::string& script,
+                        const std::map<std::string, std::string>& env = {});
+
 // RunScripted, the program killed (SIGKILL) after the given time.
 RunResult RunScriptedKilled(const std::string& dir, const std::string& program,
                             const std::string& script, int killAfterMicros);
@@ -90,5 +107,9 @@ int16_t Int16At(const std::string& bytes, size_t offset);
 
 // The text of an LSTRING at offset: its length byte, then that many characters.
 std::string LStringAt(const std::string& bytes, size_t offset);
+
+// True when the bytes are UTF-8 throughout: no stray continuation byte, no character cut short,
+// no overlong form, no surrogate, nothing beyond U+10FFFF.
+bool IsUtf8(const std::string& text);
 
 }  // namespace testsupport
