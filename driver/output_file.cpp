@@ -14,6 +14,7 @@
 
 #include "records/bytes.h"
 #include "records/file_io.h"
+#include "records/scratch_files.h"
 
 namespace driver {
 namespace {
@@ -114,8 +115,8 @@ std::optional<Output> Output::Open(const std::string& path) {
     errno = EISDIR;
     return std::nullopt;
   }
-  auto file =
-      records::FileReplacement::Start(path, records::ScratchNameBeside(path, base + ".NEW"));
+  auto file = records::FileReplacement::Start(
+      path, records::ScratchNameBeside(path, base + std::string(records::kScratchSuffix)));
   if (!file) return std::nullopt;
   out.file_.emplace(std::move(*file));
   return out;

@@ -19,6 +19,7 @@
 #include "records/field_kind.h"
 #include "records/file_io.h"
 #include "records/record_file.h"
+#include "records/scratch_files.h"
 
 namespace driver {
 namespace {
@@ -96,12 +97,12 @@ class Database {
 // SQLite goes back and forth in its file, which a device, a FIFO or a socket cannot do: for
 // those the database is built in this scratch file of the data directory and copied into them
 // once complete.
-constexpr char kCopiedScratchName[] = "SQLITE.NEW";
+const std::string kCopiedScratchName = "SQLITE" + std::string(records::kScratchSuffix);
 
-// A scratch file made empty, removed when it goes.
+// A scratch file made empty, removed when it goes, or by an ending signal before.
 class ScratchFile {
  public:
-  explicit ScratchFile(std::string name) : name_(std::move(name)) {}
+  explicit ScratchFile(std::string name) : name_(std::move(name)), live_(name_) {}
   ~ScratchFile() { records::RemoveFile(name_); }
   ScratchFile(const ScratchFile&) = delete;
   ScratchFile& operator=(const ScratchFile&) = delete;
@@ -110,6 +111,7 @@ class ScratchFile {
 
  private:
   std::string name_;
+  records::LiveScratchFile live_;
 };
 
 // The bytes of the file, to the end, into out.
@@ -210,8 +212,8 @@ int ExportSqlite(const CommandLine& command) {
     copied.emplace(kCopiedScratchName);
     errno = 0;
     if (!copied->Make())
-      return Fail(kCopiedScratchName + std::string(" cannot be written") + ErrnoReason() + "; " +
-                  path + " was not written");
+      return Fail(kCopiedScratchName + " cannot be written" + ErrnoReason() + "; " + path +
+                  " was not written");
   }
   const std::string& scratch = copied ? copied->Name() : out->Replacement()->ScratchName();
   Database db;
