@@ -89,12 +89,16 @@ class Terminal : public testsupport::TmuxTest {
   // Starts the driver in the data directory in a new session of this size; afterwards the
   // shell says how the driver ended and, once nothing holds the directory's lock any more,
   // whether the terminal's settings are as before.
+  // The shell tells how the driver ended once nothing holds the directory's lock: a program that
+  // outlives a driver killed outright gives the terminal back in its own time, and what the
+  // shell printed before that could be painted over.
   void StartDriver(int columns, int rows) {
-    const std::string command =
-        "cd " + dir.path() + " && S=$(stty -g) && LORVEN_DATE=1987-03-05 LORVEN_FRAME_DELAY=0 " +
-        "TERM=xterm-256color " + testsupport::ProgramPath("lorven") +
-        "; echo DRIVER-ENDED $?; flock LORVEN.LCK true; if [ \"$(stty -g)\" = \"$S\" ]; then " +
-        "echo TTY-SANE; else echo TTY-CHANGED; fi; sleep 30";
+    const std::string command = "cd " + dir.path() +
+                                " && S=$(stty -g) && LORVEN_DATE=1987-03-05 LORVEN_FRAME_DELAY=0 " +
+                                "TERM=xterm-256color " + testsupport::ProgramPath("lorven") +
+                                "; R=$?; flock LORVEN.LCK true; echo DRIVER-ENDED $R; if [ "
+                                "\"$(stty -g)\" = \"$S\" ]; then " +
+                                "echo TTY-SANE; else echo TTY-CHANGED; fi; sleep 30";
     Tmux("new-session -d -s lorven -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
          " '" + command + "'");
   }
