@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -227,8 +228,17 @@ class TerminalBackend final : public Backend {
     const Clock::time_point start = Clock::now();
     for (;;) {
       Settle();
-      const int left = timeoutMs < 0 ? -1 : std::max(0, timeoutMs - MsSince(start));
-      switch (input_.WaitForKey(left)) {
+      int left = timeoutMs < 0 ? -1 : std::max(0, timeoutMs - MsSince(start));
+      // Soon after a stop the shell may still hand the terminal its old modes: they are looked
+      // at often then.
+      const bool watching = continued_ && MsSince(*continued_) < kWatchModesMs;
+      if (watching && (left < 0 || left > kWatchStepMs)) left = kWatchStepMs;
+      const TerminalInput::Wait wait = input_.WaitForKey(left);
+      if (wait == TerminalInput::Wait::kTimedOut && watching &&
+          (timeoutMs < 0 || MsSince(start) < timeoutMs)) {
+        continue;
+      }
+      switch (wait) {
         case TerminalInput::Wait::kKey: return true;
         case TerminalInput::Wait::kTimedOut: return false;
         case TerminalInput::Wait::kWoken:
@@ -308,6 +318,11 @@ class TerminalBackend final : public Backend {
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
   }
 
+  // For two seconds after a stop the modes are looked at each 20 ms.
+  static constexpr int kWatchModesMs = 2000;
+  static constexpr int kWatchStepMs = 20;
+  std::optional<Clock::time_point> continued_;
+
   bool TooSmall() const {
     return renderer_.look().rows < kMinimumRows || renderer_.look().columns < kColumns;
   }
@@ -331,6 +346,7 @@ class TerminalBackend final : public Backend {
     if (finished_) return;
     bool repaint = false;
     if (g.continued || g.resized) {
+      if (g.continued) continued_ = Clock::now();
       g.continued = 0;
       g.resized = 0;
       const auto [rows, cols] = TerminalSize();
@@ -341,7 +357,25 @@ class TerminalBackend final : public Backend {
       WaitUntilLargeEnough();
       repaint = true;
     }
+    if (ModesTakenBack()) {
+      // What was typed meanwhile was echoed over the screen: all of it is sent again.
+      renderer_.Invalidate();
+      repaint = true;
+    }
     if (repaint && presented_) Send(renderer_.Render(last_));
+  }
+
+  // Back in the foreground after a stop, the terminal can be given the modes the job had when it
+  // stopped after the program took its own (a shell restoring them late): keys would then wait
+  // for a line end and be echoed. The program's modes are put back while the terminal is its own.
+  bool ModesTakenBack() {
+    if (!g.raw || !g.owned || tcgetpgrp(STDIN_FILENO) != getpgrp()) return false;
+    termios now{};
+    if (tcgetattr(STDIN_FILENO, &now) != 0) return false;
+    const tcflag_t kept = ICANON | ECHO | ISIG | IEXTEN;
+    if ((now.c_lflag & kept) == (g.ours.c_lflag & kept)) return false;
+    tcsetattr(STDIN_FILENO, TCSANOW, &g.ours);
+    return true;
   }
 
   void WaitUntilLargeEnough() {
