@@ -8,8 +8,8 @@
 namespace runner {
 
 void SortByKeys(WorkSet& work, const records::DataFileDefinition& def, int first, int second) {
-  if (first > 0) SortWork(work.Records(), SortKeyOf(def, first), work.order);
-  if (second > 0) SortWork(work.Records(), SortKeyOf(def, second), work.order);
+  // A field number of 0 is no field, a key that sorts nothing.
+  SortWork(work.Records(), SortKeyOf(def, first), SortKeyOf(def, second), work.order);
 }
 
 void ClearWork(WorkSet& work, const std::vector<WorkingField>& fields) {

@@ -51,10 +51,10 @@ void RunReportItem(ItemRun& run) {
       SelectRecords(run.file, run.data, 3, {f[0], f[1], f[2]});
   if (!selected) return;
   WorkSet& work = selected->work;
-  for (int field : report.sortFields) {
-    if (field <= 0) continue;
+  if (report.sortFields[0] > 0 || report.sortFields[1] > 0) {
     kit::ShowWait();
-    SortWork(work.Records(), SortKeyOf(run.file, field), work.order);
+    SortWork(work.Records(), SortKeyOf(run.file, report.sortFields[0]),
+             SortKeyOf(run.file, report.sortFields[1]), work.order);
   }
   const ReportLayout layout = LayoutReport(report, run.file);
 

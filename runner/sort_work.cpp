@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <initializer_list>
 #include <numeric>
 #include <utility>
 
@@ -26,28 +27,43 @@ struct __attribute__((packed)) Entry {
 static_assert(sizeof(Entry) == 12);
 
 // The keys of the records in their present order, side by side, taken in one pass over the
-// records so that the sort itself reads only this compact copy. A date key is stored in its
+// records so that the sort itself reads only this compact copy. A key of several parts holds
+// them one after the other, the first the most significant. A date part is stored in its
 // year-first order.
 class Keys {
  public:
-  Keys(const records::RecordArray& records, const std::vector<uint32_t>& order, const SortKey& key)
-      : width_(static_cast<size_t>(key.span.Width())) {
-    const bool date = key.date && width_ == records::kDateSize;
+  Keys(const records::RecordArray& records, const std::vector<uint32_t>& order,
+       std::initializer_list<SortKey> parts) {
+    struct Part {
+      size_t start;
+      size_t width;
+      bool date;
+    };
+    std::vector<Part> layout;
+    for (const SortKey& key : parts) {
+      const size_t w = static_cast<size_t>(key.span.Width());
+      layout.push_back(
+          {static_cast<size_t>(key.span.start), w, key.date && w == records::kDateSize});
+      width_ += w;
+    }
     bytes_.resize(order.size() * width_ + 8);  // room to read a whole chunk past the last key
     uint8_t* out = bytes_.data();
     // The order is at random after an earlier sort: ask for the coming records early.
     constexpr size_t kAhead = 16;
     for (size_t k = 0; k < order.size(); ++k) {
       if (k + kAhead < order.size()) {
-        __builtin_prefetch(records[order[k + kAhead]].data() + key.span.start);
+        __builtin_prefetch(records[order[k + kAhead]].data() + layout[0].start);
       }
-      const uint8_t* field = records[order[k]].data() + key.span.start;
-      if (date) {
-        for (size_t i = 0; i < kDateOrder.size(); ++i) out[i] = field[kDateOrder[i]];
-      } else {
-        std::memcpy(out, field, width_);
+      const uint8_t* rec = records[order[k]].data();
+      for (const Part& part : layout) {
+        const uint8_t* field = rec + part.start;
+        if (part.date) {
+          for (size_t i = 0; i < kDateOrder.size(); ++i) out[i] = field[kDateOrder[i]];
+        } else {
+          std::memcpy(out, field, part.width);
+        }
+        out += part.width;
       }
-      out += width_;
     }
   }
 
@@ -65,9 +81,25 @@ class Keys {
   }
 
  private:
-  size_t width_;
+  size_t width_ = 0;
   std::vector<uint8_t> bytes_;
 };
+
+bool AllBytes(const uint8_t* key, size_t width, uint8_t byte) {
+  for (size_t i = 0; i < width; ++i) {
+    if (key[i] != byte) return false;
+  }
+  return true;
+}
+
+// A key that sorts before a key of blanks: the sweep of step 1 then takes more than the blank
+// keys.
+bool BelowBlanks(const uint8_t* key, size_t width) {
+  for (size_t i = 0; i < width; ++i) {
+    if (key[i] != ' ') return key[i] < ' ';
+  }
+  return false;
+}
 
 // Stable LSD radix sort of the entries by chunk, a byte at a time; bytes that are the same in
 // every entry (the leading blanks of a numeric field, say) cost no pass.
@@ -140,7 +172,7 @@ void SortWork(const records::RecordArray& records, const SortKey& key, WorkOrder
   const size_t n = order.shown.size();
   const size_t w = static_cast<size_t>(key.span.Width());
   if (n == 0 || w == 0) return;
-  const Keys keys(records, order.shown, key);
+  const Keys keys(records, order.shown, {key});
 
   // Step 1: the sweep of keys at or below the threshold.
   std::vector<uint32_t> sorted;
@@ -176,6 +208,59 @@ void SortWork(const records::RecordArray& records, const SortKey& key, WorkOrder
   }
 
   for (uint32_t pos : aside) order.leftOut.push_back(order.shown[pos]);
+  for (uint32_t& pos : sorted) pos = order.shown[pos];
+  order.shown.swap(sorted);
+}
+
+void SortWork(const records::RecordArray& records, const SortKey& minor, const SortKey& major,
+              WorkOrder& order) {
+  const size_t n = order.shown.size();
+  const size_t wMinor = static_cast<size_t>(minor.span.Width());
+  const size_t wMajor = static_cast<size_t>(major.span.Width());
+  if (n == 0 || wMinor == 0 || wMajor == 0) {
+    SortWork(records, minor, order);
+    SortWork(records, major, order);
+    return;
+  }
+  // Both keys at once, the major first, in one pass over the records in their present order.
+  const Keys keys(records, order.shown, {major, minor});
+
+  // When no key sorts below blanks, the sweep of step 1 takes just the blank keys, which sort
+  // first anyway: each pass is then a plain stable sort, and the two passes one sort by the major
+  // key, then the minor, then the present order. The records a pass leaves out are put aside as
+  // it would: those of the minor pass in their present order, then those of the major pass in
+  // the minor order, which the combined order gives them as their major keys are all the same.
+  std::vector<Entry> rest;
+  rest.reserve(n);
+  std::vector<uint32_t> asideMinor;
+  // Marked here, in order: after the sort an entry's chunk may hold later bytes of its key.
+  std::vector<bool> majorHigh(n, false);
+  for (uint32_t pos = 0; pos < n; ++pos) {
+    const uint8_t* k = keys.Key(pos);
+    if ((k[0] <= ' ' && BelowBlanks(k, wMajor)) ||
+        (k[wMajor] <= ' ' && BelowBlanks(k + wMajor, wMinor))) {
+      // The sweep's order depends on where such keys lie: the passes one after the other.
+      SortWork(records, minor, order);
+      SortWork(records, major, order);
+      return;
+    }
+    if (k[wMajor] == records::kDeletedByte && AllBytes(k + wMajor, wMinor, records::kDeletedByte)) {
+      asideMinor.push_back(pos);
+    } else {
+      rest.push_back({keys.Chunk(pos, 0), pos});
+      majorHigh[pos] = k[0] == records::kDeletedByte && AllBytes(k, wMajor, records::kDeletedByte);
+    }
+  }
+  {
+    std::vector<Entry> scratch(rest.size());
+    SortRange(rest.data(), scratch.data(), rest.size(), 0, keys);
+  }
+  std::vector<uint32_t> sorted;
+  sorted.reserve(rest.size());
+  std::vector<uint32_t> asideMajor;
+  for (const Entry& e : rest) (majorHigh[e.pos] ? asideMajor : sorted).push_back(e.pos);
+  for (uint32_t pos : asideMinor) order.leftOut.push_back(order.shown[pos]);
+  for (uint32_t pos : asideMajor) order.leftOut.push_back(order.shown[pos]);
   for (uint32_t& pos : sorted) pos = order.shown[pos];
   order.shown.swap(sorted);
 }

@@ -46,4 +46,9 @@ struct WorkOrder {
 // from it to the end of order.leftOut.
 void SortWork(const records::RecordArray& records, const SortKey& key, WorkOrder& order);
 
+// The same as SortWork by the minor key and then by the major key, in one pass over the records
+// where it can: the second pass would read the records at random, in the order the first left.
+void SortWork(const records::RecordArray& records, const SortKey& minor, const SortKey& major,
+              WorkOrder& order);
+
 }  // namespace runner

@@ -65,7 +65,17 @@ bool WriteBack(records::DataFile& file, const records::DataFileImage& image,
   for (uint32_t i = 0; ok && i < image.Size(); ++i) {
     if (!inOrder[i]) ok = runs.Add(i);
   }
-  for (size_t k = 0; ok && k < order.size(); ++k) ok = runs.Add(order[k]);
+  // The order is at random after a sort: ask early for the records coming, each read for its
+  // deleted mark and then copied whole.
+  constexpr size_t kAhead = 12;
+  for (size_t k = 0; ok && k < order.size(); ++k) {
+    if (k + kAhead < order.size() && order[k + kAhead] < image.Size()) {
+      const uint8_t* rec = image[order[k + kAhead]].data();
+      for (size_t at = 0; at < records::kDataRecordLength; at += 64) __builtin_prefetch(rec + at);
+      __builtin_prefetch(rec + records::kDataRecordLength - 1);
+    }
+    ok = runs.Add(order[k]);
+  }
   return ok && runs.Finish() && replacement->Commit() && file.Reopen();
 }
 

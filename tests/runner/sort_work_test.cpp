@@ -250,3 +250,66 @@ TEST(SortWork, RandomKeysSortLikeTheModelInOneAndTwoCalls) {
     ASSERT_EQ(again.AllRecords().size(), n);
   }
 }
+
+TEST(SortWork, TwoKeysInOneCallOrderAsTwoCalls) {
+  // Both keys drawn from a few symbols, so that they tie often; some rounds without bytes below
+  // blank (one combined sort), others with them (the passes one after the other).
+  std::mt19937 random(20250105);
+  const std::string withLow = std::string("\x00\x1F AB0\xFE\xFF", 8);
+  const std::string withoutLow = std::string(" AB0\xFE\xFF", 6);
+  const char* dates[] = {"01-01-90", "12-31-89", "        ", "\xFE\xFE\xFE\xFE\xFE\xFE\xFE\xFE",
+                         "02-29-88"};
+  const int widths[] = {1, 3, 9, 8, 17};
+  for (int round = 0; round < 200; ++round) {
+    SCOPED_TRACE(round);
+    const std::string& alphabet = round % 3 == 0 ? withLow : withoutLow;
+    const int minorWidth = widths[round % 5];
+    const int majorWidth = widths[(round / 5) % 5];
+    const bool minorDate = minorWidth == 8 && round % 2 == 0;
+    const bool majorDate = majorWidth == 8 && round % 4 < 2;
+    const size_t n = round % 7 == 0 ? 3000 : std::uniform_int_distribution<size_t>(0, 60)(random);
+    std::string symbols;
+    for (int s = 0; s < 3; ++s) {
+      symbols += alphabet[std::uniform_int_distribution<size_t>(0, alphabet.size() - 1)(random)];
+    }
+    auto key = [&](int width, bool date) {
+      if (date) return std::string(dates[std::uniform_int_distribution<int>(0, 4)(random)]);
+      std::string k;
+      for (int i = 0; i < width; ++i) {
+        k += symbols[std::uniform_int_distribution<size_t>(0, symbols.size() - 1)(random)];
+      }
+      return k;
+    };
+    const FieldSpan minorSpan{1, minorWidth};
+    const FieldSpan majorSpan{minorWidth + 1, minorWidth + majorWidth};
+    WorkRecords records;
+    for (size_t i = 0; i < n; ++i) {
+      DataRecord rec = NewRecord();
+      PutFieldText(rec, minorSpan, key(minorWidth, minorDate));
+      PutFieldText(rec, majorSpan, key(majorWidth, majorDate));
+      records.Append(rec);
+    }
+    const SortKey minor{minorSpan, minorDate};
+    const SortKey major{majorSpan, majorDate};
+    WorkOrder twoCalls = WorkOrder::Identity(n);
+    SortWork(records, minor, twoCalls);
+    SortWork(records, major, twoCalls);
+    WorkOrder oneCall = WorkOrder::Identity(n);
+    SortWork(records, minor, major, oneCall);
+    ASSERT_EQ(oneCall.shown, twoCalls.shown);
+    ASSERT_EQ(oneCall.leftOut, twoCalls.leftOut);
+  }
+}
+
+TEST(SortWork, TwoKeysInOneCallWithAKeyOfNoWidthSortByTheOther) {
+  const Work work = MakeWork({"B", "A", "\xFE", "A"});
+  for (const bool minorMissing : {false, true}) {
+    SCOPED_TRACE(minorMissing);
+    WorkOrder order = WorkOrder::Identity(4);
+    const SortKey none{FieldSpan{}, false};
+    const SortKey key{work.keySpan, false};
+    SortWork(work.records, minorMissing ? none : key, minorMissing ? key : none, order);
+    EXPECT_EQ(Numbers(order.shown), "2 4 1");
+    EXPECT_EQ(Numbers(order.leftOut), "3");
+  }
+}
