@@ -1,5 +1,5 @@
-// What the benchmarks share: their options, the directory they work in, the best time of a task
-// over several runs, and the peers' shell commands.
+// What the benchmark uses: its options, the directory it works in, the shortest and the median
+// time of a task over several runs, and the peers' shell commands.
 #pragma once
 
 #include <sys/wait.h>
@@ -11,23 +11,31 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace bench {
 
 struct Options {
-  int records = 1000000;
+  std::vector<int> records = {1000000};  // each size in turn
   int runs = 3;
   std::string dir;                            // where to work; a new one under /tmp when empty
   std::map<std::string, std::string> others;  // any other "--name value", by its name
 };
 
-// The "--name value" pairs of the command line: --records, --runs, --dir and the others.
+// The "--name value" pairs of the command line: --records (one size or several, "1000000,4000000"),
+// --runs, --dir and the others. A size that is not a number reads as 0.
 inline Options ReadOptions(int argc, char** argv) {
   Options o;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string name = argv[i];
     if (name == "--records") {
-      o.records = std::atoi(argv[i + 1]);
+      o.records.clear();
+      for (const char* p = argv[i + 1]; *p != 0;) {
+        char* end = nullptr;
+        o.records.push_back(static_cast<int>(std::strtol(p, &end, 10)));
+        if (end == p) break;
+        p = *end == ',' ? end + 1 : end;
+      }
     } else if (name == "--runs") {
       o.runs = std::atoi(argv[i + 1]);
     } else if (name == "--dir") {
@@ -73,20 +81,28 @@ class WorkDirectory {
   bool entered_ = false;
 };
 
-// The shortest of `runs` runs of the task, in seconds, `before` run ahead of each (untimed).
+struct Timing {
+  double min = 0;     // seconds
+  double median = 0;  // of an even count, the mean of the middle two
+};
+
+// The shortest and the median of `runs` runs of the task, `before` run ahead of each (untimed).
 // A run whose task returns false clears *ok.
-inline double BestSeconds(const std::function<bool()>& task, int runs, bool* ok,
-                          const std::function<void()>& before = {}) {
-  double best = 1e30;
+inline Timing TimeRuns(const std::function<bool()>& task, int runs, bool* ok,
+                       const std::function<void()>& before = {}) {
+  std::vector<double> took;
   for (int r = 0; r < runs; ++r) {
     if (before) before();
     const auto start = std::chrono::steady_clock::now();
     const bool good = task();
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    const std::chrono::duration<double> d = std::chrono::steady_clock::now() - start;
     if (!good) *ok = false;
-    best = std::min(best, took.count());
+    took.push_back(d.count());
   }
-  return best;
+  std::sort(took.begin(), took.end());
+  const size_t n = took.size();
+  if (n == 0) return {};
+  return {took.front(), n % 2 == 1 ? took[n / 2] : (took[n / 2 - 1] + took[n / 2]) / 2};
 }
 
 // A shell command for a peer; a status of 1 (grep found nothing) is not a failure.

@@ -1,26 +1,38 @@
-// lvrun_bench [--records N] [--runs R] [--dir DIRECTORY] [--lvrun PATH]
+// lvrun_bench [--records N[,N...]] [--runs R] [--dir DIRECTORY] [--lvrun PATH] [--make FILE]
 //
-// Times LVRUN itself, run headless (the scripted back end) on a data file of N records
-// (1,000,000 by default, 240 MB), beside GNU tools doing the same work on the same bytes, in the
-// same run, and prints the ratios:
-//   start-up     LVRUN from its start to its program list (and ESC there)   (under 20 ms)
-//   selection    a line screen: one range on a numeric field, the records    cat FILE > COPY
-//                shown, ESC, and the data file written back whole (others
-//                first, then the selected ones; flushed, renamed)
-//   key lookup   a form screen (inquiry): the key of the last record typed,  grep -F -m1 KEY FILE
-//                found by a scan of the file and shown, ESC
-//   sort         a file maintenance item sorting by two fields, the file     sort -s -k MAJOR -k
-//   MINOR
-//                written back whole                                          FILE
-// Each time is the whole run of a process, from its start to its end, the best of R runs (3 by
-// default); the data file is put back as generated (and flushed to disk) before each run of LVRUN
-// that changes it. The lookup's screen
-// and the sorted file are checked: a sort item that LVRUN does not carry out yet is reported so.
+// Times LVRUN itself, run headless (the scripted back end, keys from a file), on data files of N
+// records (1,000,000 by default, 240 MB), each task beside a peer that gives the same promise,
+// in the same run, and prints the min and the median of R runs (3 by default) of each, the ratio
+// of the mins and the goal:
+//   start-up     LVRUN to its program list and ESC                 -                 under 5 ms
+//   selection    a line screen: QTY 10000..39999, ESC, written back durable copy     at most 1.3
+//   sort 1 key   a maintenance item, by NAME                       sort -s, flushed  at most 0.3
+//   sort 2 keys  by QTY within NAME                                sort -s, flushed  at most 0.3
+//   clear        AMOUNT blanked in the records of QTY 10000..39999 durable copy     at most 1.3
+//   add to EOF   the records of QTY 10000..39999 to D1001          durable copies   at most 1.3
+//   compress A   by NAME (a few thousand groups), sums and least   durable copy     at most 1.3
+//   compress B   by NAME and CODE (almost every record a group)    durable copy     at most 1.3
+//   report       a line listing by CODE within NAME, two totals,   sort -s | awk    at most 0.4
+//                printed to PRN and its plain copy PRN.TXT
+//   key lookup   a form screen: the last record's CODE             grep -F -m1      at most 0.5
+// The durable copy is what LVRUN promises of a rewrite, done as plainly as it can be: the bytes
+// read and written 1 MiB at a time to a new file, that file flushed to the disk, renamed over the
+// copy before it and the directory flushed; for the add, the data file and the "to" file as they
+// end, each so. GNU sort's output is flushed the same way. A peer runs in this process (a shell
+// for the GNU tools); LVRUN's times are whole runs of its process. Before each run of LVRUN that
+// changes a file the files are put back as generated and flushed (untimed). With several sizes,
+// the sort's growth from one size to the next is printed too (goal: at most 4.6 x from 1M to 4M).
+// LVRUN's sorted files are checked against sort -s's, its PRN.TXT against awk's listing, and the
+// lookup's screen for the record found.
+//
+// --make FILE writes the data file of the first size to FILE (for trying LVRUN on 10,000,000
+// records, say) and ends.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -32,6 +44,7 @@
 
 #include "records/program_file.h"
 #include "records/program_record.h"
+#include "records/report_definition.h"
 #include "records/settings.h"
 #include "tools/bench_timing.h"
 #include "tools/data_generator.h"
@@ -42,9 +55,13 @@ namespace fs = std::filesystem;
 
 constexpr const char* kFile = "D1000";
 constexpr const char* kPristine = "D1000.GENERATED";
+constexpr const char* kToFile = "D1001";
+constexpr const char* kPacked = "D1002";
+constexpr const char* kPackedPristine = "D1002.GENERATED";
 constexpr const char* kLastKey = "LASTKEY123";
 
 using bench::Shell;
+using bench::Timing;
 
 // LVRUN with the script as its keys, the screen dumped to DUMPS; true when it ended normally.
 bool RunLvrun(const std::string& lvrun, const std::string& script) {
@@ -62,6 +79,8 @@ bool RunLvrun(const std::string& lvrun, const std::string& script) {
     dup2(out, 2);
     setenv("LORVEN_BACKEND", "script", 1);
     setenv("LORVEN_DUMP", "DUMPS", 1);
+    setenv("LORVEN_DATE", "1987-03-05", 1);
+    setenv("LORVEN_TIME", "09:05:07", 1);
     execl(lvrun.c_str(), lvrun.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -77,10 +96,54 @@ std::string ReadFile(const std::string& name) {
   return s.str();
 }
 
-// The data file as generated, on disk, so that no writing of the copy goes on while a run is
-// timed.
+bool SameBytes(const std::string& a, const std::string& b) {
+  return Shell("cmp -s " + a + " " + b + " && exit 0 || exit 2");
+}
+
+bool FlushDirectory() {
+  const int d = open(".", O_RDONLY | O_DIRECTORY);
+  const bool ok = d >= 0 && fsync(d) == 0;
+  if (d >= 0) close(d);
+  return ok;
+}
+
+// A file written earlier, flushed to the disk with the directory that names it.
+bool Flush(const std::string& name) {
+  const int f = open(name.c_str(), O_RDONLY);
+  const bool ok = f >= 0 && fsync(f) == 0;
+  if (f >= 0) close(f);
+  return ok && FlushDirectory();
+}
+
+// The durable copy of a file: read and written 1 MiB at a time to COPY.NEW, flushed, renamed
+// over COPY and the directory flushed.
+bool DurableCopy(const std::string& from, const std::string& copy) {
+  static std::vector<char> buffer(1 << 20);
+  const std::string scratch = copy + ".NEW";
+  const int in = open(from.c_str(), O_RDONLY);
+  const int out = open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  bool ok = in >= 0 && out >= 0;
+  while (ok) {
+    const ssize_t got = read(in, buffer.data(), buffer.size());
+    if (got <= 0) {
+      ok = got == 0;
+      break;
+    }
+    ok = write(out, buffer.data(), static_cast<size_t>(got)) == got;
+  }
+  ok = ok && fsync(out) == 0;
+  if (in >= 0) close(in);
+  if (out >= 0) close(out);
+  return ok && std::rename(scratch.c_str(), copy.c_str()) == 0 && FlushDirectory();
+}
+
+// The files as generated, on disk, so that no writing of them goes on while a run is timed.
 void PutBack() {
   fs::copy_file(kPristine, kFile, fs::copy_options::overwrite_existing);
+  fs::copy_file(kPackedPristine, kPacked, fs::copy_options::overwrite_existing);
+  std::ofstream(kToFile, std::ios::trunc);
+  fs::remove("PRN");
+  fs::remove("PRN.TXT");
   fs::remove("DUMPS");
   sync();
 }
@@ -100,38 +163,108 @@ records::ScreenDefinition ScreenOn(const std::string& name, uint8_t type, int ke
   return s;
 }
 
-// PLORVEN and the program files: SELECT (a line screen on QTY), LOOKUP (a form on CODE) and
-// SORT (by QTY within NAME).
-bool WritePrograms(const records::DataFileDefinition& def) {
-  records::ProgramContents base;
-  base.header = records::HeaderOf({}, records::DefaultSettings());
-  base.files = {def};
+// The report: NAME at 1, CODE at 22, AMOUNT at 33 and QTY at 44 with their totals, WHEN at 50;
+// sorted by CODE (the first sort field) within NAME (the second); no selection.
+records::ReportDefinition ReportForm(const records::DataFileDefinition& def) {
+  records::ReportDefinition r = records::NewReport();
+  r.name.set("BENCH");
+  r.heading.set("SALES BY NAME                           ");
+  r.listingType = records::kListingLine;
+  r.linesPerPage = 60;
+  r.sortFields = {4, 1};
+  r.dataFileName = def.name;
+  const int fields[][3] = {{1, 1, 0}, {4, 22, 0}, {2, 33, 1}, {5, 44, 1}, {3, 50, 0}};
+  for (const auto& f : fields) {
+    const size_t i = static_cast<size_t>(f[0] - 1);
+    r.rows[i] = 1;
+    r.columns[i] = static_cast<int16_t>(f[1]);
+    r.includeTotal[i] = static_cast<int16_t>(f[2]);
+  }
+  return r;
+}
+
+// The programs, in the order of the program list; a task's keys go down to its line.
+enum ProgramLine {
+  kSelect,
+  kLookup,
+  kSort1,
+  kSort2,
+  kClear,
+  kAdd,
+  kCompressA,
+  kCompressB,
+  kReport
+};
+
+std::string To(ProgramLine line) {
+  std::string keys;
+  for (int i = 0; i < line; ++i) keys += "<Down>";
+  return keys + "<Enter>";
+}
+
+// PLORVEN, SLORVEN and a program file for each line of ProgramLine.
+bool WritePrograms(const records::DataFileDefinition& def, const records::DataFileDefinition& to,
+                   const records::DataFileDefinition& packed) {
   struct Program {
     const char* name;
+    std::vector<records::DataFileDefinition> files;
     records::ProgramItem item;
     std::vector<records::ScreenDefinition> screens;
+    std::vector<records::ReportDefinition> reports;
   };
   records::ProgramItem select;
   select.kind = records::kScreenItem;
   select.definition = 1;
   select.fileIndex = 1;
   select.operation = records::kInquiry;
-  records::ProgramItem lookup = select;
-  records::ProgramItem sort;
-  sort.kind = records::kMaintenanceItem;
-  sort.fileIndex = 1;
-  sort.operation = records::kSortFile;
-  sort.sortField1 = 5;
-  sort.sortField2 = 1;
+  records::ProgramItem maintenance;
+  maintenance.kind = records::kMaintenanceItem;
+  maintenance.fileIndex = 1;
+  records::ProgramItem sort1 = maintenance;
+  sort1.operation = records::kSortFile;
+  sort1.sortField1 = 1;
+  records::ProgramItem sort2 = sort1;
+  sort2.sortField1 = 5;
+  sort2.sortField2 = 1;
+  // Clear and add select by QTY.
+  records::ProgramItem clear = maintenance;
+  clear.operation = records::kClearData;
+  clear.sortField1 = 5;
+  clear.settings[1] = records::kClearField;  // AMOUNT
+  records::ProgramItem add = clear;
+  add.operation = records::kAddDataToEof;
+  add.secondFile = 2;
+  add.settings = {1, 2, 3, 4, 5};  // each field to its namesake
+  records::ProgramItem compressA = maintenance;
+  compressA.operation = records::kCompressData;
+  compressA.sortField1 = 1;
+  compressA.settings[1] = records::kAddNext;  // AMOUNT
+  compressA.settings[2] = records::kSmaller;  // WHEN
+  compressA.settings[4] = records::kAddNext;  // QTY
+  records::ProgramItem compressB = compressA;
+  compressB.sortField2 = 4;
+  records::ProgramItem report;
+  report.kind = records::kReportItem;
+  report.definition = 1;
+  report.fileIndex = 1;
   const Program programs[] = {
-      {"SELECT", select, {ScreenOn("BY QTY", records::kScreenLine, 5)}},
-      {"LOOKUP", lookup, {ScreenOn("BY CODE", records::kScreenForm, 4)}},
-      {"SORT", sort, {}},
+      {"SELECT", {def}, select, {ScreenOn("BY QTY", records::kScreenLine, 5)}, {}},
+      {"LOOKUP", {def}, select, {ScreenOn("BY CODE", records::kScreenForm, 4)}, {}},
+      {"SORT1", {def}, sort1, {}, {}},
+      {"SORT2", {def}, sort2, {}, {}},
+      {"CLEAR", {def}, clear, {}, {}},
+      {"ADD", {def, to}, add, {}, {}},
+      {"PACKA", {packed}, compressA, {}, {}},
+      {"PACKB", {packed}, compressB, {}, {}},
+      {"REPORT", {def}, report, {}, {ReportForm(def)}},
   };
   std::string plorven;
   for (const Program& p : programs) {
-    records::ProgramContents c = base;
+    records::ProgramContents c;
+    c.header = records::HeaderOf({}, records::DefaultSettings());
+    c.files = p.files;
     for (const records::ScreenDefinition& s : p.screens) c.screens.push_back({1, s});
+    for (const records::ReportDefinition& r : p.reports) c.reports.push_back({1, r});
     c.items = {p.item};
     if (!records::WriteProgramFile(std::string(p.name) + ".DAT", c)) return false;
     records::ProgramRecord record;
@@ -148,47 +281,93 @@ bool WritePrograms(const records::DataFileDefinition& def) {
   return true;
 }
 
+// sort's key option for field n: the line's character 1 is the record's length byte, so
+// position p of the record is character p + 1.
 std::string SortKeyOption(const records::DataFileDefinition& def, int n) {
   const records::FieldSpan s = records::FieldBounds(def, n);
   return " -k1." + std::to_string(s.start + 1) + ",1." + std::to_string(s.end + 1);
 }
 
-void Row(const char* task, double ours, const char* tool, double theirs, const char* target) {
-  if (theirs > 0) {
-    std::printf("%-12s %9.1f ms   %-30s %9.1f ms   %6.3f   %s\n", task, ours * 1000, tool,
-                theirs * 1000, ours / theirs, target);
+// The report's listing in awk, as the plain copy has it: each field at its column, the page
+// subtotals and the report total right-aligned in their columns, 61 record lines a page. A
+// record is a line of the file: its character p + 1 is position p.
+constexpr const char kReportAwk[] = R"AWK(
+function money(v,  ip) { ip = int(v / 100); return sprintf("%7.0f.%02d", ip, v - ip * 100) }
+function totals(a, q,  line, part) {
+  line = sprintf("%32s", "")
+  part = money(a); if (length(part) < 11) part = sprintf("%-11s", part); line = line part
+  if (length(line) < 43) line = sprintf("%-43s", line)
+  part = sprintf("%5.0f", q); if (length(part) < 6) part = sprintf("%-6s", part); line = line part
+  if (length(line) < 49) line = sprintf("%-49s", line)
+  print line
+}
+function closepage(ff) {
+  print dash; totals(pa, pq); ra += pa; rq += pq; pa = 0; pq = 0
+  print "PAGE SUBTOTAL"; if (ff) print "\f"
+}
+function openpage() {
+  page++
+  print "TOVA SOFTWARE 03-05-87 09:05:07"; print ""
+  printf "%-40s%s%3d\n", "SALES BY NAME", "                                PAGE", page
+  print ""; print "ALL RECORDS"; print ""
+  print "F1                   F4         F2         F5    F3      "
+  print dash; counter = 0
+}
+BEGIN { dash = sprintf("%57s", ""); gsub(/ /, "-", dash); counter = 177; print "" }
+{
+  if (counter > 60) { if (counter != 177) closepage(1); openpage() }
+  amount = substr($0, 22, 10); qty = substr($0, 50, 5)
+  print substr($0, 2, 20) " " substr($0, 40, 10) " " amount " " qty " " substr($0, 32, 8)
+  gsub(/\./, "", amount); pa += amount; pq += qty; counter++
+}
+END { if (counter > 0) closepage(0); print dash; totals(ra, rq); print "REPORT TOTAL"; print "\f" }
+)AWK";
+
+void Header() {
+  std::printf("%-12s %10s %10s   %-24s %10s %10s   %6s   %s\n", "task", "LVRUN min", "median",
+              "peer", "min", "median", "ratio", "goal");
+}
+
+// One task beside its peer; a peer of no runs (start-up) prints no ratio.
+void Row(const char* task, Timing ours, const char* peer, Timing theirs, const char* goal) {
+  if (theirs.min > 0) {
+    std::printf("%-12s %7.1f ms %7.1f ms   %-24s %7.1f ms %7.1f ms   %6.3f   %s\n", task,
+                ours.min * 1000, ours.median * 1000, peer, theirs.min * 1000, theirs.median * 1000,
+                ours.min / theirs.min, goal);
   } else {
-    std::printf("%-12s %9.1f ms   %-30s %12s   %6s   %s\n", task, ours * 1000, tool, "", "",
-                target);
+    std::printf("%-12s %7.1f ms %7.1f ms   %-24s %10s %10s   %6s   %s\n", task, ours.min * 1000,
+                ours.median * 1000, peer, "", "", "", goal);
   }
 }
 
-}  // namespace
+struct SizeResult {
+  int records = 0;
+  Timing sort1, sort2;
+  bool ok = false;
+};
 
-int main(int argc, char** argv) {
-  const bench::Options options = bench::ReadOptions(argc, argv);
-  const int count = options.records;
-  const int runs = options.runs;
-  const auto named = options.others.find("--lvrun");
-  const std::string lvrun =
-      named != options.others.end()
-          ? fs::absolute(named->second).string()
-          : (fs::read_symlink("/proc/self/exe").parent_path() / "LVRUN").string();
-  if (count < 1 || runs < 1 || !fs::exists(lvrun)) {
-    std::fprintf(stderr,
-                 "usage: lvrun_bench [--records N] [--runs R] [--dir DIRECTORY] [--lvrun PATH]\n"
-                 "  (LVRUN is looked for beside lvrun_bench unless --lvrun names it)\n");
-    return 2;
-  }
-  const bench::WorkDirectory work(options.dir, "lvrun-bench");
-  if (!work.Entered()) return 1;
-  const std::string& dir = work.Path();
-
+// Every task at one size, in its own directory's files; what the growth line needs.
+SizeResult RunSize(const std::string& lvrun, int count, int runs) {
+  SizeResult result;
+  result.records = count;
   // NAME A20 (1..20), AMOUNT N7.2 (21..30), WHEN D (31..38), CODE A10 (39..48), QTY N5 (49..53).
-  auto def = datagen::ParseLayout({"A20", "N7.2", "D", "A10", "N5"});
-  if (!def || !datagen::WriteDataFile(kPristine, *def, count, 1) || !WritePrograms(*def)) {
-    std::fprintf(stderr, "lvrun_bench: cannot write the files in %s\n", dir.c_str());
-    return 1;
+  const std::vector<std::string> words = {"A20", "N7.2", "D", "A10", "N5"};
+  // The compress file: AMOUNT and QTY with values small enough that the sums of a group fit.
+  const std::vector<std::string> packedWords = {"A20", "N7.2:5", "D", "A10", "N9:4"};
+  auto def = datagen::ParseLayout(words);
+  auto packed = datagen::ParseLayout(packedWords);
+  if (!def || !packed) return result;
+  records::DataFileDefinition to = *def;
+  to.fileNumber = 1001;
+  to.name.set("ARCHIVE             ");
+  packed->fileNumber = 1002;
+  packed->name.set("PACKED              ");
+  if (!datagen::WriteDataFile(kPristine, *def, count, 1) ||
+      !datagen::WriteDataFile(kPackedPristine, *packed, count, 2,
+                              datagen::ValueDigits(packedWords)) ||
+      !WritePrograms(*def, to, *packed)) {
+    std::fprintf(stderr, "lvrun_bench: cannot write the files\n");
+    return result;
   }
   {
     // The last record's CODE is the key looked up.
@@ -197,53 +376,152 @@ int main(int argc, char** argv) {
             records::FieldBounds(*def, 4).start);
     f.write(kLastKey, 10);
   }
+  {
+    std::ofstream awk("report.awk");
+    awk << kReportAwk;
+  }
   const long long bytes = static_cast<long long>(count) * records::kDataRecordLength;
-  std::printf("%d records, %.1f MB, in %s; LVRUN run headless, best of %d runs\n\n", count,
-              bytes / 1e6, dir.c_str(), runs);
+  std::printf("\n%d records, %.1f MB; %d runs of each\n\n", count, bytes / 1e6, runs);
+  Header();
   bool ok = true;
+  std::vector<std::string> faults;
   PutBack();
-  Shell("cat D1000 > /dev/null");  // into the page cache
+  const auto lv = [&](const std::string& keys) {
+    return [&lvrun, keys] { return RunLvrun(lvrun, keys); };
+  };
+  const auto copyOf = [](const char* file) { return [file] { return DurableCopy(file, "COPY"); }; };
 
-  std::printf("%-12s %12s   %-30s %12s   %6s   %s\n", "task", "LVRUN", "GNU", "", "ratio",
-              "target");
-  const double startup = bench::BestSeconds([&] { return RunLvrun(lvrun, "<Esc>"); }, runs, &ok);
-  Row("start-up", startup, "(to the program list)", 0, "under 20 ms");
+  const Timing startup = bench::TimeRuns(lv("<Esc>"), runs, &ok);
+  Row("start-up", startup, "(to the program list)", {}, "under 5 ms");
 
-  // SELECT: QTY from 10000 to 39999 (each number fills its field and so ends its editor).
-  const double select = bench::BestSeconds(
-      [&] { return RunLvrun(lvrun, "<Enter>1000039999<Esc><Esc>"); }, runs, &ok, PutBack);
-  const double copy = bench::BestSeconds([] { return Shell("cat D1000 > COPY"); }, runs, &ok);
-  Row("selection", select, "cat > COPY (read + write)", copy, "at most 3");
-  fs::remove("COPY");
+  // A number that fills its field ends its editor: QTY from 10000 to 39999.
+  const std::string range = "1000039999";
+  const Timing select = bench::TimeRuns(lv(To(kSelect) + range + "<Esc><Esc>"), runs, &ok, PutBack);
+  if (SameBytes(kFile, kPristine)) faults.push_back("the selection left the file as it was");
+  const Timing copy = bench::TimeRuns(copyOf(kFile), runs, &ok);
+  Row("selection", select, "durable copy", copy, "at most 1.3");
 
-  // LOOKUP: the key fills its field and so is entered. The lookup does not change the file.
+  const std::string sortBy1 =
+      "LC_ALL=C sort -s" + SortKeyOption(*def, 1) + " " + kPristine + " -o SORTED1.GNU";
+  const std::string sortBy2 = "LC_ALL=C sort -s" + SortKeyOption(*def, 1) + SortKeyOption(*def, 5) +
+                              " " + kPristine + " -o SORTED2.GNU";
+  result.sort1 = bench::TimeRuns(lv(To(kSort1) + "<Esc>"), runs, &ok, PutBack);
+  const Timing gnu1 =
+      bench::TimeRuns([&] { return Shell(sortBy1) && Flush("SORTED1.GNU"); }, runs, &ok);
+  if (!SameBytes(kFile, "SORTED1.GNU")) faults.push_back("sort by one key differs from sort -s");
+  Row("sort 1 key", result.sort1, "sort -s, flushed", gnu1, "at most 0.3");
+  result.sort2 = bench::TimeRuns(lv(To(kSort2) + "<Esc>"), runs, &ok, PutBack);
+  const Timing gnu2 =
+      bench::TimeRuns([&] { return Shell(sortBy2) && Flush("SORTED2.GNU"); }, runs, &ok);
+  if (!SameBytes(kFile, "SORTED2.GNU")) faults.push_back("sort by two keys differs from sort -s");
+  Row("sort 2 keys", result.sort2, "sort -s, flushed", gnu2, "at most 0.3");
+
+  const Timing clear = bench::TimeRuns(lv(To(kClear) + range + "<Esc>"), runs, &ok, PutBack);
+  if (SameBytes(kFile, kPristine)) faults.push_back("clear left the file as it was");
+  Row("clear", clear, "durable copy", copy, "at most 1.3");
+
+  const Timing add = bench::TimeRuns(lv(To(kAdd) + range + "<Esc>"), runs, &ok, PutBack);
+  const long long added = static_cast<long long>(fs::file_size(kToFile));
+  if (added == 0) faults.push_back("add data to EOF added nothing");
+  fs::copy_file(kToFile, "ADDED", fs::copy_options::overwrite_existing);
+  const Timing addCopy = bench::TimeRuns(
+      [] { return DurableCopy(kFile, "COPY") && DurableCopy("ADDED", "COPY2"); }, runs, &ok);
+  Row("add to EOF", add, "durable copies (2)", addCopy, "at most 1.3");
+
+  const Timing packedCopy = bench::TimeRuns(copyOf(kPacked), runs, &ok, PutBack);
+  const Timing compressA = bench::TimeRuns(lv(To(kCompressA) + "<Esc>"), runs, &ok, PutBack);
+  const long long groupsA =
+      static_cast<long long>(fs::file_size(kPacked)) / records::kDataRecordLength;
+  Row("compress A", compressA, "durable copy", packedCopy, "at most 1.3");
+  const Timing compressB = bench::TimeRuns(lv(To(kCompressB) + "<Esc>"), runs, &ok, PutBack);
+  const long long groupsB =
+      static_cast<long long>(fs::file_size(kPacked)) / records::kDataRecordLength;
+  Row("compress B", compressB, "durable copy", packedCopy, "at most 1.3");
+  if (groupsA >= count || groupsB >= count) faults.push_back("a compress left every record");
+
+  // The report asks nothing but the printer's readiness.
+  const Timing report = bench::TimeRuns(lv(To(kReport) + " <Esc>"), runs, &ok, PutBack);
+  const std::string reportCommand = "LC_ALL=C sort -s" + SortKeyOption(*def, 1) +
+                                    SortKeyOption(*def, 4) + " " + kPristine +
+                                    " | awk -f report.awk > REPORT.GNU";
+  const Timing gnuReport = bench::TimeRuns([&] { return Shell(reportCommand); }, runs, &ok);
+  if (!SameBytes("PRN.TXT", "REPORT.GNU")) faults.push_back("PRN.TXT differs from awk's listing");
+  Row("report", report, "sort -s | awk", gnuReport, "at most 0.4");
+
   PutBack();
-  const double lookup = bench::BestSeconds(
-      [&] {
-        return RunLvrun(lvrun, std::string("<Down><Enter>") + kLastKey + "<Dump:found><Esc><Esc>");
-      },
+  const Timing lookup =
+      bench::TimeRuns(lv(To(kLookup) + kLastKey + "<Dump:found><Esc><Esc>"), runs, &ok);
+  if (ReadFile("DUMPS").find("Press any key to continue,  ") == std::string::npos) {
+    faults.push_back("the lookup did not find the key");
+  }
+  const Timing grep = bench::TimeRuns(
+      [] { return Shell(std::string("grep -F -m1 ") + kLastKey + " " + kFile + " > /dev/null"); },
       runs, &ok);
-  const bool found = ReadFile("DUMPS").find("Press any key to continue,  ") != std::string::npos;
-  const double grep = bench::BestSeconds(
-      [] { return Shell(std::string("grep -F -m1 ") + kLastKey + " D1000 > /dev/null"); }, runs,
-      &ok);
   Row("key lookup", lookup, "grep -F -m1", grep, "at most 0.5");
 
-  // SORT: by QTY (the first sort field), then NAME (the second, the major order).
-  const std::string sortCommand = "LC_ALL=C sort -s" + SortKeyOption(*def, 1) +
-                                  SortKeyOption(*def, 5) + " " + kPristine + " -o SORTED.GNU";
-  const double gnuSort = bench::BestSeconds([&] { return Shell(sortCommand); }, runs, &ok);
-  const double sort = bench::BestSeconds(
-      [&] { return RunLvrun(lvrun, "<Down><Down><Enter> <Esc>"); }, runs, &ok, PutBack);
-  const bool sorted = ReadFile(kFile) == ReadFile("SORTED.GNU");
-  if (sorted) {
-    Row("sort", sort, "sort -s (two keys)", gnuSort, "at most 0.35");
-  } else {
-    std::printf("%-12s %12s   %-30s %9.1f ms   %6s   %s\n", "sort", "-", "sort -s (two keys)",
-                gnuSort * 1000, "-", "(LVRUN did not sort: its maintenance items are not built)");
+  std::printf(
+      "\ncompress A by NAME: %lld groups; compress B by NAME and CODE: %lld groups; "
+      "add to EOF: %lld records\n",
+      groupsA, groupsB, added / records::kDataRecordLength);
+  if (!ok) faults.push_back("a run did not end normally");
+  for (const std::string& f : faults) std::printf("FAULT: %s\n", f.c_str());
+  if (faults.empty())
+    std::printf("outputs checked: sorted files, PRN.TXT and lookup as their peers'\n");
+  for (const char* name : {"COPY", "COPY2", "ADDED", "SORTED1.GNU", "SORTED2.GNU", "REPORT.GNU",
+                           "PRN", "PRN.TXT", kToFile, kFile, kPacked, kPristine, kPackedPristine}) {
+    std::error_code ec;
+    fs::remove(name, ec);
   }
+  result.ok = faults.empty();
+  return result;
+}
 
-  std::printf("\nkey %s; data file %s\n", found ? "found" : "NOT FOUND",
-              sorted ? "sorted as sort -s sorts it" : "not sorted by LVRUN");
-  return ok && found ? 0 : 1;
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bench::Options options = bench::ReadOptions(argc, argv);
+  const int runs = options.runs;
+  const auto named = options.others.find("--lvrun");
+  const std::string lvrun =
+      named != options.others.end()
+          ? fs::absolute(named->second).string()
+          : (fs::read_symlink("/proc/self/exe").parent_path() / "LVRUN").string();
+  bool sizesOk = !options.records.empty();
+  for (int n : options.records) sizesOk = sizesOk && n >= 1;
+  const auto make = options.others.find("--make");
+  if (sizesOk && make != options.others.end()) {
+    auto def = datagen::ParseLayout({"A20", "N7.2", "D", "A10", "N5"});
+    return def && datagen::WriteDataFile(make->second, *def, options.records.front(), 1) ? 0 : 1;
+  }
+  if (!sizesOk || runs < 1 || !fs::exists(lvrun)) {
+    std::fprintf(stderr,
+                 "usage: lvrun_bench [--records N[,N...]] [--runs R] [--dir DIRECTORY] "
+                 "[--lvrun PATH]\n"
+                 "       lvrun_bench --records N --make FILE\n"
+                 "  (LVRUN is looked for beside lvrun_bench unless --lvrun names it)\n");
+    return 2;
+  }
+  const bench::WorkDirectory work(options.dir, "lvrun-bench");
+  if (!work.Entered()) return 1;
+  std::printf("LVRUN run headless in %s\n", work.Path().c_str());
+  std::vector<SizeResult> results;
+  bool ok = true;
+  for (int n : options.records) {
+    results.push_back(RunSize(lvrun, n, runs));
+    ok = ok && results.back().ok;
+  }
+  if (results.size() > 1) std::printf("\n");
+  for (size_t i = 1; i < results.size(); ++i) {
+    const SizeResult& a = results[i - 1];
+    const SizeResult& b = results[i];
+    const double n = static_cast<double>(b.records) / a.records;
+    const double nlogn =
+        n * std::log(static_cast<double>(b.records)) / std::log(static_cast<double>(a.records));
+    std::printf(
+        "sort growth %d to %d records (n log n: %.2f x): 1 key %.2f x, 2 keys %.2f x   "
+        "goal at most %.1f x\n",
+        a.records, b.records, nlogn, b.sort1.min / a.sort1.min, b.sort2.min / a.sort2.min,
+        4.6 * nlogn / (4.0 * std::log(4e6) / std::log(1e6)));
+  }
+  return ok ? 0 : 1;
 }
