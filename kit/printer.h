@@ -83,6 +83,8 @@ class Printer {
   Printer(Output raw, pid_t spooler, std::string rawName, Output plain, std::string plainName);
   static bool Flush(Output& out);
   bool Send(Output& out, std::string_view bytes);
+  // The bytes as the plain copy has them, onto what waits to be written to it.
+  void AppendPlain(std::string_view bytes);
 
   Output raw_;
   pid_t spooler_ = -1;
