@@ -284,25 +284,36 @@ std::string TotalText(const ReportField& f, int64_t total) {
   return text;
 }
 
+namespace {
+
+// Calls visit with each record of the order that is there and not deleted.
+template <typename Visit>
+void ForEachLive(const records::RecordArray& records, const std::vector<uint32_t>& order,
+                 Visit visit) {
+  constexpr size_t kAhead = 16;
+  for (size_t k = 0; k < order.size(); ++k) {
+    if (k + kAhead < order.size()) records.Prefetch(order[k + kAhead]);
+    const uint32_t i = order[k];
+    if (i < records.Size() && !records::IsDeleted(records[i])) visit(records[i]);
+  }
+}
+
+}  // namespace
+
 std::vector<int64_t> PrintReport(const ReportLayout& layout, const ReportHeader& header,
                                  const records::RecordArray& records,
                                  const std::vector<uint32_t>& order, PrintSink& sink) {
   sink.Code(header.codes[kUtility]);
   sink.EndLine();
   if (!layout.lineListing) {
-    for (uint32_t i : order) {
-      if (i >= records.Size() || records::IsDeleted(records[i])) continue;
-      const records::RecordView rec = records[i];
+    ForEachLive(records, order, [&](records::RecordView rec) {
       PrintForm(layout, sink,
                 [&](const ReportField& f) { return records::FieldText(rec, f.span); });
-    }
+    });
     return std::vector<int64_t>(layout.order.size(), 0);
   }
   LineListing listing(layout, header, sink);
-  for (uint32_t i : order) {
-    if (i >= records.Size() || records::IsDeleted(records[i])) continue;
-    listing.Record(records[i]);
-  }
+  ForEachLive(records, order, [&](records::RecordView rec) { listing.Record(rec); });
   return listing.Finish();
 }
 
