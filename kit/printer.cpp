@@ -27,6 +27,7 @@ constexpr size_t kFlushBytes = 1 << 16;
 // What waits to be written holds a piece and the write that took it past the piece's size,
 // without growing in the common case.
 constexpr size_t kPendingRoom = 2 * kFlushBytes;
+constexpr off_t kWriteOutBytes = 8 << 20;
 
 constexpr const char* kSpoolerName = "PRINTER";
 constexpr const char* kDevicePlainCopy = "PRN.TXT";
@@ -218,7 +219,15 @@ bool Printer::Flush(Output& out) {
   if (piped) ::sigaction(SIGPIPE, &ignore, &previous);
   if (!WriteAll(out.fd, out.pending)) out.failed = true;
   if (piped) ::sigaction(SIGPIPE, &previous, nullptr);
+  out.sent += static_cast<off_t>(out.pending.size());
   out.pending.clear();
+  // Started every few megabytes, without waiting: the disk writes while the job is printed, and
+  // the flush at its end has little left to do.
+  if (!out.failed && out.regular && out.sent - out.startedOut >= kWriteOutBytes) {
+    records::CurrentFileIo().StartWriteOut(out.fd, out.start + out.startedOut,
+                                           out.sent - out.startedOut);
+    out.startedOut = out.sent;
+  }
   return !out.failed;
 }
 

@@ -77,6 +77,8 @@ class Printer {
     off_t start = 0;       // where the job starts in it
     bool created = false;  // the job made the file
     bool regular = false;  // a file on a disk, not a device or a FIFO
+    off_t sent = 0;        // bytes of the job written to the file
+    off_t startedOut = 0;  // of those, the bytes whose writing out to the disk was started
   };
   static Output OpenOutput(const std::string& name);
   static void TakeBack(const Output& out);
