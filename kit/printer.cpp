@@ -27,6 +27,7 @@ constexpr size_t kFlushBytes = 1 << 16;
 // What waits to be written holds a piece and the write that took it past the piece's size,
 // without growing in the common case.
 constexpr size_t kPendingRoom = 2 * kFlushBytes;
+// The writing out of a file's job to the disk is started every so many bytes.
 constexpr off_t kWriteOutBytes = 8 << 20;
 
 constexpr const char* kSpoolerName = "PRINTER";

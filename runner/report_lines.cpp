@@ -239,6 +239,19 @@ class FormListing {
   std::string line_;
 };
 
+// Calls visit with each record of the order that is there and not deleted. A sorted order
+// visits the records at random across the file's image: the coming ones are asked for early.
+template <typename Visit>
+void ForEachLive(const records::RecordArray& records, const std::vector<uint32_t>& order,
+                 Visit visit) {
+  constexpr size_t kAhead = 16;
+  for (size_t k = 0; k < order.size(); ++k) {
+    if (k + kAhead < order.size()) records.Prefetch(order[k + kAhead]);
+    const uint32_t i = order[k];
+    if (i < records.Size() && !records::IsDeleted(records[i])) visit(records[i]);
+  }
+}
+
 }  // namespace
 
 ReportLayout LayoutReport(const records::ReportDefinition& report,
@@ -303,22 +316,6 @@ std::string TotalText(const ReportField& f, int64_t total) {
   PadTo(text, space + d);
   return text;
 }
-
-namespace {
-
-// Calls visit with each record of the order that is there and not deleted.
-template <typename Visit>
-void ForEachLive(const records::RecordArray& records, const std::vector<uint32_t>& order,
-                 Visit visit) {
-  constexpr size_t kAhead = 16;
-  for (size_t k = 0; k < order.size(); ++k) {
-    if (k + kAhead < order.size()) records.Prefetch(order[k + kAhead]);
-    const uint32_t i = order[k];
-    if (i < records.Size() && !records::IsDeleted(records[i])) visit(records[i]);
-  }
-}
-
-}  // namespace
 
 std::vector<int64_t> PrintReport(const ReportLayout& layout, const ReportHeader& header,
                                  const records::RecordArray& records,
