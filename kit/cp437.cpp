@@ -122,10 +122,29 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
+std::string_view Cp437Utf8(uint8_t b) {
+  // Every character of code page 437 lies in the Basic Multilingual Plane: 3 bytes at most.
+  struct Encoded {
+    char bytes[3];
+    uint8_t size;
+  };
+  static const std::array<Encoded, 256> table = [] {
+    std::array<Encoded, 256> t{};
+    for (size_t i = 0; i < t.size(); ++i) {
+      std::string utf8;
+      AppendUtf8(utf8, kUnicode[i]);
+      std::copy(utf8.begin(), utf8.end(), t[i].bytes);
+      t[i].size = static_cast<uint8_t>(utf8.size());
+    }
+    return t;
+  }();
+  return {table[b].bytes, table[b].size};
+}
+
 std::string Cp437ToUtf8(const std::string& text) {
   std::string out;
   out.reserve(text.size());
-  for (char ch : text) AppendUtf8(out, Cp437ToUnicode(static_cast<uint8_t>(ch)));
+  for (char ch : text) out.append(Cp437Utf8(static_cast<uint8_t>(ch)));
   return out;
 }
 

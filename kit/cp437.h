@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kit {
 
@@ -20,6 +21,9 @@ std::optional<uint8_t> UnicodeToCp437(char32_t c);
 
 // Appends c encoded as UTF-8.
 void AppendUtf8(std::string& out, char32_t c);
+
+// The UTF-8 bytes of code page 437 character b (1 to 3 of them), from a table made once.
+std::string_view Cp437Utf8(uint8_t b);
 
 // A code page 437 text as UTF-8.
 std::string Cp437ToUtf8(const std::string& text);

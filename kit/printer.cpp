@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "kit/cp437.h"
@@ -22,6 +24,11 @@ namespace {
 
 // A long report is millions of lines: they leave in pieces of this size.
 constexpr size_t kFlushBytes = 1 << 16;
+// What waits to be written holds a piece and the write that took it past the piece's size,
+// without growing in the common case.
+constexpr size_t kPendingRoom = 2 * kFlushBytes;
+// The writing out of a file's job to the disk is started every so many bytes.
+constexpr off_t kWriteOutBytes = 8 << 20;
 
 constexpr const char* kSpoolerName = "PRINTER";
 constexpr const char* kDevicePlainCopy = "PRN.TXT";
@@ -96,6 +103,7 @@ Printer::Output Printer::OpenOutput(const std::string& name) {
   }
   out.name = name;
   out.start = st.st_size;
+  out.pending.reserve(kPendingRoom);
   out.regular = S_ISREG(st.st_mode);
   return out;
 }
@@ -160,6 +168,7 @@ std::optional<Printer> Printer::Open(const PrinterTarget& target, const std::str
   }
   Output raw;
   raw.fd = pipeFds[1];
+  raw.pending.reserve(kPendingRoom);
   return Printer(std::move(raw), pid, kSpoolerName, std::move(plain), plainName);
 }
 
@@ -211,7 +220,15 @@ bool Printer::Flush(Output& out) {
   if (piped) ::sigaction(SIGPIPE, &ignore, &previous);
   if (!WriteAll(out.fd, out.pending)) out.failed = true;
   if (piped) ::sigaction(SIGPIPE, &previous, nullptr);
+  out.sent += static_cast<off_t>(out.pending.size());
   out.pending.clear();
+  // Started every few megabytes, without waiting: the disk writes while the job is printed, and
+  // the flush at its end has little left to do.
+  if (!out.failed && out.regular && out.sent - out.startedOut >= kWriteOutBytes) {
+    records::CurrentFileIo().StartWriteOut(out.fd, out.start + out.startedOut,
+                                           out.sent - out.startedOut);
+    out.startedOut = out.sent;
+  }
   return !out.failed;
 }
 
@@ -221,26 +238,53 @@ bool Printer::Send(Output& out, std::string_view bytes) {
   return out.pending.size() < kFlushBytes || Flush(out);
 }
 
+namespace {
+
+// True when one of the 8 bytes of w is beyond ASCII or a CR: where a run of plain text ends.
+bool EndsRun(uint64_t w) {
+  constexpr uint64_t kOnes = 0x0101010101010101;
+  constexpr uint64_t kHighs = 0x8080808080808080;
+  const uint64_t cr = w ^ (kOnes * '\r');  // a zero byte where w has a CR
+  return ((w | ((cr - kOnes) & ~cr)) & kHighs) != 0;
+}
+
+}  // namespace
+
+void Printer::AppendPlain(std::string_view bytes) {
+  std::string& out = plain_.pending;
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  if (plainCr_ && p != end) {
+    if (*p != '\n') out.push_back('\r');
+    plainCr_ = false;
+  }
+  while (p != end) {
+    // The text up to the next CR or character beyond ASCII goes over whole.
+    const char* const run = p;
+    for (uint64_t w; end - p >= 8 && (std::memcpy(&w, p, 8), !EndsRun(w));) p += 8;
+    while (p != end && static_cast<uint8_t>(*p) < 0x80 && *p != '\r') ++p;
+    out.append(run, p);
+    if (p == end) break;
+    const auto b = static_cast<uint8_t>(*p++);
+    if (b != '\r') {
+      out.append(Cp437Utf8(b));
+    } else if (p == end) {
+      plainCr_ = true;  // its LF may start the next write
+    } else if (*p != '\n') {
+      out.push_back('\r');  // a CR on its own stays
+    }
+  }
+}
+
 bool Printer::Write(std::string_view bytes) {
   if (raw_.fd < 0 || raw_.failed) return false;
   const bool ok = Send(raw_, bytes);
   if (plain_.fd >= 0 && !plain_.failed) {
     // CR LF becomes LF; a CR that ends one write waits for what the next one starts with. The
-    // characters beyond ASCII become UTF-8, as a reader of text files expects them.
-    std::string text;
-    text.reserve(bytes.size() + 1);
-    for (char c : bytes) {
-      if (plainCr_ && c != '\n') text.push_back('\r');
-      plainCr_ = c == '\r';
-      if (plainCr_) continue;
-      const auto b = static_cast<uint8_t>(c);
-      if (b < 0x80) {
-        text.push_back(c);
-      } else {
-        AppendUtf8(text, Cp437ToUnicode(b));
-      }
-    }
-    Send(plain_, text);
+    // characters beyond ASCII become UTF-8, as a reader of text files expects them. The text is
+    // converted straight into what waits to be written, so a write allocates nothing.
+    AppendPlain(bytes);
+    if (plain_.pending.size() >= kFlushBytes) Flush(plain_);
   }
   return ok;
 }

@@ -77,12 +77,16 @@ class Printer {
     off_t start = 0;       // where the job starts in it
     bool created = false;  // the job made the file
     bool regular = false;  // a file on a disk, not a device or a FIFO
+    off_t sent = 0;        // bytes of the job written to the file
+    off_t startedOut = 0;  // of those, the bytes whose writing out to the disk was started
   };
   static Output OpenOutput(const std::string& name);
   static void TakeBack(const Output& out);
   Printer(Output raw, pid_t spooler, std::string rawName, Output plain, std::string plainName);
   static bool Flush(Output& out);
   bool Send(Output& out, std::string_view bytes);
+  // The bytes as the plain copy has them, onto what waits to be written to it.
+  void AppendPlain(std::string_view bytes);
 
   Output raw_;
   pid_t spooler_ = -1;

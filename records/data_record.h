@@ -40,6 +40,19 @@ struct RecordArray {
   RecordView operator[](size_t i) const {
     return RecordView(data + i * kDataRecordLength, kDataRecordLength);
   }
+  // Asks for record i's bytes ahead of their use (nothing beyond the records): a pass in a
+  // sorted order reads the records at random, each one a wait for memory otherwise. Always
+  // inlined: GCC takes a function that only prefetches for one without effect and drops its calls.
+  [[gnu::always_inline]] void Prefetch(size_t i) const {
+    if (i >= count) return;
+    const uint8_t* rec = data + i * kDataRecordLength;
+    static_assert(kDataRecordLength <= 4 * 64);
+    __builtin_prefetch(rec);
+    __builtin_prefetch(rec + 64);
+    __builtin_prefetch(rec + 128);
+    __builtin_prefetch(rec + 192);
+    __builtin_prefetch(rec + kDataRecordLength - 1);
+  }
 };
 
 // Where a field lies in the record text: positions start..end. A field of width 0 has

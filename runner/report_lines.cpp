@@ -196,26 +196,59 @@ class LineListing {
   int pageNumber_ = 0;
 };
 
-// One record as a form: every field at its row and column, rows from 0.
-void PrintForm(const ReportLayout& layout, PrintSink& sink,
-               const std::function<std::string(const ReportField&)>& text) {
-  std::string line;
-  int row = 0;
-  for (const ReportField& f : layout.order) {
-    if (f.row != row) {
-      sink.Text(line);
-      sink.EndLine();
-      line.clear();
-      for (int r = row + 1; r < f.row; ++r) sink.EndLine();
-      row = f.row;
+// Records as forms: every field at its row and column, rows from 0. The names shown before
+// fields are made once, and every line is built in one buffer that keeps its room.
+class FormListing {
+ public:
+  FormListing(const ReportLayout& layout, PrintSink& sink) : layout_(layout), sink_(sink) {
+    for (const ReportField& f : layout.order) {
+      names_.push_back(f.name
+                           ? records::RightAligned(records::TrimBlanks(f.label), kNameColumns) + " "
+                           : std::string());
     }
-    PadTo(line, f.col - 1);
-    if (f.name) line += records::RightAligned(records::TrimBlanks(f.label), kNameColumns) + " ";
-    line += text(f);
   }
-  if (!line.empty()) {
-    sink.Text(line);
-    sink.EndLine();
+
+  // append(line, f) puts field f's text at the end of the line.
+  template <typename Append>
+  void Print(Append append) {
+    line_.clear();
+    int row = 0;
+    for (size_t k = 0; k < layout_.order.size(); ++k) {
+      const ReportField& f = layout_.order[k];
+      if (f.row != row) {
+        sink_.Text(line_);
+        sink_.EndLine();
+        line_.clear();
+        for (int r = row + 1; r < f.row; ++r) sink_.EndLine();
+        row = f.row;
+      }
+      PadTo(line_, f.col - 1);
+      line_ += names_[k];
+      append(line_, f);
+    }
+    if (!line_.empty()) {
+      sink_.Text(line_);
+      sink_.EndLine();
+    }
+  }
+
+ private:
+  const ReportLayout& layout_;
+  PrintSink& sink_;
+  std::vector<std::string> names_;
+  std::string line_;
+};
+
+// Calls visit with each record of the order that is there and not deleted. A sorted order
+// visits the records at random across the file's image: the coming ones are asked for early.
+template <typename Visit>
+void ForEachLive(const records::RecordArray& records, const std::vector<uint32_t>& order,
+                 Visit visit) {
+  constexpr size_t kAhead = 16;
+  for (size_t k = 0; k < order.size(); ++k) {
+    if (k + kAhead < order.size()) records.Prefetch(order[k + kAhead]);
+    const uint32_t i = order[k];
+    if (i < records.Size() && !records::IsDeleted(records[i])) visit(records[i]);
   }
 }
 
@@ -290,25 +323,23 @@ std::vector<int64_t> PrintReport(const ReportLayout& layout, const ReportHeader&
   sink.Code(header.codes[kUtility]);
   sink.EndLine();
   if (!layout.lineListing) {
-    for (uint32_t i : order) {
-      if (i >= records.Size() || records::IsDeleted(records[i])) continue;
-      const records::RecordView rec = records[i];
-      PrintForm(layout, sink,
-                [&](const ReportField& f) { return records::FieldText(rec, f.span); });
-    }
+    FormListing forms(layout, sink);
+    ForEachLive(records, order, [&](records::RecordView rec) {
+      forms.Print([rec](std::string& line, const ReportField& f) {
+        line += records::FieldView(rec, f.span);
+      });
+    });
     return std::vector<int64_t>(layout.order.size(), 0);
   }
   LineListing listing(layout, header, sink);
-  for (uint32_t i : order) {
-    if (i >= records.Size() || records::IsDeleted(records[i])) continue;
-    listing.Record(records[i]);
-  }
+  ForEachLive(records, order, [&](records::RecordView rec) { listing.Record(rec); });
   return listing.Finish();
 }
 
 void PrintAlignmentSample(const ReportLayout& layout, PrintSink& sink) {
-  PrintForm(layout, sink,
-            [](const ReportField& f) { return std::string(static_cast<size_t>(f.width), 'X'); });
+  FormListing(layout, sink).Print([](std::string& line, const ReportField& f) {
+    line.append(static_cast<size_t>(f.width), 'X');
+  });
 }
 
 }  // namespace runner

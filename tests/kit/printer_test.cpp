@@ -6,11 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "kit/cp437.h"
 #include "tests/records/in_temp_dir.h"
 #include "tests/support/fifo_reader.h"
 
@@ -71,6 +73,43 @@ TEST_F(PrinterTest, ThePlainCopyIsInUtf8) {
   EXPECT_EQ(Contents("PRN"),
             "Besan\x87on \x9A\x84\xE1 \xC9\xCD\xBB\xB3\xC4\xDA 100\xF8 \xAB\r\n\x82\r\n\f");
   EXPECT_EQ(Contents("PRN.TXT"), "Besançon Üäß ╔═╗│─┌ 100° ½\né\n\f");
+}
+
+// The plain copy is converted a run of text at a time: a line end, a CR on its own or a
+// character beyond ASCII at any place of a run, of a write and of the pieces the copy is written
+// out in comes out as it does one byte at a time.
+TEST_F(PrinterTest, ThePlainCopyIsTheSameHoweverTheJobIsCutIntoWrites) {
+  // Long lines of varied lengths, so that every mark falls at every place of an 8-byte step.
+  std::string job;
+  const std::string marks[] = {"\r\n", "\r", "\r\r\n", "\x82", "\xC9\xCD", "\r\x82", "\f"};
+  for (int k = 0; job.size() < 300000; ++k) {
+    job += std::string(static_cast<size_t>(k % 150), static_cast<char>('a' + k % 26));
+    job += marks[static_cast<size_t>(k) % std::size(marks)];
+  }
+  job += "\r";  // a CR at the very end stays
+  // The copy byte by byte: CR LF as LF, the characters beyond ASCII in UTF-8.
+  std::string plain;
+  for (size_t i = 0; i < job.size(); ++i) {
+    const auto b = static_cast<uint8_t>(job[i]);
+    if (b == '\r' && i + 1 < job.size() && job[i + 1] == '\n') continue;
+    plain += b < 0x80 ? std::string(1, job[i]) : kit::Cp437ToUtf8(std::string(1, job[i]));
+  }
+  for (const size_t piece : {size_t{1}, size_t{7}, size_t{64}, size_t{4099}, job.size()}) {
+    SCOPED_TRACE(piece);
+    std::filesystem::remove("PRN");
+    std::filesystem::remove("PRN.TXT");
+    auto printer = kit::Printer::Open({"PRN", ""});
+    ASSERT_TRUE(printer);
+    // Pieces of every length up to the one of the case, so that a CR LF is split too.
+    for (size_t at = 0, n = 1; at < job.size(); at += n, n = n % piece + 1) {
+      printer->Write(std::string_view(job).substr(at, n));
+    }
+    EXPECT_TRUE(printer->Close());
+    EXPECT_TRUE(Contents("PRN") == job);
+    const std::string copy = Contents("PRN.TXT");
+    EXPECT_EQ(copy.size(), plain.size());
+    EXPECT_TRUE(copy == plain);
+  }
 }
 
 // A device or a FIFO has no disk to flush the job to: it is whole once its bytes are written,
