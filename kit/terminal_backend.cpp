@@ -231,7 +231,7 @@ class TerminalBackend final : public Backend {
       int left = timeoutMs < 0 ? -1 : std::max(0, timeoutMs - MsSince(start));
       // Soon after a stop the shell may still hand the terminal its old modes: they are looked
       // at often then.
-      const bool watching = continued_ && MsSince(*continued_) < kWatchModesMs;
+      const bool watching = WatchingModes();
       if (watching && (left < 0 || left > kWatchStepMs)) left = kWatchStepMs;
       const TerminalInput::Wait wait = input_.WaitForKey(left);
       if (wait == TerminalInput::Wait::kTimedOut && watching &&
@@ -322,6 +322,7 @@ class TerminalBackend final : public Backend {
   static constexpr int kWatchModesMs = 2000;
   static constexpr int kWatchStepMs = 20;
   std::optional<Clock::time_point> continued_;
+  bool WatchingModes() const { return continued_ && MsSince(*continued_) < kWatchModesMs; }
 
   bool TooSmall() const {
     return renderer_.look().rows < kMinimumRows || renderer_.look().columns < kColumns;
@@ -369,7 +370,8 @@ class TerminalBackend final : public Backend {
   // stopped after the program took its own (a shell restoring them late): keys would then wait
   // for a line end and be echoed. The program's modes are put back while the terminal is its own.
   bool ModesTakenBack() {
-    if (!g.raw || !g.owned || tcgetpgrp(STDIN_FILENO) != getpgrp()) return false;
+    if (!WatchingModes() || !g.raw || !g.owned) return false;
+    if (tcgetpgrp(STDIN_FILENO) != getpgrp()) return false;
     termios now{};
     if (tcgetattr(STDIN_FILENO, &now) != 0) return false;
     const tcflag_t kept = ICANON | ECHO | ISIG | IEXTEN;

@@ -86,21 +86,7 @@ bool DataFile::Write(int n, RecordView rec) {
   std::vector<uint8_t> out(static_cast<size_t>(at - writeAt), ' ');
   out.insert(out.end(), rec.begin(), rec.end());
 
-  // What the write covers of the file now, to put back when the write fails.
-  const long long oldEnd = std::min(writeAt + static_cast<long long>(out.size()), size);
-  std::vector<uint8_t> old(static_cast<size_t>(std::max(oldEnd - writeAt, 0LL)));
-  size_t got = 0;
-  if (!ReadFully(fd, old.data(), old.size(), static_cast<off_t>(writeAt), &got) ||
-      got != old.size()) {
-    return false;
-  }
-
-  if (WriteFully(fd, out.data(), out.size(), static_cast<off_t>(writeAt)) && file_.Flush()) {
-    return true;
-  }
-  WriteFully(fd, old.data(), old.size(), static_cast<off_t>(writeAt));
-  if (CurrentFileIo().Truncate(fd, static_cast<off_t>(size)) == 0) file_.Flush();
-  return false;
+  return file_.WriteAt(static_cast<off_t>(writeAt), out);
 }
 
 DataFileReader::DataFileReader(const DataFile& file) : fd_(file.Descriptor()), size_(file.Size()) {

@@ -98,21 +98,24 @@ std::optional<Bytes> RecordFile::Read(int n) const {
 
 bool RecordFile::Write(int n, ByteView record) {
   if (fd_ < 0 || n < 1 || n > Count() + 1) return false;
+  const Bytes padded = PaddedCopy(record, static_cast<size_t>(recordLength_));
+  return WriteAt(static_cast<off_t>(n - 1) * recordLength_, padded);
+}
+
+bool RecordFile::WriteAt(off_t at, ByteView bytes) {
+  if (fd_ < 0) return false;
   const auto oldSize = SizeOf(fd_);
   if (!oldSize) return false;
-  const Bytes padded = PaddedCopy(record, static_cast<size_t>(recordLength_));
-  const off_t at = static_cast<off_t>(n - 1) * recordLength_;
   // The bytes this write covers that the file already holds, to put back should it stop half
   // way; a file that cannot give them is not written.
-  Bytes old;
-  if (at < *oldSize) {
-    old.resize(static_cast<size_t>(std::min<off_t>(*oldSize - at, recordLength_)));
-    size_t got = 0;
-    if (!ReadFully(fd_, old.data(), old.size(), at, &got) || got != old.size()) return false;
-  }
+  Bytes old(at < *oldSize ? static_cast<size_t>(
+                                std::min<off_t>(*oldSize - at, static_cast<off_t>(bytes.size())))
+                          : 0);
+  size_t got = 0;
+  if (!ReadFully(fd_, old.data(), old.size(), at, &got) || got != old.size()) return false;
   // Flushed before it counts as written: what a screen then shows as saved must outlive a power
   // cut, and a journal may be removed once its counts are written.
-  if (WriteFully(fd_, padded.data(), padded.size(), at) && Flush()) return true;
+  if (WriteFully(fd_, bytes.data(), bytes.size(), at) && Flush()) return true;
   // Putting the old bytes back needs no new room on the disk: they lie where they always did.
   if (!old.empty()) WriteFully(fd_, old.data(), old.size(), at);
   if (CurrentFileIo().Truncate(fd_, *oldSize) == 0) Flush();

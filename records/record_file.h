@@ -52,6 +52,11 @@ class RecordFile {
   // byte for byte as it was (as far as the system lets the old bytes be put back).
   bool Write(int n, ByteView record);
 
+  // Writes the bytes at `at` (past the end, the gap reads as zero bytes) and flushes them. When the
+  // write or the flush fails, the bytes it covered are put back and the file gets its old length: a
+  // failed write changes nothing. The layer under Write, for files whose records may be short.
+  bool WriteAt(off_t at, ByteView bytes);
+
   // Flushes what was written to the disk (the records and the file's length). False when the
   // disk does not confirm it, or the file is closed.
   bool Flush();

@@ -34,14 +34,38 @@ unsigned EnvNumber(const char* name, unsigned otherwise) {
   return v && *v ? static_cast<unsigned>(std::strtoul(v, nullptr, 10)) : otherwise;
 }
 
+// The path run whole on its starting files with its calls counted, then its next start: the
+// calls it made, the files it left and how long its run took.
+struct CountedRun {
+  int64_t calls = 0;
+  Files after;
+  std::chrono::steady_clock::duration took{};
+};
+
 class KillPoints : public ::testing::TestWithParam<WritePath> {
  protected:
+  static CountedRun RunCounted(const testsupport::TempDir& dir, const WritePath& path,
+                               const Files& before) {
+    const std::string counts = dir.file(".calls");
+    writepaths::Lay(dir, before);
+    CountedRun counted;
+    const auto started = std::chrono::steady_clock::now();
+    const RunResult clean =
+        testsupport::RunScripted(dir.path(), path.run.program, path.run.args, path.run.script,
+                                 testsupport::CountingFileCalls(counts));
+    counted.took = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(clean.status, 0) << clean.stderrText;
+    counted.calls = testsupport::TakeFileCallCounts(counts).all;
+    writepaths::RunNext(dir, path);
+    counted.after = writepaths::Snapshot(dir);
+    return counted;
+  }
+
   // What a kill left, after the next start where there is one.
   void CheckAfterKill(const testsupport::TempDir& dir, const WritePath& path, const Files& before,
                       const Files& after) {
     if (path.next) {
-      const RunResult next = testsupport::RunScripted(dir.path(), path.next->program,
-                                                      path.next->args, path.next->script);
+      const RunResult next = writepaths::RunNext(dir, path);
       EXPECT_LT(next.status, 128) << next.stderrText;
     }
     const Files now = writepaths::Snapshot(dir);
@@ -58,18 +82,11 @@ TEST_P(KillPoints, KilledAtAnyCallOrMomentEveryFileIsTheOldOrTheNewOne) {
   const std::string counts = dir.file(".calls");
   const Files before = writepaths::StartingFiles(path);
 
-  writepaths::Lay(dir, before);
-  const auto started = std::chrono::steady_clock::now();
-  const RunResult clean =
-      testsupport::RunScripted(dir.path(), path.run.program, path.run.args, path.run.script,
-                               testsupport::CountingFileCalls(counts));
-  const auto took = std::chrono::steady_clock::now() - started;
-  ASSERT_EQ(clean.status, 0) << clean.stderrText;
-  const int64_t calls = testsupport::TakeFileCallCounts(counts).all;
-  if (path.next) {
-    testsupport::RunScripted(dir.path(), path.next->program, path.next->args, path.next->script);
-  }
-  const Files after = writepaths::Snapshot(dir);
+  const CountedRun counted = RunCounted(dir, path, before);
+  if (HasFailure()) return;
+  const int64_t calls = counted.calls;
+  const Files& after = counted.after;
+  const auto took = counted.took;
 
   // Right after each call (0: before the first).
   for (int64_t k = 0; k <= calls; ++k) {
@@ -118,16 +135,10 @@ TEST_P(KillPoints, EndedBySignalAtAnyCallItLeavesNoScratchFile) {
   const std::string counts = dir.file(".calls");
   const Files before = writepaths::StartingFiles(path);
 
-  writepaths::Lay(dir, before);
-  const RunResult clean =
-      testsupport::RunScripted(dir.path(), path.run.program, path.run.args, path.run.script,
-                               testsupport::CountingFileCalls(counts));
-  ASSERT_EQ(clean.status, 0) << clean.stderrText;
-  const int64_t calls = testsupport::TakeFileCallCounts(counts).all;
-  if (path.next) {
-    testsupport::RunScripted(dir.path(), path.next->program, path.next->args, path.next->script);
-  }
-  const Files after = writepaths::Snapshot(dir);
+  const CountedRun counted = RunCounted(dir, path, before);
+  if (HasFailure()) return;
+  const int64_t calls = counted.calls;
+  const Files& after = counted.after;
 
   for (int64_t k = 0; k <= calls; ++k) {
     const int sig = kSignals[k % 3];

@@ -129,8 +129,7 @@ class PowerLoss : public ::testing::TestWithParam<WritePath> {
       wrong("usage counts, and no journal to finish them", writepaths::UsageCountsDisagree(state));
     }
     if (path.next) {
-      const RunResult next = testsupport::RunScripted(dir.path(), path.next->program,
-                                                      path.next->args, path.next->script);
+      const RunResult next = writepaths::RunNext(dir, path);
       if (next.status >= 128) wrong("the next start", "ended by a signal\n" + next.stderrText);
     }
     v.finished = writepaths::Snapshot(dir);
@@ -173,9 +172,7 @@ TEST_P(PowerLoss, EveryStateACutMayLeaveIsTheOldOrTheNewFilesAndWhatWasDoneStays
   const size_t calls = recording.calls.size();
   // The recording holds every change the run made: played back whole it is what the run left.
   ASSERT_EQ(testsupport::Replay(recording, before, calls, {}), writepaths::Snapshot(dir));
-  if (path.next) {
-    testsupport::RunScripted(dir.path(), path.next->program, path.next->args, path.next->script);
-  }
+  writepaths::RunNext(dir, path);
   const Files after = writepaths::Snapshot(dir);
   std::set<std::string> known = CheckFindings(dir);
   writepaths::Lay(dir, before);

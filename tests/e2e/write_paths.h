@@ -367,6 +367,14 @@ inline Files StartingFiles(const WritePath& path) {
   return files;
 }
 
+// The path's next start, where it has one (a journal finished, a marker acted on); its result,
+// or an empty one.
+inline testsupport::RunResult RunNext(const testsupport::TempDir& dir, const WritePath& path) {
+  if (!path.next) return {};
+  return testsupport::RunScripted(dir.path(), path.next->program, path.next->args,
+                                  path.next->script);
+}
+
 // ---- what must hold afterwards --------------------------------------------------------------
 
 // How far a printed file's new job may be cut.
