@@ -50,6 +50,16 @@ class Backend {
   // A short pause that makes an animation visible (a script skips it).
   virtual void Pause(int ms) = 0;
 
+  // A long pass begins (pass.h): the keys typed before it are not for it.
+  virtual void BeginPass() {}
+  // The pass stands at `percent` (0..100): true when the user pressed Esc during it. That Esc is
+  // taken; every other key stays for the next prompt.
+  virtual bool PassCancelAsked(int /*percent*/) { return false; }
+  // The pass has ended.
+  virtual void EndPass() {}
+  // How long a pass waits between redraws of its percentage (0: at every change).
+  virtual int PassRedrawMs() const { return 100; }
+
   // Where the console cursor stands when the program ends (row, column).
   virtual void PlaceCursor(int row, int col) = 0;
 

@@ -251,6 +251,16 @@ KeyEvent KeyDecoder::TakeKey() {
   return key;
 }
 
+bool KeyDecoder::TakeEscapeAfter(size_t from) {
+  for (size_t i = from; i < keys_.size(); ++i) {
+    if (keys_[i] == KeyEvent{kEscape, false}) {
+      keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(i));
+      return true;
+    }
+  }
+  return false;
+}
+
 void KeyDecoder::Clear() {
   pending_.clear();
   keys_.clear();

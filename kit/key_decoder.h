@@ -41,6 +41,11 @@ class KeyDecoder {
   // The oldest decoded key; only when HasKey().
   KeyEvent TakeKey();
 
+  // The keys decoded and not yet taken.
+  size_t KeyCount() const { return keys_.size(); }
+  // Takes the first Esc key among the decoded keys after the first `from`; the others stay.
+  bool TakeEscapeAfter(size_t from);
+
   // Drops everything held and decoded (keys typed while the screen could not be shown).
   void Clear();
 

@@ -337,14 +337,39 @@ bool Printer::Close() {
   return rawOk && plainOk;
 }
 
-bool PrintJob(const std::function<void(Printer&)>& print) {
+void Printer::Cancel() {
+  records::FileIo& io = records::CurrentFileIo();
+  raw_.pending.clear();
+  plain_.pending.clear();
+  if (spooler_ > 0) {
+    // Stopped before its input ends, so that it never prints a part of the job.
+    ::kill(spooler_, SIGTERM);
+  }
+  if (raw_.fd >= 0) io.Close(raw_.fd);
+  raw_.fd = -1;
+  if (spooler_ > 0) {
+    int status = 0;
+    while (::waitpid(spooler_, &status, 0) < 0 && errno == EINTR) {
+    }
+    spooler_ = -1;
+  }
+  if (plain_.fd >= 0) io.Close(plain_.fd);
+  plain_.fd = -1;
+  TakeBack(raw_);
+  TakeBack(plain_);
+}
+
+bool PrintJob(const std::function<bool(Printer&)>& print) {
   const PrinterTarget target = EnvironmentPrinter();
   std::optional<Printer> printer = Printer::Open(target);
   if (!printer) {
     ShowError(Failure(target, ""));
     return false;
   }
-  print(*printer);
+  if (!print(*printer)) {
+    printer->Cancel();
+    return false;
+  }
   if (printer->Close()) return true;
   ShowError(Failure(target, printer->FailedName()));
   return false;

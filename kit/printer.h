@@ -64,6 +64,9 @@ class Printer {
   // not end with status 0. A job that failed on its way into a file is taken out of it again (of
   // the plain copy too, when the printout failed), so that the files hold whole jobs only.
   bool Close();
+  // Ends the job without printing it: a job on its way into a file is taken out of it and of
+  // the plain copy, as a failed one is; a spooler is stopped before it has the whole job.
+  void Cancel();
   // After a failed job: the name of what failed, for the message ("PRN", "PRINTER" for a
   // spooler, or the plain copy's name).
   const std::string& FailedName() const { return failedName_; }
@@ -99,8 +102,9 @@ class Printer {
 
 // One print job on the printer of the environment: what `print` writes, sent as one job. When
 // the printer cannot be opened or the job fails, the user is told what failed
-// (PrintFailureMessage) and the result is false.
-bool PrintJob(const std::function<void(Printer&)>& print);
+// (PrintFailureMessage) and the result is false. When `print` returns false the job is
+// cancelled (Printer::Cancel), without a message: the caller tells why.
+bool PrintJob(const std::function<bool(Printer&)>& print);
 
 // "PRN CANNOT BE WRITTEN  ", "PRN.TXT CANNOT BE WRITTEN  ", ...: a path too long for the prompt
 // line is shown by its end ("...ports/out/sales.prn CANNOT BE WRITTEN  ").

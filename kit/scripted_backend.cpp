@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string_view>
 
 #include "kit/chain.h"
 #include "kit/cp437.h"
@@ -36,6 +37,48 @@ int HexDigit(int c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
+}
+
+// The item a name between "<" and ">" stands for, if any.
+std::optional<ScriptItem> NamedItem(const std::string& name, bool inPass = false) {
+  ScriptItem item;
+  if (name == "Dump" || name.rfind("Dump:", 0) == 0) {
+    item.kind = ScriptItem::kDump;
+    item.label = name.size() > 5 ? name.substr(5) : "";
+    return item;
+  }
+  auto found = NamedKeys().find(name);
+  if (found != NamedKeys().end()) {
+    item.key = found->second;
+    return item;
+  }
+  if (name.size() == 3 && name[0] == 'x' && HexDigit(name[1]) >= 0 && HexDigit(name[2]) >= 0) {
+    item.key = {static_cast<uint8_t>(HexDigit(name[1]) * 16 + HexDigit(name[2])), false};
+    return item;
+  }
+  // In a pass item a plain character stands for itself.
+  if (inPass && name.size() == 1) {
+    item.key = {static_cast<uint8_t>(name[0]), false};
+    return item;
+  }
+  // <Pass:N:what>
+  constexpr std::string_view kPass = "Pass:";
+  if (!inPass && name.rfind(kPass, 0) == 0) {
+    size_t pos = kPass.size();
+    int percent = 0;
+    const size_t digits = pos;
+    while (pos < name.size() && name[pos] >= '0' && name[pos] <= '9' && pos - digits < 3) {
+      percent = percent * 10 + (name[pos++] - '0');
+    }
+    if (pos == digits || percent > 100 || pos >= name.size() || name[pos] != ':') {
+      return std::nullopt;
+    }
+    std::optional<ScriptItem> what = NamedItem(name.substr(pos + 1), true);
+    if (!what) return std::nullopt;
+    what->passPercent = percent;
+    return what;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -75,22 +118,7 @@ std::optional<ScriptItem> ScriptReader::Next() {
         name.push_back(static_cast<char>(c));
       }
       if (closed) {
-        ScriptItem item;
-        if (name == "Dump" || name.rfind("Dump:", 0) == 0) {
-          item.kind = ScriptItem::kDump;
-          item.label = name.size() > 5 ? name.substr(5) : "";
-          return item;
-        }
-        auto found = NamedKeys().find(name);
-        if (found != NamedKeys().end()) {
-          item.key = found->second;
-          return item;
-        }
-        if (name.size() == 3 && name[0] == 'x' && HexDigit(name[1]) >= 0 &&
-            HexDigit(name[2]) >= 0) {
-          item.key = {static_cast<uint8_t>(HexDigit(name[1]) * 16 + HexDigit(name[2])), false};
-          return item;
-        }
+        if (std::optional<ScriptItem> item = NamedItem(name)) return item;
       }
       for (auto it = taken.rbegin(); it != taken.rend(); ++it) Unget(*it);
       ScriptItem item;
@@ -164,6 +192,10 @@ ScriptedBackend::ScriptedBackend(std::function<int()> nextByte, std::string dump
 void ScriptedBackend::Present(const ScreenBuffer&) {}
 
 bool ScriptedBackend::Fill() {
+  if (!pending_ && !typedInPass_.empty()) {
+    pending_ = typedInPass_.front();
+    typedInPass_.erase(typedInPass_.begin());
+  }
   while (!pending_) {
     if (ended_) return false;
     const std::optional<ScriptItem> item = reader_.Next();
@@ -171,7 +203,9 @@ bool ScriptedBackend::Fill() {
       ended_ = true;
       return false;
     }
-    if (item->kind == ScriptItem::kDump) {
+    if (item->passPercent >= 0) {
+      armed_.push_back(*item);
+    } else if (item->kind == ScriptItem::kDump) {
       Dump(Screen(), item->label);
     } else {
       pending_ = item->key;
@@ -197,6 +231,28 @@ KeyEvent ScriptedBackend::ReadKey() {
   pending_.reset();
   return key;
 }
+
+void ScriptedBackend::BeginPass() {
+  passItems_ = std::move(armed_);
+  armed_.clear();
+}
+
+bool ScriptedBackend::PassCancelAsked(int percent) {
+  while (!passItems_.empty() && passItems_.front().passPercent <= percent) {
+    const ScriptItem item = passItems_.front();
+    passItems_.erase(passItems_.begin());
+    if (item.kind == ScriptItem::kDump) {
+      Dump(Screen(), item.label);
+    } else if (item.key == KeyEvent{kEscape, false}) {
+      return true;
+    } else {
+      typedInPass_.push_back(item.key);
+    }
+  }
+  return false;
+}
+
+void ScriptedBackend::EndPass() { passItems_.clear(); }
 
 void ScriptedBackend::Finish(const ScreenBuffer& cells) {
   if (!ended_ || pending_) Dump(cells, "end");

@@ -7,7 +7,13 @@
 //   - <Name> is a named key: Enter, Esc, BS, Tab, Sp, F1..F10, Up, Down, Left, Right, Home, End,
 //     PgUp, PgDn, Ins, Del; <lt> is the character "<"; <xNN> is the byte NN (hexadecimal);
 //   - <Dump> and <Dump:label> write the screen to the dump file at that point (no key);
-//   - a "<" that does not start one of these stands for itself.
+//   - a "<" that does not start one of these stands for itself;
+//   - <Pass:N:Key> presses Key (any of the above: a name, a character, <xNN>) while the next long
+//     pass (pass.h) runs, once it has reached N percent, and <Pass:N:Dump:label> dumps the screen
+//     then. They are read before the key that starts the pass, and belong to the first pass that
+//     begins after them; one that pass does not reach is dropped. Esc pressed so cancels the
+//     pass; any other key waits for the next prompt. The keys of the script itself are never seen
+//     by a pass, so a script that ends a pass's screen with <Esc> behaves as it did.
 // When the script runs out while a program waits for a key, the screen is dumped with the label
 // "script ended" and the program ends with status kStatusScriptEnded (chain.h).
 //
@@ -29,7 +35,8 @@ namespace kit {
 struct ScriptItem {
   enum Kind { kKey, kDump } kind = kKey;
   KeyEvent key;
-  std::string label;  // for kDump
+  std::string label;     // for kDump
+  int passPercent = -1;  // 0..100 for an item of a pass (<Pass:N:...>), -1 for the others
 };
 
 // Reads script items from a byte source (next byte, or -1 at the end).
@@ -67,6 +74,10 @@ class ScriptedBackend : public Backend {
   void Pause(int) override {}
   void PlaceCursor(int, int) override {}
   void Finish(const ScreenBuffer& cells) override;
+  void BeginPass() override;
+  bool PassCancelAsked(int percent) override;
+  void EndPass() override;
+  int PassRedrawMs() const override { return 0; }  // a script has no clock: every change shows
 
   int bells() const { return bells_; }
 
@@ -78,6 +89,9 @@ class ScriptedBackend : public Backend {
   std::string dumpFile_;
   std::string program_;
   std::optional<KeyEvent> pending_;
+  std::vector<ScriptItem> armed_;      // pass items read, for the next pass
+  std::vector<ScriptItem> passItems_;  // those of the pass running, in the script's order
+  std::vector<KeyEvent> typedInPass_;  // keys a pass left for the next prompt
   bool ended_ = false;
   int bells_ = 0;
 };

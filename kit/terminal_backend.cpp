@@ -256,6 +256,25 @@ class TerminalBackend final : public Backend {
     return input_.TakeKey();
   }
 
+  void BeginPass() override {
+    if (finished_) return;
+    Settle();
+    input_.Poll();
+    passFrom_ = input_.KeyCount();  // typed ahead: for the prompts after the pass
+    lastPoll_ = Clock::now();
+  }
+
+  bool PassCancelAsked(int) override {
+    if (finished_) return false;
+    const Clock::time_point now = Clock::now();
+    if (now - lastPoll_ < std::chrono::milliseconds(kPassPollMs)) return false;
+    lastPoll_ = now;
+    Settle();
+    // A hang-up is met at the next wait for a key, where it ends the program as ever.
+    if (!input_.Poll()) return false;
+    return input_.TakeEscapeAfter(passFrom_);
+  }
+
   bool ShiftsKnown() const override { return console_; }
 
   ShiftState Shifts() override {
@@ -420,6 +439,11 @@ class TerminalBackend final : public Backend {
 
   TerminalRenderer renderer_;
   TerminalInput input_{STDIN_FILENO, g.wake[0]};
+  // While a pass runs the keyboard is looked at this often; the keys it finds decoded at its
+  // start were typed ahead of it.
+  static constexpr int kPassPollMs = 20;
+  size_t passFrom_ = 0;
+  Clock::time_point lastPoll_;
   bool console_;
   ScreenBuffer last_{};
   bool presented_ = false;

@@ -49,6 +49,22 @@ TerminalInput::Wait TerminalInput::WaitForKey(int timeoutMs) {
   }
 }
 
+bool TerminalInput::Poll() {
+  for (;;) {
+    const Read got = ReadInput(0);
+    if (got.gone) return false;
+    if (!got.bytes) break;
+  }
+  if (decoder_.Holding() == KeyDecoder::Hold::kNothing) return true;
+  if (!holdSince_) {
+    holdSince_ = Clock::now();
+  } else if (HoldLeft() == 0) {
+    decoder_.Flush();
+    holdSince_.reset();
+  }
+  return true;
+}
+
 void TerminalInput::Clear() {
   decoder_.Clear();
   holdSince_.reset();

@@ -37,6 +37,13 @@ class TerminalInput {
   // The oldest key decoded; only after kKey.
   KeyEvent TakeKey() { return decoder_.TakeKey(); }
 
+  // Takes in what the terminal has sent, without waiting (a program at work looks now and
+  // then); a lone ESC held past its time becomes the Esc key. False when the input hung up.
+  bool Poll();
+  // The keys decoded and not yet taken; the first Esc after the first `from` of them, taken.
+  size_t KeyCount() const { return decoder_.KeyCount(); }
+  bool TakeEscapeAfter(size_t from) { return decoder_.TakeEscapeAfter(from); }
+
   // Drops every key and byte held (typed at a screen the user could not see).
   void Clear();
 

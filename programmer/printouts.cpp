@@ -24,6 +24,7 @@ namespace {
 bool Print(const std::vector<std::string>& lines) {
   return kit::PrintJob([&](kit::Printer& printer) {
     for (const std::string& line : lines) printer.Line(line);
+    return true;
   });
 }
 

@@ -9,6 +9,7 @@
 #include "kit/dates.h"
 #include "kit/frame.h"
 #include "kit/messages.h"
+#include "kit/pass.h"
 #include "kit/screen.h"
 #include "records/data_record.h"
 #include "runner/chart_periods.h"
@@ -73,8 +74,12 @@ void RunChartItem(ItemRun& run) {
   kit::FillArea({.top = 0, .left = 79, .bottom = kit::kFrameBottomRow, .right = 79}, ' ');
   kit::WriteLine(2, 20, kit::attr::kLabel1, chart.heading.text());
   if (!selection) return;
-  std::optional<WorkSet> work = TakeRecords(run.data, WholeFile());
+  // Taking the records, finding the range of dates, the sums.
+  std::optional<kit::Pass> pass;
+  pass.emplace({1, 1, 1});
+  std::optional<WorkSet> work = TakeRecords(run.data, WholeFile(), &*pass);
   if (!work) return;
+  const std::vector<uint32_t>& shown = work->order.shown;
 
   const records::FieldSpan xSpan = records::FieldBounds(run.file, x);
   const records::FieldSpan ySpan = records::FieldBounds(run.file, y);
@@ -84,8 +89,12 @@ void RunChartItem(ItemRun& run) {
   std::string from = kWholeFrom;
   std::string to = kWholeTo;
   if (selection->wholeFile || selection->criteria.empty()) {
-    for (uint32_t i : work->order.shown) {
-      const std::string d = dateOf(i);
+    for (size_t k = 0; k < shown.size(); ++k) {
+      if (!kit::PassAt(&*pass, k, shown.size())) {
+        kit::ShowError(kSearchCancelled);
+        return;
+      }
+      const std::string d = dateOf(shown[k]);
       if (!kit::IsRealDate(d)) continue;
       if (DayNumberOf(d) < DayNumberOf(from)) from = d;
       if (DayNumberOf(d) > DayNumberOf(to)) to = d;
@@ -94,22 +103,28 @@ void RunChartItem(ItemRun& run) {
     from = selection->criteria.front().from;
     to = selection->criteria.front().to;
   }
+  pass->NextStage();
   if (!kit::IsRealDate(from) || !kit::IsRealDate(to) || DayNumberOf(to) < DayNumberOf(from)) {
     kit::ShowError(kInvalidDates);
     return;
   }
 
-  kit::ShowWait();
   const ChartPeriods periods = PeriodsOf(from, to);
   const int n = static_cast<int>(periods.starts.size());
   std::vector<int64_t> sums(static_cast<size_t>(n), 0);
-  for (uint32_t i : work->order.shown) {
+  for (size_t at = 0; at < shown.size(); ++at) {
+    if (!kit::PassAt(&*pass, at, shown.size())) {
+      kit::ShowError(kSearchCancelled);
+      return;
+    }
+    const uint32_t i = shown[at];
     const std::string d = dateOf(i);
     if (!kit::IsRealDate(d)) continue;
     const int k = periods.PeriodOf(DayNumberOf(d));
     if (k < 0) continue;
     sums[static_cast<size_t>(k)] += records::FixedOfText(records::FieldView(all[i], ySpan));
   }
+  pass.reset();
   const ChartScale scale = ScaleOf(sums);
   const int decimals = y >= 1 && y <= records::kMaxFields ? run.file.field(y).decimals : 0;
 

@@ -166,9 +166,15 @@ class LeaderTable {
 };
 
 // Keys that never change: one leader per key, found in a table by hash.
+CompressOutcome Cancelled() {
+  CompressOutcome none;
+  none.cancelled = true;
+  return none;
+}
+
 CompressOutcome CompressByTable(const records::RecordArray& records,
                                 const std::vector<uint32_t>& order, const KeyRanges& key,
-                                const std::vector<WorkingField>& fields) {
+                                const std::vector<WorkingField>& fields, kit::Pass* pass) {
   CompressOutcome out;
   LeaderTable table;
 
@@ -206,6 +212,7 @@ CompressOutcome CompressByTable(const records::RecordArray& records,
   for (size_t k = 0; k < std::min(kAhead, order.size()); ++k) ahead[k] = hashAt(k);
 
   for (size_t k = 0; k < order.size(); ++k) {
+    if (!kit::PassAt(pass, k, order.size())) return Cancelled();
     if (k == kSample && leaders.size() * 2 > kSample) table.Reserve(order.size());
     const uint64_t h = ahead[k % kAhead];
     if (k + kAhead < order.size()) {
@@ -296,7 +303,7 @@ CompressOutcome CompressByTable(const records::RecordArray& records,
 // the leaders before it in their order, with the leaders kept by their present keys.
 CompressOutcome CompressStepByStep(const records::RecordArray& records,
                                    const std::vector<uint32_t>& order, const KeyRanges& key,
-                                   const std::vector<WorkingField>& fields) {
+                                   const std::vector<WorkingField>& fields, kit::Pass* pass) {
   CompressOutcome out;
   std::map<std::string, std::vector<size_t>> leadersByKey;  // positions in order, ascending
   std::unordered_map<size_t, records::DataRecord> changed;  // leaders as they are now
@@ -315,6 +322,7 @@ CompressOutcome CompressStepByStep(const records::RecordArray& records,
   };
 
   for (size_t p = 0; p < order.size(); ++p) {
+    if (!kit::PassAt(pass, p, order.size())) return Cancelled();
     records::DataRecord s;
     std::memcpy(s.data(), records[order[p]].data(), s.size());
     std::string sKey = key.Of(s.data());
@@ -402,7 +410,8 @@ bool FitsField(int64_t value, int size, int decimals) {
 }
 
 CompressOutcome Compress(const records::RecordArray& records, const std::vector<uint32_t>& order,
-                         const CompressKey& key, const std::vector<WorkingField>& fields) {
+                         const CompressKey& key, const std::vector<WorkingField>& fields,
+                         kit::Pass* pass) {
   const KeyRanges ranges(key);
   std::vector<WorkingField> used;
   bool moving = false;
@@ -411,8 +420,10 @@ CompressOutcome Compress(const records::RecordArray& records, const std::vector<
     used.push_back(f);
     moving = moving || ranges.Covers(f.span);
   }
-  return moving ? CompressStepByStep(records, order, ranges, used)
-                : CompressByTable(records, order, ranges, used);
+  CompressOutcome out = moving ? CompressStepByStep(records, order, ranges, used, pass)
+                               : CompressByTable(records, order, ranges, used, pass);
+  if (pass != nullptr && !out.cancelled) pass->NextStage();
+  return out;
 }
 
 }  // namespace runner

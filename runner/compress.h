@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "kit/pass.h"
 #include "records/data_file_definition.h"
 #include "records/data_record.h"
 #include "records/program_item.h"
@@ -47,8 +48,9 @@ struct CompressOutcome {
   std::vector<uint32_t> kept;                // the records that remain, in order: the leaders
   std::vector<records::DataRecord> changed;  // the leaders that took records, as they are now
   std::vector<uint32_t> changedAt;           // per kept record: its place in changed, or none
-  size_t dropped = 0;  // records taken into a leader (or deleted by what they took)
-  int tooSmall = 0;    // a field whose sum did not fit it: nothing came out then
+  size_t dropped = 0;      // records taken into a leader (or deleted by what they took)
+  int tooSmall = 0;        // a field whose sum did not fit it: nothing came out then
+  bool cancelled = false;  // the user cancelled the pass: nothing came out
 
   // Record k of the result: the leader kept[k] as it is now.
   records::RecordView At(const records::RecordArray& records, size_t k) const {
@@ -58,9 +60,11 @@ struct CompressOutcome {
 };
 
 // Compresses the records of `order` (indices into the records, none of them deleted). The
-// records are only read: the leaders' new versions come back in the outcome.
+// records are only read: the leaders' new versions come back in the outcome. It is a stage of
+// the pass, if any.
 CompressOutcome Compress(const records::RecordArray& records, const std::vector<uint32_t>& order,
-                         const CompressKey& key, const std::vector<WorkingField>& fields);
+                         const CompressKey& key, const std::vector<WorkingField>& fields,
+                         kit::Pass* pass = nullptr);
 
 // True when FormatFixed(value, size, decimals) fits a field of that size and decimals.
 bool FitsField(int64_t value, int size, int decimals);

@@ -7,42 +7,62 @@
 
 namespace runner {
 
-void SortByKeys(WorkSet& work, const records::DataFileDefinition& def, int first, int second) {
-  // A field number of 0 is no field, a key that sorts nothing.
-  SortWork(work.Records(), SortKeyOf(def, first), SortKeyOf(def, second), work.order);
+namespace {
+
+bool EndStage(kit::Pass* pass) {
+  if (pass != nullptr) pass->NextStage();
+  return true;
 }
 
-void ClearWork(WorkSet& work, const std::vector<WorkingField>& fields) {
+}  // namespace
+
+bool SortByKeys(WorkSet& work, const records::DataFileDefinition& def, int first, int second,
+                kit::Pass* pass) {
+  // A field number of 0 is no field, a key that sorts nothing.
+  return SortWork(work.Records(), SortKeyOf(def, first), SortKeyOf(def, second), work.order,
+                  pass) &&
+         EndStage(pass);
+}
+
+bool ClearWork(WorkSet& work, const std::vector<WorkingField>& fields, kit::Pass* pass) {
   const records::RecordArray all = work.Records();
-  for (uint32_t i : work.order.shown) {
+  const std::vector<uint32_t>& shown = work.order.shown;
+  for (size_t k = 0; k < shown.size(); ++k) {
+    if (!kit::PassAt(pass, k, shown.size())) return false;
+    const uint32_t i = shown[k];
     records::DataRecord rec;
     std::copy(all[i].begin(), all[i].end(), rec.begin());
     ClearFields(rec, fields);
     work.Change(i, rec);
   }
+  return EndStage(pass);
 }
 
-bool AddToFile(records::DataFile& to, const WorkSet& work,
-               const std::vector<WorkingField>& fields) {
+bool AddToFile(records::DataFile& to, const WorkSet& work, const std::vector<WorkingField>& fields,
+               kit::Pass* pass) {
   auto replacement = records::ContentsReplacement::Begin(to.Name());
   if (!replacement) return false;
-  replacement->Expect(static_cast<size_t>(to.Count()) + work.Size());
+  const size_t steps = static_cast<size_t>(to.Count()) + work.Size();
+  replacement->Expect(steps);
   records::DataFileReader reader(to);
+  size_t step = 0;
   while (auto rec = reader.Next()) {
-    if (!replacement->Append(*rec)) return false;
+    if (!replacement->Append(*rec) || !kit::PassAt(pass, ++step, steps)) return false;
   }
   if (reader.Failed()) return false;
   const records::RecordArray all = work.Records();
   for (uint32_t i : work.order.shown) {
+    if (!kit::PassAt(pass, ++step, steps)) return false;
     if (records::IsDeleted(all[i])) continue;
     if (!replacement->Append(MappedRecord(all[i], fields))) return false;
   }
-  return replacement->Commit() && to.Reopen();
+  if (pass != nullptr) pass->Commit();
+  return replacement->Commit() && to.Reopen() && EndStage(pass);
 }
 
 CompressOutcome CompressWork(const WorkSet& work, const CompressKey& key,
-                             const std::vector<WorkingField>& fields) {
-  return Compress(work.Records(), work.order.shown, key, fields);
+                             const std::vector<WorkingField>& fields, kit::Pass* pass) {
+  return Compress(work.Records(), work.order.shown, key, fields, pass);
 }
 
 std::string TotalTooLargeMessage(const records::DataFileDefinition& def, int field) {
@@ -50,7 +70,8 @@ std::string TotalTooLargeMessage(const records::DataFileDefinition& def, int fie
          " TOO LARGE, FILE KEPT  ";
 }
 
-bool PutBackCompressed(records::DataFile& data, const WorkSet& work, const CompressOutcome& out) {
+bool PutBackCompressed(records::DataFile& data, const WorkSet& work, const CompressOutcome& out,
+                       kit::Pass* pass) {
   auto replacement = records::ContentsReplacement::Begin(data.Name());
   if (!replacement) return false;
   replacement->Expect(out.kept.size());
@@ -65,6 +86,7 @@ bool PutBackCompressed(records::DataFile& data, const WorkSet& work, const Compr
     return ok;
   };
   for (size_t k = 0; k < out.kept.size(); ++k) {
+    if (!kit::PassAt(pass, k, out.kept.size())) return false;
     const uint32_t i = out.kept[k];
     if (out.changedAt[k] != kUnchanged) {
       if (!run() || !replacement->Append(out.At(all, k))) return false;
@@ -76,7 +98,9 @@ bool PutBackCompressed(records::DataFile& data, const WorkSet& work, const Compr
       count = 1;
     }
   }
-  return run() && replacement->Commit() && data.Reopen();
+  if (!run()) return false;
+  if (pass != nullptr) pass->Commit();
+  return replacement->Commit() && data.Reopen();
 }
 
 }  // namespace runner

@@ -1,14 +1,17 @@
 // The F7 help panel of the form screens: a pattern is asked over the right half of the screen,
 // and the key of every record whose help field holds it is listed there, a page at a time.
+#include <optional>
 #include <vector>
 
 #include "kit/attributes.h"
 #include "kit/editors.h"
 #include "kit/keyboard.h"
 #include "kit/messages.h"
+#include "kit/pass.h"
 #include "kit/screen.h"
 #include "runner/screen_item.h"
 #include "runner/screen_rules.h"
+#include "runner/select_records.h"
 
 namespace runner {
 namespace {
@@ -53,23 +56,37 @@ void ScreenItem::HelpPanel() {
     bool listed = false;
     bool goOn = true;
     records::DataFileReader reader(run_.data);
+    const int count = run_.data.Count();
+    // The search between pages is a pass the user can watch and cancel.
+    std::optional<kit::Pass> pass;
+    pass.emplace();
     while (goOn) {
       const std::optional<records::RecordView> rec = reader.Next();
       if (!rec) break;
+      if (!kit::PassAt(&*pass, static_cast<uint64_t>(reader.Number()), count)) {
+        goOn = false;
+        break;
+      }
       if (records::IsDeleted(*rec)) continue;
       for (int m = PatternMatches(records::FieldView(*rec, span), pattern); m > 0 && goOn; --m) {
         if (row > kLastRow) {
+          pass.reset();
           goOn = PauseGoesOn();
           // A new page shows nothing of the one before.
           BlankRows(kFirstRow, kLastRow);
           row = kFirstRow;
           if (!goOn) break;
+          pass.emplace();
         }
         kit::WriteLine(row++, kTextColumn, kit::attr::kHelp, records::FieldText(*rec, key));
         listed = true;
       }
     }
-    if (reader.Failed()) {
+    const bool cancelled = pass && pass->Cancelled();
+    pass.reset();
+    if (cancelled) {
+      kit::ShowError(kSearchCancelled);
+    } else if (reader.Failed()) {
       kit::ShowError(CannotBeRead(run_.data));
     } else if (goOn) {
       kit::ShowError(listed ? " " : " THERE IS NO DATA FOR LISTING,  ");

@@ -40,6 +40,7 @@ void ScreenItem::RunLines() {
   std::optional<SelectedRecords> selected =
       SelectRecords(run_.file, run_.data, 1, {screen_.enteredBy, 0, 0});
   if (!selected) return;
+  selected->pass.reset();  // the records are taken: the screen is the user's
   WorkSet& work = selected->work;
   if (work.Size() == 0) {
     kit::ShowError(kNoDataForDisplay);

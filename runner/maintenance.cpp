@@ -6,6 +6,7 @@
 #include "kit/attributes.h"
 #include "kit/frame.h"
 #include "kit/messages.h"
+#include "kit/pass.h"
 #include "kit/screen.h"
 #include "records/program_item.h"
 #include "records/text.h"
@@ -19,6 +20,13 @@
 namespace runner {
 namespace {
 
+// The shares of an item's pass that its stages take, by what they cost: writing a file includes
+// its flush.
+constexpr int kTakeWeight = 1;
+constexpr int kSortWeight = 2;
+constexpr int kChangeWeight = 1;
+constexpr int kWriteWeight = 2;
+
 void Frame(const ItemRun& run) {
   kit::FrameScreen(run.settings.companyName.text(), kit::attr::kText);
 }
@@ -29,10 +37,19 @@ void SortFile(ItemRun& run) {
   kit::WriteLine(10, 10, kit::attr::kText,
                  "File " + std::string(records::TrimBlanks(run.file.name.text())) + " is sorted");
   if (!MayRewrite(run.data.Name())) return;
-  std::optional<WorkSet> work = TakeRecords(run.data, WholeFile());
+  kit::Pass pass{kTakeWeight, kSortWeight, kWriteWeight};
+  std::optional<WorkSet> work = TakeRecords(run.data, WholeFile(), &pass);
   if (!work) return;
-  SortByKeys(*work, run.file, run.item.sortField1, run.item.sortField2);
-  ListBack(run.data, *work);
+  if (!SortByKeys(*work, run.file, run.item.sortField1, run.item.sortField2, &pass)) {
+    kit::ShowError(kCancelled);
+    return;
+  }
+  ListBack(run.data, *work, &pass);
+}
+
+// What a failed rewrite tells: cancelled, or that the file could not be written.
+std::string Failure(const kit::Pass& pass, const std::string& cannot) {
+  return pass.Cancelled() ? kCancelled : cannot;
 }
 
 // Clear, add data to EOF and compress.
@@ -58,21 +75,28 @@ void ChangeFile(ItemRun& run) {
   const bool compress = op == records::kCompressData;
   const int first = compress ? 0 : run.item.sortField1;
   const int second = compress ? 0 : run.item.sortField2;
+  // Taking the records, changing them (adding them to the other file), writing the file.
+  const int middle = op == records::kAddDataToEof ? kWriteWeight : kChangeWeight;
   std::optional<SelectedRecords> selected =
-      SelectRecords(run.file, run.data, 2, {first, second, 0});
+      SelectRecords(run.file, run.data, 2, {first, second, 0}, {kTakeWeight, middle, kWriteWeight});
   if (!selected) return;
   WorkSet& work = selected->work;
-  kit::ShowWait();
+  kit::Pass& pass = *selected->pass;
   const std::vector<WorkingField> fields = WorkingFields(run.file, run.item.settings, to);
 
   if (op == records::kClearData) {
-    ClearWork(work, fields);
+    if (!ClearWork(work, fields, &pass)) {
+      kit::ShowError(kCancelled);
+      return;
+    }
   } else if (op == records::kAddDataToEof) {
     const std::string toName = records::DataFileName(*to);
     if (toName == run.data.Name()) {
       // Into its own file: the records are put back first, then the new ones follow them. (The
-      // work records stay as they were taken: the file is replaced, never cut.)
-      if (ListBack(run.data, work) && !AddToFile(run.data, work, fields)) {
+      // work records stay as they were taken: the file is replaced, never cut.) Once the first
+      // is written, the pass goes on to its end.
+      pass.NextStage();
+      if (ListBack(run.data, work, &pass) && !AddToFile(run.data, work, fields, &pass)) {
         kit::ShowError(CannotBeWritten(run.data));
       }
       return;
@@ -86,21 +110,23 @@ void ChangeFile(ItemRun& run) {
       kit::ShowError(*mismatch);
       return;
     }
-    if (!AddToFile(*toFile, work, fields)) {
-      kit::ShowError(CannotBeWritten(*toFile));
+    if (!AddToFile(*toFile, work, fields, &pass)) {
+      kit::ShowError(Failure(pass, CannotBeWritten(*toFile)));
       return;
     }
   } else {
     const CompressOutcome out = CompressWork(
-        work, CompressKeyOf(run.file, run.item.sortField1, run.item.sortField2), fields);
-    if (out.tooSmall != 0) {
+        work, CompressKeyOf(run.file, run.item.sortField1, run.item.sortField2), fields, &pass);
+    if (out.cancelled) {
+      kit::ShowError(kCancelled);
+    } else if (out.tooSmall != 0) {
       kit::ShowError(TotalTooLargeMessage(run.file, out.tooSmall));
-    } else if (!PutBackCompressed(run.data, work, out)) {
-      kit::ShowError(CannotBeWritten(run.data));
+    } else if (!PutBackCompressed(run.data, work, out, &pass)) {
+      kit::ShowError(Failure(pass, CannotBeWritten(run.data)));
     }
     return;
   }
-  ListBack(run.data, work);
+  ListBack(run.data, work, &pass);
 }
 
 }  // namespace

@@ -239,13 +239,15 @@ class FormListing {
   std::string line_;
 };
 
-// Calls visit with each record of the order that is there and not deleted. A sorted order
-// visits the records at random across the file's image: the coming ones are asked for early.
+// Calls visit with each record of the order that is there and not deleted, until the pass is
+// cancelled. A sorted order visits the records at random across the file's image: the coming
+// ones are asked for early.
 template <typename Visit>
 void ForEachLive(const records::RecordArray& records, const std::vector<uint32_t>& order,
-                 Visit visit) {
+                 kit::Pass* pass, Visit visit) {
   constexpr size_t kAhead = 16;
   for (size_t k = 0; k < order.size(); ++k) {
+    if (!kit::PassAt(pass, k, order.size())) return;
     if (k + kAhead < order.size()) records.Prefetch(order[k + kAhead]);
     const uint32_t i = order[k];
     if (i < records.Size() && !records::IsDeleted(records[i])) visit(records[i]);
@@ -319,12 +321,13 @@ std::string TotalText(const ReportField& f, int64_t total) {
 
 std::vector<int64_t> PrintReport(const ReportLayout& layout, const ReportHeader& header,
                                  const records::RecordArray& records,
-                                 const std::vector<uint32_t>& order, PrintSink& sink) {
+                                 const std::vector<uint32_t>& order, PrintSink& sink,
+                                 kit::Pass* pass) {
   sink.Code(header.codes[kUtility]);
   sink.EndLine();
   if (!layout.lineListing) {
     FormListing forms(layout, sink);
-    ForEachLive(records, order, [&](records::RecordView rec) {
+    ForEachLive(records, order, pass, [&](records::RecordView rec) {
       forms.Print([rec](std::string& line, const ReportField& f) {
         line += records::FieldView(rec, f.span);
       });
@@ -332,7 +335,7 @@ std::vector<int64_t> PrintReport(const ReportLayout& layout, const ReportHeader&
     return std::vector<int64_t>(layout.order.size(), 0);
   }
   LineListing listing(layout, header, sink);
-  ForEachLive(records, order, [&](records::RecordView rec) { listing.Record(rec); });
+  ForEachLive(records, order, pass, [&](records::RecordView rec) { listing.Record(rec); });
   return listing.Finish();
 }
 

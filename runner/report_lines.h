@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "kit/pass.h"
 #include "records/data_file_definition.h"
 #include "records/data_record.h"
 #include "records/report_definition.h"
@@ -88,10 +89,12 @@ std::string TotalText(const ReportField& f, int64_t total);
 
 // The report over the records in the order given (deleted records are passed over): the
 // "Utility" code line, then the line or form listing. It returns the report totals of the
-// fields (0 for the others), in layout order.
+// fields (0 for the others), in layout order. The printing is a pass (pass.h), if one is given:
+// when the user cancels it, it stops where it is and the job is to be taken back.
 std::vector<int64_t> PrintReport(const ReportLayout& layout, const ReportHeader& header,
                                  const records::RecordArray& records,
-                                 const std::vector<uint32_t>& order, PrintSink& sink);
+                                 const std::vector<uint32_t>& order, PrintSink& sink,
+                                 kit::Pass* pass = nullptr);
 
 // The alignment test of a form listing: one record of the form with every field shown as "X"
 // over its width.

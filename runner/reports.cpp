@@ -8,6 +8,7 @@
 #include "kit/dates.h"
 #include "kit/keyboard.h"
 #include "kit/messages.h"
+#include "kit/pass.h"
 #include "kit/printer.h"
 #include "kit/screen.h"
 #include "runner/item_run.h"
@@ -27,11 +28,14 @@ constexpr const char kAnswerYesOrNo[] = "Answer Yes or No,    ";
 
 void BlankWorkArea() { kit::FillArea(kit::kWorkArea, ' '); }
 
-// One print job of what `print` writes.
-void Print(const std::function<void(PrintSink&)>& print) {
+// What the user is told of a report cancelled before its job was whole.
+constexpr const char kNothingPrinted[] = "CANCELLED - NOTHING PRINTED  ";
+
+// One print job of what `print` writes; print returns false to take the job back.
+void Print(const std::function<bool(PrintSink&)>& print) {
   kit::PrintJob([&](kit::Printer& printer) {
     PrinterSink sink(printer);
-    print(sink);
+    return print(sink);
   });
 }
 
@@ -47,15 +51,19 @@ void RunReportItem(ItemRun& run) {
   kit::WriteLine(4, 20, kit::attr::kText, kSelectedBy);
 
   const auto& f = report.selectionFields;
+  // The taking of the records and their sort are one pass, the printing another.
+  const bool sorted = report.sortFields[0] > 0 || report.sortFields[1] > 0;
   std::optional<SelectedRecords> selected =
-      SelectRecords(run.file, run.data, 3, {f[0], f[1], f[2]});
+      SelectRecords(run.file, run.data, 3, {f[0], f[1], f[2]}, {1, sorted ? 2 : 0});
   if (!selected) return;
   WorkSet& work = selected->work;
-  if (report.sortFields[0] > 0 || report.sortFields[1] > 0) {
-    kit::ShowWait();
-    SortWork(work.Records(), SortKeyOf(run.file, report.sortFields[0]),
-             SortKeyOf(run.file, report.sortFields[1]), work.order);
+  if (sorted &&
+      !SortWork(work.Records(), SortKeyOf(run.file, report.sortFields[0]),
+                SortKeyOf(run.file, report.sortFields[1]), work.order, selected->pass.get())) {
+    kit::ShowError(kNothingPrinted);
+    return;
   }
+  selected->pass.reset();
   const ReportLayout layout = LayoutReport(report, run.file);
 
   BlankWorkArea();
@@ -68,7 +76,10 @@ void RunReportItem(ItemRun& run) {
       const kit::KeyEvent key = kit::GetKey(kit::attr::kPrompt, kAnswerYesOrNo);
       if (key.IsEscape()) return;
       if (!key.IsLetter('Y')) break;
-      Print([&](PrintSink& sink) { PrintAlignmentSample(layout, sink); });
+      Print([&](PrintSink& sink) {
+        PrintAlignmentSample(layout, sink);
+        return true;
+      });
       BlankWorkArea();
       kit::WriteLine(10, 10, kit::attr::kText, kMoreAlignment);
     }
@@ -81,10 +92,15 @@ void RunReportItem(ItemRun& run) {
   header.selection = selected->selection;
   header.clock = [] { return std::make_pair(kit::CurrentDate(), kit::CurrentTime()); };
   // Printing a large file takes a while, and no key is asked until it is done.
-  kit::ShowWait();
+  kit::Pass pass;
+  bool cancelled = false;
   Print([&](PrintSink& sink) {
-    PrintReport(layout, header, work.Records(), work.order.shown, sink);
+    PrintReport(layout, header, work.Records(), work.order.shown, sink, &pass);
+    // A job cancelled is taken back whole, as a failed one is.
+    cancelled = pass.Cancelled();
+    return !cancelled;
   });
+  if (cancelled) kit::ShowError(kNothingPrinted);
 }
 
 }  // namespace runner

@@ -8,11 +8,18 @@
 
 namespace runner {
 
-std::optional<WorkSet> WorkSet::Take(const records::DataFile& data, const Selection& selection) {
+const char kCancelled[] = "CANCELLED - FILE NOT CHANGED  ";
+const char kSearchCancelled[] = "CANCELLED  ";
+
+std::optional<WorkSet> WorkSet::Take(const records::DataFile& data, const Selection& selection,
+                                     kit::Pass* pass) {
   std::optional<records::DataFileImage> image = records::DataFileImage::Of(data);
   if (!image) return std::nullopt;
   WorkSet work(std::move(*image));
-  work.order.shown = SelectedIndices(work.image_, selection);
+  work.order.shown = SelectedIndices(work.image_, selection, pass);
+  if (pass == nullptr) return work;
+  if (pass->Cancelled()) return std::nullopt;
+  pass->NextStage();
   return work;
 }
 
@@ -43,31 +50,35 @@ bool WorkSet::PutBackChangesFile() const {
   return false;
 }
 
-std::optional<WorkSet> TakeRecords(const records::DataFile& data, const Selection& selection) {
-  kit::ShowWait();
-  std::optional<WorkSet> work = WorkSet::Take(data, selection);
-  if (!work) kit::ShowError(CannotBeRead(data));
+std::optional<WorkSet> TakeRecords(const records::DataFile& data, const Selection& selection,
+                                   kit::Pass* pass) {
+  if (pass == nullptr) kit::ShowWait();
+  std::optional<WorkSet> work = WorkSet::Take(data, selection, pass);
+  if (!work) kit::ShowError(pass != nullptr && pass->Cancelled() ? kCancelled : CannotBeRead(data));
   return work;
 }
 
 std::optional<SelectedRecords> SelectRecords(const records::DataFileDefinition& def,
                                              const records::DataFile& data, int count,
-                                             const std::array<int, kMaxCriteria>& fields) {
+                                             const std::array<int, kMaxCriteria>& fields,
+                                             std::initializer_list<int> stages) {
   std::optional<Selection> selection = AskSelectionOnScreen(def, count, fields);
   if (!selection) return std::nullopt;
-  std::optional<WorkSet> work = TakeRecords(data, *selection);
+  auto pass = std::make_unique<kit::Pass>(stages);
+  std::optional<WorkSet> work = TakeRecords(data, *selection, pass.get());
   if (!work) return std::nullopt;
-  return SelectedRecords{std::move(*selection), std::move(*work)};
+  return SelectedRecords{std::move(*selection), std::move(*work), std::move(pass)};
 }
 
-bool ListBack(records::DataFile& data, const WorkSet& work) {
+bool ListBack(records::DataFile& data, const WorkSet& work, kit::Pass* pass) {
   if (!work.PutBackChangesFile()) return true;
   if (!work.HoldsChanges() && !records::MayReplace(data.Name())) return true;
-  kit::ShowWait();
+  std::optional<kit::Pass> own;
+  if (pass == nullptr) pass = &own.emplace();
   // The image is the file as it was taken, with the changes: the records not in the order are
   // the ones the selection did not take.
-  if (WriteBack(data, work.Image(), work.order.AllRecords())) return true;
-  kit::ShowError(CannotBeWritten(data));
+  if (WriteBack(data, work.Image(), work.order.AllRecords(), pass)) return true;
+  kit::ShowError(pass->Cancelled() ? kCancelled : CannotBeWritten(data));
   return false;
 }
 

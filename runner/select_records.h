@@ -10,9 +10,12 @@
 
 #include <array>
 #include <cstddef>
+#include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "kit/pass.h"
 #include "records/data_file.h"
 #include "records/data_file_definition.h"
 #include "records/data_file_image.h"
@@ -23,8 +26,11 @@ namespace runner {
 
 class WorkSet {
  public:
-  // The records of the file that the selection takes, in file order, in order.shown.
-  static std::optional<WorkSet> Take(const records::DataFile& data, const Selection& selection);
+  // The records of the file that the selection takes, in file order, in order.shown; the
+  // taking is a stage of the pass, if any. Nothing when the file could not be read or the pass
+  // was cancelled.
+  static std::optional<WorkSet> Take(const records::DataFile& data, const Selection& selection,
+                                     kit::Pass* pass = nullptr);
 
   // order.shown: the records to show, print or process, as indices into Records() (record i
   // is record i + 1 of the data file as it was taken); SortWork reorders it and moves records
@@ -58,20 +64,25 @@ class WorkSet {
 };
 
 // SelectRecords(count, fields): the ranges asked on the screen (selection_screen.h), then the
-// records they select taken from the data file. Nothing when the user abandoned with ESC, or
-// when the records could not be taken (the user was told). The selection asked is handed back
-// too: a report prints its ranges.
+// records they select taken from the data file, in the first stage of a pass of the stages
+// given (pass.h). Nothing when the user abandoned with ESC, or when the records could not be
+// taken or the user cancelled the taking (the user was told). The selection asked is handed
+// back too, since a report prints its ranges, and the pass, for the item's later stages.
 struct SelectedRecords {
   Selection selection;
   WorkSet work;
+  std::unique_ptr<kit::Pass> pass;
 };
 std::optional<SelectedRecords> SelectRecords(const records::DataFileDefinition& def,
                                              const records::DataFile& data, int count,
-                                             const std::array<int, kMaxCriteria>& fields);
+                                             const std::array<int, kMaxCriteria>& fields,
+                                             std::initializer_list<int> stages = {1});
 
-// The records of the file that the selection takes, without asking (the whole file of a sort).
-// Nothing when they could not be taken (the user was told).
-std::optional<WorkSet> TakeRecords(const records::DataFile& data, const Selection& selection);
+// The records of the file that the selection takes, without asking (the whole file of a sort),
+// as a stage of the pass if any (with none, under the wait line). Nothing when they could not
+// be taken or the pass was cancelled (the user was told).
+std::optional<WorkSet> TakeRecords(const records::DataFile& data, const Selection& selection,
+                                   kit::Pass* pass = nullptr);
 
 // ListBack: the data file becomes the records not taken, in their old order, followed by the
 // work records in order.AllRecords(); deleted records of either part are dropped. Written (with
@@ -79,12 +90,19 @@ std::optional<WorkSet> TakeRecords(const records::DataFile& data, const Selectio
 // user was told ("D1000 CANNOT BE WRITTEN  ") and the file holds its old contents, all of them.
 // Records that were only looked at are put back only to keep the file's order: a file that this
 // user may not write is then left as it is, in silence, since nothing of the user's is lost.
-bool ListBack(records::DataFile& data, const WorkSet& work);
+// The writing is the last stage of the pass given, or a pass of its own; when the user cancels
+// it the file is as it was, and the user is told (kCancelled).
+bool ListBack(records::DataFile& data, const WorkSet& work, kit::Pass* pass = nullptr);
 
 // Whether this user may write the data file of that name whole (records::MayReplace); when not,
 // the user is told ("D1000 CANNOT BE WRITTEN  "). Asked before an operation that rewrites the
 // file starts, so that it changes nothing and nothing is done for nothing.
 bool MayRewrite(const std::string& name);
+
+// What the user is told of a pass cancelled before it changed anything: one over a file that
+// the item rewrites, and one that only reads (a chart's sums, a search).
+extern const char kCancelled[];        // "CANCELLED - FILE NOT CHANGED  "
+extern const char kSearchCancelled[];  // "CANCELLED  "
 
 // The messages of a data file that cannot be used.
 std::string CannotBeWritten(const std::string& name);        // "D1000 CANNOT BE WRITTEN  "

@@ -86,9 +86,10 @@ SplitCounts SplitRecords(records::DataFileReader& reader, const Selection& selec
 }
 
 std::vector<uint32_t> SelectedIndices(const records::RecordArray& records,
-                                      const Selection& selection) {
+                                      const Selection& selection, kit::Pass* pass) {
   std::vector<uint32_t> selected;
   for (size_t i = 0; i < records.Size(); ++i) {
+    if (!kit::PassAt(pass, i, records.Size())) break;
     const records::RecordView rec = records[i];
     if (!records::IsDeleted(rec) && IsSelected(selection, rec)) {
       selected.push_back(static_cast<uint32_t>(i));

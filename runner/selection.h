@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/pass.h"
 #include "records/data_file.h"
 #include "records/data_file_definition.h"
 #include "records/data_record.h"
@@ -92,8 +93,9 @@ SplitCounts SplitRecords(records::DataFileReader& reader, const Selection& selec
                          records::RecordSink* selected, records::RecordSink* others);
 
 // The same split over records in memory (an image of the data file): the indices of the
-// selected records, in order; deleted records are in neither part.
+// selected records, in order; deleted records are in neither part. A cancelled pass ends it
+// early: what it returns then is of no use.
 std::vector<uint32_t> SelectedIndices(const records::RecordArray& records,
-                                      const Selection& selection);
+                                      const Selection& selection, kit::Pass* pass = nullptr);
 
 }  // namespace runner

@@ -32,8 +32,9 @@ static_assert(sizeof(Entry) == 12);
 // year-first order.
 class Keys {
  public:
+  // Taking the keys is what a sort's pass shows of it: the reading of every record.
   Keys(const records::RecordArray& records, const std::vector<uint32_t>& order,
-       std::initializer_list<SortKey> parts) {
+       std::initializer_list<SortKey> parts, kit::Pass* pass) {
     struct Part {
       size_t start;
       size_t width;
@@ -51,6 +52,10 @@ class Keys {
     // The order is at random after an earlier sort: ask for the coming records early.
     constexpr size_t kAhead = 16;
     for (size_t k = 0; k < order.size(); ++k) {
+      if (!kit::PassAt(pass, k, order.size())) {
+        cancelled_ = true;
+        return;
+      }
       if (k + kAhead < order.size()) {
         __builtin_prefetch(records[order[k + kAhead]].data() + layout[0].start);
       }
@@ -67,6 +72,7 @@ class Keys {
     }
   }
 
+  bool Cancelled() const { return cancelled_; }
   size_t Width() const { return width_; }
   const uint8_t* Key(uint32_t pos) const { return bytes_.data() + pos * width_; }
 
@@ -83,6 +89,7 @@ class Keys {
  private:
   size_t width_ = 0;
   std::vector<uint8_t> bytes_;
+  bool cancelled_ = false;
 };
 
 bool AllBytes(const uint8_t* key, size_t width, uint8_t byte) {
@@ -168,11 +175,13 @@ std::vector<uint32_t> WorkOrder::AllRecords() const {
   return all;
 }
 
-void SortWork(const records::RecordArray& records, const SortKey& key, WorkOrder& order) {
+bool SortWork(const records::RecordArray& records, const SortKey& key, WorkOrder& order,
+              kit::Pass* pass) {
   const size_t n = order.shown.size();
   const size_t w = static_cast<size_t>(key.span.Width());
-  if (n == 0 || w == 0) return;
-  const Keys keys(records, order.shown, {key});
+  if (n == 0 || w == 0) return true;
+  const Keys keys(records, order.shown, {key}, pass);
+  if (keys.Cancelled()) return false;
 
   // Step 1: the sweep of keys at or below the threshold.
   std::vector<uint32_t> sorted;
@@ -210,20 +219,20 @@ void SortWork(const records::RecordArray& records, const SortKey& key, WorkOrder
   for (uint32_t pos : aside) order.leftOut.push_back(order.shown[pos]);
   for (uint32_t& pos : sorted) pos = order.shown[pos];
   order.shown.swap(sorted);
+  return true;
 }
 
-void SortWork(const records::RecordArray& records, const SortKey& minor, const SortKey& major,
-              WorkOrder& order) {
+bool SortWork(const records::RecordArray& records, const SortKey& minor, const SortKey& major,
+              WorkOrder& order, kit::Pass* pass) {
   const size_t n = order.shown.size();
   const size_t wMinor = static_cast<size_t>(minor.span.Width());
   const size_t wMajor = static_cast<size_t>(major.span.Width());
   if (n == 0 || wMinor == 0 || wMajor == 0) {
-    SortWork(records, minor, order);
-    SortWork(records, major, order);
-    return;
+    return SortWork(records, minor, order, pass) && SortWork(records, major, order, pass);
   }
   // Both keys at once, the major first, in one pass over the records in their present order.
-  const Keys keys(records, order.shown, {major, minor});
+  const Keys keys(records, order.shown, {major, minor}, pass);
+  if (keys.Cancelled()) return false;
 
   // When no key sorts below blanks, the sweep of step 1 takes just the blank keys, which sort
   // first anyway: each pass is then a plain stable sort, and the two passes one sort by the major
@@ -240,9 +249,7 @@ void SortWork(const records::RecordArray& records, const SortKey& minor, const S
     if ((k[0] <= ' ' && BelowBlanks(k, wMajor)) ||
         (k[wMajor] <= ' ' && BelowBlanks(k + wMajor, wMinor))) {
       // The sweep's order depends on where such keys lie: the passes one after the other.
-      SortWork(records, minor, order);
-      SortWork(records, major, order);
-      return;
+      return SortWork(records, minor, order, pass) && SortWork(records, major, order, pass);
     }
     if (k[wMajor] == records::kDeletedByte && AllBytes(k + wMajor, wMinor, records::kDeletedByte)) {
       asideMinor.push_back(pos);
@@ -263,6 +270,7 @@ void SortWork(const records::RecordArray& records, const SortKey& minor, const S
   for (uint32_t pos : asideMajor) order.leftOut.push_back(order.shown[pos]);
   for (uint32_t& pos : sorted) pos = order.shown[pos];
   order.shown.swap(sorted);
+  return true;
 }
 
 }  // namespace runner

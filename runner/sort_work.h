@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "kit/pass.h"
 #include "records/data_file_definition.h"
 #include "records/data_record.h"
 
@@ -43,12 +44,14 @@ struct WorkOrder {
 };
 
 // Reorders order.shown, indices into the records, by the key; records whose key is all FEh move
-// from it to the end of order.leftOut.
-void SortWork(const records::RecordArray& records, const SortKey& key, WorkOrder& order);
+// from it to the end of order.leftOut. The sort is a stage of the pass, if any: false when the
+// user cancelled it, and the order is of no use then.
+bool SortWork(const records::RecordArray& records, const SortKey& key, WorkOrder& order,
+              kit::Pass* pass = nullptr);
 
 // The same as SortWork by the minor key and then by the major key, in one pass over the records
 // where it can: the second pass would read the records at random, in the order the first left.
-void SortWork(const records::RecordArray& records, const SortKey& minor, const SortKey& major,
-              WorkOrder& order);
+bool SortWork(const records::RecordArray& records, const SortKey& minor, const SortKey& major,
+              WorkOrder& order, kit::Pass* pass = nullptr);
 
 }  // namespace runner

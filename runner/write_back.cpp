@@ -26,7 +26,8 @@ class ImageRuns {
 
   bool Add(uint32_t i) {
     if (i >= image_.Size() || records::IsDeleted(image_[i])) return true;
-    if (count_ > 0 && i == first_ + count_) {
+    // A run is cut now and then, so that a long one shows its progress as it is written.
+    if (count_ > 0 && i == first_ + count_ && count_ < kLongestRun) {
       ++count_;
       return true;
     }
@@ -42,6 +43,7 @@ class ImageRuns {
   }
 
  private:
+  static constexpr size_t kLongestRun = 65536;
   const records::DataFileImage& image_;
   records::ContentsReplacement& out_;
   uint32_t first_ = 0;
@@ -51,7 +53,7 @@ class ImageRuns {
 }  // namespace
 
 bool WriteBack(records::DataFile& file, const records::DataFileImage& image,
-               const std::vector<uint32_t>& order) {
+               const std::vector<uint32_t>& order, kit::Pass* pass) {
   auto replacement = records::ContentsReplacement::Begin(file.Name());
   if (!replacement) return false;
   replacement->Expect(image.Size());
@@ -62,8 +64,10 @@ bool WriteBack(records::DataFile& file, const records::DataFileImage& image,
   // The image stays in place until the replacement is committed.
   ImageRuns runs(image, *replacement);
   bool ok = true;
+  const size_t steps = image.Size() + order.size();
   for (uint32_t i = 0; ok && i < image.Size(); ++i) {
     if (!inOrder[i]) ok = runs.Add(i);
+    ok = ok && kit::PassAt(pass, i, steps);
   }
   // The order is at random after a sort: ask early for the records coming, each read for its
   // deleted mark and then copied whole.
@@ -74,9 +78,11 @@ bool WriteBack(records::DataFile& file, const records::DataFileImage& image,
       for (size_t at = 0; at < records::kDataRecordLength; at += 64) __builtin_prefetch(rec + at);
       __builtin_prefetch(rec + records::kDataRecordLength - 1);
     }
-    ok = runs.Add(order[k]);
+    ok = runs.Add(order[k]) && kit::PassAt(pass, image.Size() + k, steps);
   }
-  return ok && runs.Finish() && replacement->Commit() && file.Reopen();
+  if (!ok || !runs.Finish()) return false;
+  if (pass != nullptr) pass->Commit();
+  return replacement->Commit() && file.Reopen();
 }
 
 }  // namespace runner

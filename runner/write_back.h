@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "kit/pass.h"
 #include "records/data_file.h"
 #include "records/data_file_image.h"
 #include "runner/selection.h"
@@ -28,7 +29,9 @@ bool WriteBack(records::DataFile& file, const Selection& selection, const WorkRe
 // The same for an item that worked on an image of the data file: the records of the image that
 // are not in the order (the ones not taken) keep their old order, then the order's records
 // follow. A record missing from the order is therefore never lost: it stays in the first part.
+// The pass, if any, may cancel it until the new contents are complete: false then too, and the
+// file is as it was.
 bool WriteBack(records::DataFile& file, const records::DataFileImage& image,
-               const std::vector<uint32_t>& order);
+               const std::vector<uint32_t>& order, kit::Pass* pass = nullptr);
 
 }  // namespace runner
