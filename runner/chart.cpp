@@ -91,7 +91,7 @@ void RunChartItem(ItemRun& run) {
   if (selection->wholeFile || selection->criteria.empty()) {
     for (size_t k = 0; k < shown.size(); ++k) {
       if (!kit::PassAt(&*pass, k, shown.size())) {
-        kit::ShowError(kSearchCancelled);
+        kit::ShowError(kCancelled);
         return;
       }
       const std::string d = dateOf(shown[k]);
@@ -114,7 +114,7 @@ void RunChartItem(ItemRun& run) {
   std::vector<int64_t> sums(static_cast<size_t>(n), 0);
   for (size_t at = 0; at < shown.size(); ++at) {
     if (!kit::PassAt(&*pass, at, shown.size())) {
-      kit::ShowError(kSearchCancelled);
+      kit::ShowError(kCancelled);
       return;
     }
     const uint32_t i = shown[at];

@@ -85,7 +85,7 @@ void ScreenItem::HelpPanel() {
     const bool cancelled = pass && pass->Cancelled();
     pass.reset();
     if (cancelled) {
-      kit::ShowError(kSearchCancelled);
+      kit::ShowError(kCancelled);
     } else if (reader.Failed()) {
       kit::ShowError(CannotBeRead(run_.data));
     } else if (goOn) {

@@ -60,7 +60,7 @@ void RunReportItem(ItemRun& run) {
   if (sorted &&
       !SortWork(work.Records(), SortKeyOf(run.file, report.sortFields[0]),
                 SortKeyOf(run.file, report.sortFields[1]), work.order, selected->pass.get())) {
-    kit::ShowError(kNothingPrinted);
+    kit::ShowError(kCancelled);
     return;
   }
   selected->pass.reset();

@@ -9,7 +9,6 @@
 namespace runner {
 
 const char kCancelled[] = "CANCELLED - FILE NOT CHANGED  ";
-const char kSearchCancelled[] = "CANCELLED  ";
 
 std::optional<WorkSet> WorkSet::Take(const records::DataFile& data, const Selection& selection,
                                      kit::Pass* pass) {

@@ -99,10 +99,8 @@ bool ListBack(records::DataFile& data, const WorkSet& work, kit::Pass* pass = nu
 // file starts, so that it changes nothing and nothing is done for nothing.
 bool MayRewrite(const std::string& name);
 
-// What the user is told of a pass cancelled before it changed anything: one over a file that
-// the item rewrites, and one that only reads (a chart's sums, a search).
-extern const char kCancelled[];        // "CANCELLED - FILE NOT CHANGED  "
-extern const char kSearchCancelled[];  // "CANCELLED  "
+// What the user is told of a pass over a data file cancelled before it changed anything.
+extern const char kCancelled[];  // "CANCELLED - FILE NOT CHANGED  "
 
 // The messages of a data file that cannot be used.
 std::string CannotBeWritten(const std::string& name);        // "D1000 CANNOT BE WRITTEN  "

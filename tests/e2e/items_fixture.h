@@ -91,6 +91,23 @@ inline records::ChartDefinition SoldChart() {
   return c;
 }
 
+// The LVPROG keys of each item, from the kind menu on. STOCK's fields stand on rows 10..15 of
+// the field settings, CODE first.
+inline constexpr char kSortKeys[] = "41<Enter><Down><F1><Up><F1><Esc>";  // by NAME, then CODE
+// QTY and SOLD.
+inline constexpr char kClearKeys[] = "42<Enter><F1><Down><Down><Enter><Down><Down><Enter><Esc>";
+inline constexpr char kAddKeys[] = "43<Enter><Down><Enter><F3><F1><Esc>";  // to ARCHIVE, by name
+// By CODE: QTY and SOLD added, PRICE the greater text.
+inline constexpr char kCompressKeys[] =
+    "44<Enter><F1><Down><Down><Enter>3<Down><Enter>1<Down><Enter>3<Esc>";
+// Screen items: the line screen LIST, to update and to browse; the form ENTRY to update.
+inline constexpr char kLineUpdateKeys[] = "1<Down><Enter>1";
+inline constexpr char kLineBrowseKeys[] = "1<Down><Enter>0";
+inline constexpr char kFormUpdateKeys[] = "1<Enter>1";
+// The report BY CODE and the chart SOLD.
+inline constexpr char kReportKeys[] = "2<Enter>";
+inline constexpr char kChartKeys[] = "3<Enter>";
+
 class Items : public runtest::Runner {
  protected:
   void SetUp() override {

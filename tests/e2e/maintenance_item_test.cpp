@@ -26,16 +26,12 @@ using runtest::Record;
 using runtest::Records;
 using testsupport::RunResult;
 
-// The LVPROG keys of each item, from the kind menu on. STOCK's fields stand on rows 10..15 of
-// the field settings, CODE first.
-const char kSortKeys[] = "41<Enter><Down><F1><Up><F1><Esc>";  // by NAME, then CODE (major)
-const char kClearKeys[] = "42<Enter><F1><Down><Down><Enter><Down><Down><Enter><Esc>";  // QTY, SOLD
-const char kAddKeys[] = "43<Enter><Down><Enter><F3><F1><Esc>";  // to ARCHIVE, fields by name
-// By CODE: QTY and SOLD added, PRICE the greater text.
-const char kCompressKeys[] = "44<Enter><F1><Down><Down><Enter>3<Down><Enter>1<Down><Enter>3<Esc>";
-// Screen items: the line screen LIST, to update and to browse.
-const char kLineUpdateKeys[] = "1<Down><Enter>1";
-const char kLineBrowseKeys[] = "1<Down><Enter>0";
+using itemtest::kAddKeys;
+using itemtest::kClearKeys;
+using itemtest::kCompressKeys;
+using itemtest::kLineBrowseKeys;
+using itemtest::kLineUpdateKeys;
+using itemtest::kSortKeys;
 
 class MaintenanceItemTest : public itemtest::Items {};
 

@@ -235,3 +235,31 @@ TEST_F(PrinterTest, ALongJobArrivesWhole) {
 }
 
 }  // namespace
+
+TEST_F(PrinterTest, ACancelledJobIsTakenBackWhole) {
+  // Into files that hold an earlier job, and into files the job made: both as before.
+  WriteBytes("PRN", {'o', 'l', 'd', '\r', '\n'});
+  WriteBytes("PRN.TXT", {'o', 'l', 'd', '\n'});
+  auto printer = kit::Printer::Open({"PRN", ""});
+  ASSERT_TRUE(printer);
+  printer->Write(std::string(3 << 20, 'x'));  // more than is held back: some reached the files
+  printer->Cancel();
+  EXPECT_TRUE(printer->Close());
+  EXPECT_EQ(Contents("PRN"), "old\r\n");
+  EXPECT_EQ(Contents("PRN.TXT"), "old\n");
+
+  auto fresh = kit::Printer::Open({"NEW.PRN", ""});
+  ASSERT_TRUE(fresh);
+  fresh->Write(std::string(3 << 20, 'y'));
+  fresh->Cancel();
+  EXPECT_FALSE(Exists("NEW.PRN"));
+  EXPECT_FALSE(Exists("NEW.PRN.TXT"));
+
+  // A spooler is stopped before its input ends: sort writes nothing until it has all of it.
+  auto spooled = kit::Printer::Open({"PRN", "sort -o spooled"});
+  ASSERT_TRUE(spooled);
+  spooled->Write("b\r\na\r\n");
+  spooled->Cancel();
+  EXPECT_FALSE(Exists("spooled"));
+  EXPECT_EQ(Contents("PRN.TXT"), "old\n");
+}

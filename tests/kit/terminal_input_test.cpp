@@ -113,3 +113,33 @@ TEST_F(TerminalInputTest, AWakeUpEndsTheWaitAndAHangUpIsTold) {
 }
 
 }  // namespace
+
+TEST_F(TerminalInputTest, APassTakesOnlyAnEscTypedDuringItAndLeavesTheOtherKeys) {
+  // Typed ahead of the pass: counted at its start, not its own.
+  Send(
+      "a\x1b"
+      "b");
+  ASSERT_TRUE(input_->Poll());
+  const size_t typedAhead = input_->KeyCount();
+  EXPECT_EQ(typedAhead, 3u);
+  EXPECT_FALSE(input_->TakeEscapeAfter(typedAhead));
+
+  // A lone Esc during the pass is held for its time, then taken; the keys around it stay.
+  Send("c\x1b");
+  ASSERT_TRUE(input_->Poll());
+  EXPECT_FALSE(input_->TakeEscapeAfter(typedAhead));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(input_->Poll());
+  EXPECT_TRUE(input_->TakeEscapeAfter(typedAhead));
+  Send(std::string("\x1b[A", 3));  // an arrow is no Esc
+  ASSERT_TRUE(input_->Poll());
+  EXPECT_FALSE(input_->TakeEscapeAfter(typedAhead));
+
+  std::vector<KeyEvent> left;
+  while (input_->WaitForKey(0) == Wait::kKey) left.push_back(input_->TakeKey());
+  EXPECT_EQ(left, (std::vector<KeyEvent>{KeyEvent::Char('a'), KeyEvent::Char(kit::kEscape),
+                                         KeyEvent::Char('b'), KeyEvent::Char('c'),
+                                         KeyEvent::Scan(kit::kUp)}));
+  HangUp();
+  EXPECT_FALSE(input_->Poll());
+}
