@@ -32,7 +32,7 @@ static_assert(sizeof(Entry) == 12);
 // year-first order.
 class Keys {
  public:
-  // Taking the keys is what a sort's pass shows of it: the reading of every record.
+  // Taking the keys, which reads every record, is the first half of what a sort's pass shows.
   Keys(const records::RecordArray& records, const std::vector<uint32_t>& order,
        std::initializer_list<SortKey> parts, kit::Pass* pass) {
     struct Part {
@@ -52,7 +52,7 @@ class Keys {
     // The order is at random after an earlier sort: ask for the coming records early.
     constexpr size_t kAhead = 16;
     for (size_t k = 0; k < order.size(); ++k) {
-      if (!kit::PassAt(pass, k, order.size())) {
+      if (!kit::PassAt(pass, k, 2 * order.size())) {
         cancelled_ = true;
         return;
       }
@@ -108,9 +108,20 @@ bool BelowBlanks(const uint8_t* key, size_t width) {
   return false;
 }
 
+// The second half of a sort's pass, sorting the n keys taken: `part` of `whole` done. False
+// when the user cancelled.
+struct SortProgress {
+  kit::Pass* pass = nullptr;
+  uint64_t n = 0;
+  bool At(uint64_t part, uint64_t whole) const {
+    return pass == nullptr || pass->At(n + n * part / whole, 2 * n);
+  }
+};
+
 // Stable LSD radix sort of the entries by chunk, a byte at a time; bytes that are the same in
-// every entry (the leading blanks of a numeric field, say) cost no pass.
-void RadixSort(Entry* entries, Entry* scratch, size_t n) {
+// every entry (the leading blanks of a numeric field, say) cost no pass. Its passes are the
+// first half of the progress shown.
+bool RadixSort(Entry* entries, Entry* scratch, size_t n, const SortProgress& progress) {
   std::vector<std::array<uint32_t, 256>> counts(8);
   for (auto& c : counts) c.fill(0);
   for (size_t i = 0; i < n; ++i) {
@@ -127,20 +138,25 @@ void RadixSort(Entry* entries, Entry* scratch, size_t n) {
     for (uint32_t& slot : c) at += std::exchange(slot, at);
     for (size_t i = 0; i < n; ++i) to[c[(from[i].chunk >> shift) & 0xFF]++] = from[i];
     std::swap(from, to);
+    if (!progress.At(static_cast<uint64_t>(b + 1), 16)) return false;
   }
   if (from != entries) std::memcpy(entries, from, n * sizeof(Entry));
+  return true;
 }
 
 // Sorts the entries, whose chunks hold key bytes offset .. offset + 7, stably by their key
-// bytes from offset on; runs that tie on eight bytes are sorted further by the next eight.
-void SortRange(Entry* entries, Entry* scratch, size_t n, size_t offset, const Keys& keys) {
+// bytes from offset on; runs that tie on eight bytes are sorted further by the next eight. The
+// whole range (offset 0) reports its progress; false when the user cancelled.
+bool SortRange(Entry* entries, Entry* scratch, size_t n, size_t offset, const Keys& keys,
+               const SortProgress& progress = {}) {
   if (n >= kRadixFrom) {
-    RadixSort(entries, scratch, n);
+    if (!RadixSort(entries, scratch, n, progress)) return false;
   } else {
     std::stable_sort(entries, entries + n,
                      [](const Entry& a, const Entry& b) { return a.chunk < b.chunk; });
   }
-  if (offset + 8 >= keys.Width()) return;
+  if (offset + 8 >= keys.Width()) return true;
+  uint64_t asked = 0;
   for (size_t i = 0; i < n;) {
     size_t j = i + 1;
     while (j < n && entries[j].chunk == entries[i].chunk) ++j;
@@ -149,7 +165,12 @@ void SortRange(Entry* entries, Entry* scratch, size_t n, size_t offset, const Ke
       SortRange(entries + i, scratch + i, j - i, offset + 8, keys);
     }
     i = j;
+    if (i / kit::kPassStride != asked) {
+      asked = i / kit::kPassStride;
+      if (!progress.At(n + i, 2 * n)) return false;
+    }
   }
+  return true;
 }
 
 }  // namespace
@@ -203,7 +224,7 @@ bool SortWork(const records::RecordArray& records, const SortKey& key, WorkOrder
   // Step 2: the others by key.
   {
     std::vector<Entry> scratch(rest.size());
-    SortRange(rest.data(), scratch.data(), rest.size(), 0, keys);
+    if (!SortRange(rest.data(), scratch.data(), rest.size(), 0, keys, {pass, n})) return false;
   }
 
   // Step 3: keys of all FEh aside.
@@ -260,7 +281,7 @@ bool SortWork(const records::RecordArray& records, const SortKey& minor, const S
   }
   {
     std::vector<Entry> scratch(rest.size());
-    SortRange(rest.data(), scratch.data(), rest.size(), 0, keys);
+    if (!SortRange(rest.data(), scratch.data(), rest.size(), 0, keys, {pass, n})) return false;
   }
   std::vector<uint32_t> sorted;
   sorted.reserve(rest.size());
