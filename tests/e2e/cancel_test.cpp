@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/e2e/items_fixture.h"
+#include "tests/support/tmux_test.h"
 
 namespace {
 
@@ -132,6 +133,43 @@ TEST_F(CancelTest, TheWaitLineShowsThePercentageRising) {
   }
   // The sort went to its end.
   EXPECT_NE(dir.read("D1000"), LargeStock());
+}
+
+// In a real terminal: the percentage on the wait line, and the Esc key pressed during a pass that
+// writes slowly, as on a slow disk.
+class CancelTerminal : public testsupport::TmuxTest {
+ protected:
+  CancelTerminal() : TmuxTest("lorven-cancel") {}
+  testsupport::TempDir dir;
+};
+
+TEST_F(CancelTerminal, EscOnTheWaitLineCancelsASortAndTheFileStaysAsItWas) {
+  itemtest::WriteItemsDirectory(dir);
+  const RunResult made = itemtest::MakeItemProgram(dir, "SORT", itemtest::kSortKeys);
+  ASSERT_EQ(made.status, 0) << made.stderrText;
+  const std::string stock = LargeStock();
+  dir.write("D1000", stock);
+
+  const std::string command =
+      "cd " + dir.path() + " && LD_PRELOAD=" + testsupport::FaultShimPath() +
+      " LORVEN_FAULT_SLOW=300 LORVEN_FAULT_FILES=D1000.NEW LORVEN_FRAME_DELAY=0 "
+      "TERM=xterm-256color " +
+      testsupport::ProgramPath("LVRUN") + "; echo RUNNER-ENDED; sleep 30";
+  Tmux("new-session -d -s lorven -x 80 -y 25 \"" + command + "\"");
+  ASSERT_TRUE(WaitFor("SORT WORK")) << Screen();
+  Keys("Enter");
+  // The new file is being written: the percentage stands at the right of the wait line.
+  ASSERT_TRUE(WaitFor("*** P l e a s e   w a i t ***")) << Screen();
+  ASSERT_TRUE(WaitFor("%")) << Screen();
+  Keys("Escape");
+  ASSERT_TRUE(WaitFor("CANCELLED - FILE NOT CHANGED")) << Screen();
+  EXPECT_TRUE(dir.read("D1000") == stock) << "the data file changed";
+  EXPECT_FALSE(dir.exists("D1000.NEW"));
+  // The program goes on: the list again, and Esc leaves it.
+  Keys("Enter");
+  ASSERT_TRUE(WaitFor("[ENTER] - select")) << Screen();
+  Keys("Escape");
+  ASSERT_TRUE(WaitFor("RUNNER-ENDED")) << Screen();
 }
 
 }  // namespace

@@ -108,25 +108,33 @@ inline constexpr char kFormUpdateKeys[] = "1<Enter>1";
 inline constexpr char kReportKeys[] = "2<Enter>";
 inline constexpr char kChartKeys[] = "3<Enter>";
 
+// The runner's data directory with ARCHIVE beside STOCK, the two report forms and the chart.
+inline void WriteItemsDirectory(const testsupport::TempDir& dir) {
+  runtest::WriteRunnerDirectory(dir);
+  dir.write("FLORVEN", designertest::DataFile(1000, "STOCK", runtest::StockFields()) +
+                           designertest::DataFile(1001, "ARCHIVE", ArchiveFields()));
+  dir.write("RLORVEN", Str(records::EncodeReport(ByCode())) + Str(records::EncodeReport(Labels())));
+  dir.write("GLORVEN", Str(records::EncodeChart(SoldChart())));
+}
+
+// One program of one item, made with LVPROG: the keys from ENTER on the first item line to the
+// item stored (the kind's digit, the picks, the settings). A name of 8 characters would end its
+// field by itself, so names here are shorter.
+inline testsupport::RunResult MakeItemProgram(const testsupport::TempDir& dir,
+                                              const std::string& name,
+                                              const std::string& itemKeys) {
+  const bool first = !dir.exists("PLORVEN") || dir.read("PLORVEN").empty();
+  const std::string script = (first ? "" : "A") + name + "<Enter>" + name + " WORK<Enter><Enter>" +
+                             itemKeys + "<Esc><Esc>";
+  return testsupport::RunScripted(dir.path(), "LVPROG", {}, script);
+}
+
 class Items : public runtest::Runner {
  protected:
-  void SetUp() override {
-    runtest::Runner::SetUp();
-    dir.write("FLORVEN", designertest::DataFile(1000, "STOCK", runtest::StockFields()) +
-                             designertest::DataFile(1001, "ARCHIVE", ArchiveFields()));
-    dir.write("RLORVEN",
-              Str(records::EncodeReport(ByCode())) + Str(records::EncodeReport(Labels())));
-    dir.write("GLORVEN", Str(records::EncodeChart(SoldChart())));
-  }
+  void SetUp() override { WriteItemsDirectory(dir); }
 
-  // One program of one item, made with LVPROG: the keys from ENTER on the first item line to
-  // the item stored (the kind's digit, the picks, the settings). A name of 8 characters would
-  // end its field by itself, so names here are shorter.
   void MakeProgram(const std::string& name, const std::string& itemKeys) {
-    const bool first = !dir.exists("PLORVEN") || dir.read("PLORVEN").empty();
-    const std::string script = (first ? "" : "A") + name + "<Enter>" + name +
-                               " WORK<Enter><Enter>" + itemKeys + "<Esc><Esc>";
-    const testsupport::RunResult r = testsupport::RunScripted(dir.path(), "LVPROG", {}, script);
+    const testsupport::RunResult r = MakeItemProgram(dir, name, itemKeys);
     ASSERT_EQ(r.status, 0) << Screens(r);
   }
 

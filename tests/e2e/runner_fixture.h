@@ -113,15 +113,18 @@ inline std::string NewProgram(const std::string& name, const std::string& descri
   return keys + "<Enter>" + type + "<Esc>";
 }
 
+// The runner's data directory: the help file, the settings, STOCK and its screens ENTRY and LIST.
+inline void WriteRunnerDirectory(const testsupport::TempDir& dir) {
+  std::filesystem::copy_file(testsupport::HelpFilePath(), dir.file("HELP.LES"));
+  dir.write("SLORVEN", Str(records::EncodeSettings(records::DefaultSettings())));
+  dir.write("FLORVEN", designertest::DataFile(1000, "STOCK", StockFields()));
+  dir.write("QLORVEN",
+            Str(records::EncodeScreen(EntryScreen())) + Str(records::EncodeScreen(ListScreen())));
+}
+
 class Runner : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::filesystem::copy_file(testsupport::HelpFilePath(), dir.file("HELP.LES"));
-    dir.write("SLORVEN", Str(records::EncodeSettings(records::DefaultSettings())));
-    dir.write("FLORVEN", designertest::DataFile(1000, "STOCK", StockFields()));
-    dir.write("QLORVEN",
-              Str(records::EncodeScreen(EntryScreen())) + Str(records::EncodeScreen(ListScreen())));
-  }
+  void SetUp() override { WriteRunnerDirectory(dir); }
   // Programs made with LVPROG: (name, description, screen, type) for each.
   struct Program {
     std::string name;
