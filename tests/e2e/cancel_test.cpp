@@ -150,12 +150,10 @@ TEST_F(CancelTerminal, EscOnTheWaitLineCancelsASortAndTheFileStaysAsItWas) {
   const std::string stock = LargeStock();
   dir.write("D1000", stock);
 
-  const std::string command =
-      "cd " + dir.path() + " && LD_PRELOAD=" + testsupport::FaultShimPath() +
-      " LORVEN_FAULT_SLOW=300 LORVEN_FAULT_FILES=D1000.NEW LORVEN_FRAME_DELAY=0 "
-      "TERM=xterm-256color " +
-      testsupport::ProgramPath("LVRUN") + "; echo RUNNER-ENDED; sleep 30";
-  Tmux("new-session -d -s lorven -x 80 -y 25 \"" + command + "\"");
+  StartProgram(dir.path(),
+               "LD_PRELOAD=" + testsupport::FaultShimPath() +
+                   " LORVEN_FAULT_SLOW=300 LORVEN_FAULT_FILES=D1000.NEW LORVEN_FRAME_DELAY=0",
+               "LVRUN", "RUNNER-ENDED");
   ASSERT_TRUE(WaitFor("SORT WORK")) << Screen();
   Keys("Enter");
   // The new file is being written: the percentage stands at the right of the wait line.

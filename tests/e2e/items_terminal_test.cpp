@@ -29,12 +29,8 @@ TEST_F(ItemsTerminal, APrintedReportAndAChartByRealKeys) {
   ASSERT_EQ(made.status, 0) << made.stderrText;
   dir.remove("DE");
 
-  const std::string command =
-      "cd " + dir.path() +
-      " && LORVEN_DATE=1987-03-05 LORVEN_TIME=09:05:07 LORVEN_FRAME_DELAY=0 "
-      "TERM=xterm-256color " +
-      testsupport::ProgramPath("lorven") + "; echo DRIVER-ENDED; sleep 30";
-  Tmux("new-session -d -s lorven -x 80 -y 25 \"" + command + "\"");
+  StartProgram(dir.path(), "LORVEN_DATE=1987-03-05 LORVEN_TIME=09:05:07 LORVEN_FRAME_DELAY=0",
+               "lorven", "DRIVER-ENDED");
   ASSERT_TRUE(WaitFor("Press any key to continue")) << Screen();
   Keys("Enter");
   ASSERT_TRUE(WaitFor("A. APPLICATIONS")) << Screen();

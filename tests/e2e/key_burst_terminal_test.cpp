@@ -67,11 +67,10 @@ class KeyBurst : public testsupport::TmuxTest {
 
 TEST_F(KeyBurst, TwoThousandDownKeysSentAtOnceAreAllTakenAsDownKeys) {
   const std::string before = dir.read("D1000");
-  const std::string command = "cd " + dir.path() +
-                              " && LD_PRELOAD=" + testsupport::FaultShimPath() +
-                              " LORVEN_FAULT_SLOW=2 LORVEN_FRAME_DELAY=0 TERM=xterm-256color " +
-                              testsupport::ProgramPath("LVRUN") + "; echo RUNNER-ENDED; sleep 30";
-  Tmux("new-session -d -s lorven -x 80 -y 25 \"" + command + "\"");
+  StartProgram(
+      dir.path(),
+      "LD_PRELOAD=" + testsupport::FaultShimPath() + " LORVEN_FAULT_SLOW=2 LORVEN_FRAME_DELAY=0",
+      "LVRUN", "RUNNER-ENDED");
   ASSERT_TRUE(WaitFor("LINES WORK")) << Screen();
   Keys("Enter");
   ASSERT_TRUE(WaitFor("Data entered by :")) << Screen();

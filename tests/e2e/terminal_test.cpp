@@ -108,10 +108,7 @@ class Terminal : public testsupport::TmuxTest {
 };
 
 TEST_F(Terminal, WalksFromTheNoticeToTheClosingMessage) {
-  const std::string command =
-      "cd " + dir.path() + " && LORVEN_DATE=1987-03-05 LORVEN_FRAME_DELAY=0 TERM=xterm-256color " +
-      testsupport::ProgramPath("lorven") + "; echo DRIVER-ENDED; sleep 30";
-  Tmux("new-session -d -s lorven -x 80 -y 25 \"" + command + "\"");
+  StartProgram(dir.path(), "LORVEN_DATE=1987-03-05 LORVEN_FRAME_DELAY=0", "lorven", "DRIVER-ENDED");
 
   ASSERT_TRUE(WaitFor("Press any key to continue")) << Screen();
   EXPECT_TRUE(std::filesystem::exists(dir.file("HELP.LES")));  // the driver put it there
@@ -137,9 +134,7 @@ TEST_F(Terminal, WalksFromTheNoticeToTheClosingMessage) {
 }
 
 TEST_F(Terminal, TooSmallATerminalWaitsUntilItIsLargeEnough) {
-  const std::string command = "cd " + dir.path() + " && LORVEN_FRAME_DELAY=0 TERM=xterm-256color " +
-                              testsupport::ProgramPath("lorven") + "; sleep 30";
-  Tmux("new-session -d -s lorven -x 70 -y 20 \"" + command + "\"");
+  StartProgram(dir.path(), "LORVEN_FRAME_DELAY=0", "lorven", "", 70, 20);
   ASSERT_TRUE(WaitFor("at least 80 x 24")) << Screen();
   EXPECT_EQ(Screen().find("TOVA SOFTWARE"), std::string::npos);
   Tmux("resize-window -t lorven -x 80 -y 25");

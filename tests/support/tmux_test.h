@@ -42,6 +42,19 @@ class TmuxTest : public ::testing::Test {
   }
   void Keys(const std::string& keys) { Tmux("send-keys -t lorven " + keys); }
 
+  // Starts a program of the build in the directory, with the settings given ("NAME=value ..."),
+  // in a window of that size on an xterm; when it ends the pane shows `ended` (when not empty)
+  // and stays open.
+  void StartProgram(const std::string& directory, const std::string& settings,
+                    const std::string& program, const std::string& ended, int columns = 80,
+                    int rows = 25) {
+    const std::string command = "cd " + directory + " && " + settings + " TERM=xterm-256color " +
+                                ProgramPath(program) + (ended.empty() ? "" : "; echo " + ended) +
+                                "; sleep 30";
+    Tmux("new-session -d -s lorven -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
+         " \"" + command + "\"");
+  }
+
   std::string socket_;
 
  private:
