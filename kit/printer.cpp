@@ -342,17 +342,16 @@ void Printer::Cancel() {
   raw_.pending.clear();
   plain_.pending.clear();
   if (spooler_ > 0) {
-    // Stopped before its input ends, so that it never prints a part of the job.
-    ::kill(spooler_, SIGTERM);
-  }
-  if (raw_.fd >= 0) io.Close(raw_.fd);
-  raw_.fd = -1;
-  if (spooler_ > 0) {
+    // Gone before its input ends, so that it never prints a part of the job: a signal it could
+    // hold back or catch might reach it only after it had read the end.
+    ::kill(spooler_, SIGKILL);
     int status = 0;
     while (::waitpid(spooler_, &status, 0) < 0 && errno == EINTR) {
     }
     spooler_ = -1;
   }
+  if (raw_.fd >= 0) io.Close(raw_.fd);
+  raw_.fd = -1;
   if (plain_.fd >= 0) io.Close(plain_.fd);
   plain_.fd = -1;
   TakeBack(raw_);

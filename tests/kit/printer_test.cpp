@@ -255,11 +255,12 @@ TEST_F(PrinterTest, ACancelledJobIsTakenBackWhole) {
   EXPECT_FALSE(Exists("NEW.PRN"));
   EXPECT_FALSE(Exists("NEW.PRN.TXT"));
 
-  // A spooler is stopped before its input ends: sort writes nothing until it has all of it.
+  // A spooler is stopped before its input ends: sort prints nothing until it has all of it (it
+  // may have made its output file by then, empty).
   auto spooled = kit::Printer::Open({"PRN", "sort -o spooled"});
   ASSERT_TRUE(spooled);
   spooled->Write("b\r\na\r\n");
   spooled->Cancel();
-  EXPECT_FALSE(Exists("spooled"));
+  EXPECT_EQ(Contents("spooled"), "");
   EXPECT_EQ(Contents("PRN.TXT"), "old\n");
 }
