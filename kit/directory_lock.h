@@ -15,9 +15,10 @@
 
 #include <string>
 
+#include "kit/locks.h"
+
 namespace kit {
 
-constexpr const char* kLockFileName = "LORVEN.LCK";
 constexpr const char* kLockVariable = "LORVEN_LOCK_FD";
 
 class DirectoryLock {
