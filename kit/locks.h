@@ -9,7 +9,9 @@
 //   byte 0         the directory's role. Shared: LVRUN, `lorven export`, `lorven check`; any
 //                  number at once. Alone (exclusive): what changes what every run relies on
 //                  (LVDEF, LVPROG, the main menu's settings, `lorven check --repair`,
-//                  `lorven import`). The main menu itself holds nothing.
+//                  `lorven import`). The main menu itself holds nothing. A run that finds a
+//                  change of the program designer cut short takes it alone to finish that
+//                  change, then shares it.
 //   byte 1         the printer and its plain copy: one print job at a time, whole in both.
 //   data file n    (Dnnnn) a region of its own from FileRegion(n):
 //     + 0          the file. Shared: a run that reads it through (a report, a chart, an F7

@@ -43,6 +43,7 @@ int RunMenu(start::Started& started) {
 int main(int argc, char** argv) {
   start::Program program;
   program.name = kit::kMenuProgram;
+  program.role = start::Role::kNone;
   program.takesParameter = true;
   program.usesHelp = true;
   program.settings = start::SettingsUse::kLoadAndCreate;

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "kit/chain.h"
-#include "kit/directory_lock.h"
+#include "kit/locks.h"
 #include "records/program_changes.h"
 #include "tests/e2e/write_paths.h"
 #include "tests/support/e2e.h"

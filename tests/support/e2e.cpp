@@ -5,9 +5,11 @@
 #include <poll.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -151,6 +153,36 @@ std::map<std::string, std::string> FaultEnvironment(const std::string& fault,
 
 namespace {
 
+// In the child about to become the program: the scripted back end, its dumps into dumpFile, the
+// date fixed at 1987-03-05 and the time at 09:05:07, then env over them.
+void SetScriptedEnvironment(const std::string& dir, const std::string& program,
+                            const std::vector<std::string>& args, const std::string& dumpFile,
+                            const std::map<std::string, std::string>& env) {
+  setenv("LORVEN_BACKEND", "script", 1);
+  setenv("LORVEN_DUMP", dumpFile.c_str(), 1);
+  setenv("LORVEN_DATE", "1987-03-05", 1);
+  setenv("LORVEN_TIME", "09:05:07", 1);
+  unsetenv("LORVEN_MONO");
+  // The driver makes the place of its session's markers here, in the test's directory, so that
+  // one a killed driver leaves goes with the directory; open to every user, as /tmp is.
+  if (program == "lorven" && args.empty()) {
+    const std::string temporary = dir + "/.tmp";
+    if (mkdir(temporary.c_str(), 0700) == 0) chmod(temporary.c_str(), 01777);
+    setenv("TMPDIR", temporary.c_str(), 1);
+  }
+  for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+}
+
+[[noreturn]] void ExecProgram(const std::string& program, const std::vector<std::string>& args) {
+  std::string path = ProgramPath(program);
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(path.c_str()));
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execv(path.c_str(), argv.data());
+  _exit(127);
+}
+
 RunResult Run(const std::string& dir, const std::string& program,
               const std::vector<std::string>& args, const std::string& script,
               const std::map<std::string, std::string>& env, int timeoutSeconds,
@@ -174,27 +206,16 @@ RunResult Run(const std::string& dir, const std::string& program,
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
-    setenv("LORVEN_BACKEND", "script", 1);
-    setenv("LORVEN_DUMP", dumpFile.c_str(), 1);
-    setenv("LORVEN_DATE", "1987-03-05", 1);
-    setenv("LORVEN_TIME", "09:05:07", 1);
-    unsetenv("LORVEN_MONO");
     // Under the sanitizers a program that is to be killed makes no leak check at its end: a
     // kill in the middle of one leaves a report of its own.
     if (const char* asan = std::getenv("ASAN_OPTIONS"); asan && killAfterMicros >= 0) {
       setenv("ASAN_OPTIONS", (std::string(asan) + ":detect_leaks=0").c_str(), 1);
     }
-    for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+    SetScriptedEnvironment(dir, program, args, dumpFile, env);
     if (as && (setgroups(0, nullptr) != 0 || setgid(as->gid) != 0 || setuid(as->uid) != 0)) {
       _exit(126);
     }
-    std::string path = ProgramPath(program);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(path.c_str()));
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(path.c_str(), argv.data());
-    _exit(127);
+    ExecProgram(program, args);
   }
   int status = 0;
   if (killAfterMicros >= 0) {
@@ -261,6 +282,102 @@ RunResult RunScriptedKilled(const std::string& dir, const std::string& program,
                             const std::vector<std::string>& args, const std::string& script,
                             int killAfterMicros, const std::map<std::string, std::string>& env) {
   return Run(dir, program, args, script, env, 30, killAfterMicros);
+}
+
+Session::Session(const std::string& dir, const std::string& program,
+                 const std::vector<std::string>& args,
+                 const std::map<std::string, std::string>& env) {
+  static int made = 0;
+  const std::string name = dir + "/.session-" + std::to_string(++made);
+  dumpFile_ = name + "-screens";
+  errFile_ = name + "-stderr";
+  std::signal(SIGPIPE, SIG_IGN);  // keys sent to a program that has ended are lost, not fatal
+  int keys[2];
+  if (pipe2(keys, O_CLOEXEC) != 0) return;
+  pid_ = fork();
+  if (pid_ == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    dup2(keys[0], 0);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(open(errFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+    SetScriptedEnvironment(dir, program, args, dumpFile_, env);
+    ExecProgram(program, args);
+  }
+  close(keys[0]);
+  keys_ = keys[1];
+}
+
+Session::~Session() {
+  if (keys_ >= 0) close(keys_);
+  if (pid_ > 0 && status_ < 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  ::unlink(dumpFile_.c_str());
+  ::unlink(errFile_.c_str());
+}
+
+void Session::Send(const std::string& keys) {
+  for (size_t at = 0; at < keys.size();) {
+    const ssize_t n = ::write(keys_, keys.data() + at, keys.size() - at);
+    if (n <= 0) return;
+    at += static_cast<size_t>(n);
+  }
+}
+
+std::optional<ScreenDump> Session::WaitFor(const std::string& label, int seconds) const {
+  for (int waited = 0; waited <= seconds * 1000; waited += 10) {
+    std::ifstream in(dumpFile_, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    for (ScreenDump& dump : ParseDumps(text.str())) {
+      if (dump.label == label) return std::move(dump);
+    }
+    usleep(10000);
+  }
+  return std::nullopt;
+}
+
+int Session::Wait(int seconds) {
+  for (int waited = 0; status_ < 0 && waited <= seconds * 1000; waited += 10) {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    } else {
+      usleep(10000);
+    }
+  }
+  return status_;
+}
+
+int Session::End(int seconds) {
+  if (keys_ >= 0) close(keys_);
+  keys_ = -1;
+  return Wait(seconds);
+}
+
+void Session::Kill() {
+  if (pid_ <= 0 || status_ >= 0) return;
+  kill(pid_, SIGKILL);
+  int status = 0;
+  waitpid(pid_, &status, 0);
+  status_ = 128 + SIGKILL;
+}
+
+std::string Session::stderrText() const {
+  std::ifstream in(errFile_, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::optional<kit::Lock> HoldRole(const std::string& dir, bool alone) {
+  const std::filesystem::path here = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  std::optional<kit::Lock> role = kit::TakeRole(alone);
+  std::filesystem::current_path(here);
+  return role;
 }
 
 std::string CaptureShell(const std::string& command, int* status) {
