@@ -92,11 +92,14 @@ class Terminal : public testsupport::TmuxTest {
   // The shell tells how the driver ended only then: a program that outlives a driver killed
   // outright gives the terminal back in its own time, and what the shell printed before that
   // could be painted over. The driver and its programs inherit a shared lock on .held, which
-  // the shell can take alone once the last of them has gone.
+  // the shell can take alone once the last of them has gone. The driver's place for its markers
+  // lies in the directory, so that one a kill -9 leaves goes with it.
   void StartDriver(int columns, int rows) {
     const std::string command =
-        "cd " + dir.path() + " && S=$(stty -g) && (flock -s 9 && exec env LORVEN_DATE=1987-03-05 " +
-        "LORVEN_FRAME_DELAY=0 TERM=xterm-256color " + testsupport::ProgramPath("lorven") +
+        "cd " + dir.path() +
+        " && mkdir -p .tmp && S=$(stty -g) && (flock -s 9 && exec env TMPDIR=$PWD/.tmp " +
+        "LORVEN_DATE=1987-03-05 LORVEN_FRAME_DELAY=0 TERM=xterm-256color " +
+        testsupport::ProgramPath("lorven") +
         ") 9>.held; R=$?; flock .held true; echo DRIVER-ENDED $R; if [ "
         "\"$(stty -g)\" = \"$S\" ]; then " +
         "echo TTY-SANE; else echo TTY-CHANGED; fi; sleep 30";
