@@ -44,8 +44,8 @@ TEST_F(LocksTest, WhatMeetsWhat) {
   reader.reset();
   for (int which = 0; which < 2; ++which) {
     SCOPED_TRACE(which);
-    std::optional<kit::Lock> part = which == 0 ? kit::TakeRecord("D1000", 2147483647)
-                                               : kit::TakeFileEnd("D1000");
+    std::optional<kit::Lock> part =
+        which == 0 ? kit::TakeRecord("D1000", 2147483647) : kit::TakeFileEnd("D1000");
     ASSERT_TRUE(part);
     EXPECT_FALSE(kit::TakeFile("D1000", true));
     EXPECT_TRUE(kit::TakeFile("D1000", false));  // a reader works beside an edit
