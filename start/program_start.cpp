@@ -14,6 +14,7 @@
 #include "kit/directory_lock.h"
 #include "kit/frame.h"
 #include "kit/help_viewer.h"
+#include "kit/locks.h"
 #include "kit/messages.h"
 #include "kit/program_parameter.h"
 #include "kit/terminal_backend.h"
@@ -130,10 +131,15 @@ int RunProgram(const Program& program, int argc, char** argv,
     }
   }
   // Held to the end of the process; a second run in this directory is refused before it reads
-  // or writes anything.
+  // or writes anything. Runs of applications share the directory.
   static kit::DirectoryLock lock;
-  lock = kit::DirectoryLock::Take();
-  if (lock.outcome() == kit::DirectoryLock::Outcome::kInUse) {
+  static std::optional<kit::Lock> role;
+  if (std::string_view(program.name) == "LVRUN") {
+    role = kit::TakeRole(false);
+    if (!role) std::fprintf(stderr, "%s\n", kit::kOthersWorking);
+    if (!role) return kit::kStatusInUse;
+  } else if (lock = kit::DirectoryLock::Take();
+             lock.outcome() == kit::DirectoryLock::Outcome::kInUse) {
     std::fprintf(stderr, "%s\n", kit::DirectoryInUseMessage(program.name).c_str());
     return kit::kStatusInUse;
   }

@@ -54,8 +54,9 @@ struct Start {
   const char* program;
   const char* par1;
 };
+// LVRUN shares the directory with other runs (its role, kit/locks.h).
 constexpr Start kStarts[] = {
-    {"lorven", nullptr}, {"LVMENU", "0"}, {"LVDEF", "4"}, {"LVPROG", nullptr}, {"LVRUN", nullptr}};
+    {"lorven", nullptr}, {"LVMENU", "0"}, {"LVDEF", "4"}, {"LVPROG", nullptr}};
 
 TEST(DirectoryLock, ASecondStartChangesNothing) {
   testsupport::TempDir dir;
