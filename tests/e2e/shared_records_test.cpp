@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <set>
 #include <string>
@@ -396,6 +397,8 @@ struct Meeting {
   const char* asker;
   const char* told;  // nullptr: the asker goes on
 };
+
+void PrintTo(const Meeting& m, std::ostream* out) { *out << m.holder << " and " << m.asker; }
 
 class Meetings : public Shared, public ::testing::WithParamInterface<Meeting> {};
 
