@@ -65,8 +65,8 @@ bool DataFile::Refresh() {
   FileIo& io = CurrentFileIo();
   const int fd = io.Open(Name(), O_RDONLY | O_CLOEXEC, 0);
   if (fd < 0) return false;
-  struct stat named {
-  }, held{};
+  struct stat named {};
+  struct stat held {};
   const bool same = fstat(fd, &named) == 0 && fstat(Descriptor(), &held) == 0 &&
                     named.st_dev == held.st_dev && named.st_ino == held.st_ino;
   io.Close(fd);
