@@ -24,6 +24,12 @@
 //     + 1 + r      record r (from 1): held by the run that shows it for change, until it is
 //                  saved or left.
 //
+// A rewrite replaces the data file by a rename, which leaves a run that has it open on the old
+// one: once a run holds a file's lock, it makes sure that the name still leads to the file it has
+// open, and opens it again when not, before it reads or writes a record
+// (records::DataFile::Refresh). And a rewrite's scratch file (D1000.NEW) is removed, as one a
+// kill left, only by a run that holds the file alone: another's may be on its way.
+//
 // Order: the role first, then data files by ascending number (the file's lock, then its end or
 // one record), the printer last. And nothing ever waits: a lock that another run holds is
 // refused at once and the caller tells its user, who may try again. So two runs can never wait
