@@ -8,6 +8,7 @@
 #include "kit/chain.h"
 #include "kit/console.h"
 #include "tests/support/e2e.h"
+#include "tests/support/session.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ TEST(Driver, AStaleMarkerAndNoHelpStopTheSystemInsteadOfLooping) {
 TEST(Driver, AMarkerIsTakenBeforeItsProgramStarts) {
   testsupport::TempDir dir;
   testsupport::Session session(dir.path(), "lorven");
-  session.Send("xBA<Dump:designs>");
+  session.Type("xBA<Dump:designs>");
   const std::optional<testsupport::ScreenDump> designs = session.WaitFor("designs");
   ASSERT_TRUE(designs);
   EXPECT_EQ(designs->program, "LVDEF");

@@ -16,6 +16,7 @@
 #include "records/settings.h"
 #include "tests/e2e/designer_fixture.h"
 #include "tests/support/e2e.h"
+#include "tests/support/session.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST_F(Roles, WhatStartsBesideARunAndBesideADesigner) {
       {"a check", "lorven", {"check"}, "", true, false},
   };
   testsupport::Session run(dir, "LVRUN");
-  run.Send("<Dump:list>");
+  run.Type("<Dump:list>");
   ASSERT_TRUE(run.WaitFor("list"));
   std::optional<testsupport::Session> designer;
   for (const char* beside : {"beside a run", "beside a designer", "after both were killed"}) {
@@ -79,7 +80,7 @@ TEST_F(Roles, WhatStartsBesideARunAndBesideADesigner) {
     if (situation == "beside a designer") {
       run.Kill();
       designer.emplace(dir, "LVDEF", std::vector<std::string>{"4"});
-      designer->Send("<Dump:list>");
+      designer->Type("<Dump:list>");
       const std::optional<testsupport::ScreenDump> list = designer->WaitFor("list");
       ASSERT_TRUE(list);
       ASSERT_FALSE(ShowsMessage(*list, kit::kOthersWorking)) << "the run's role outlived it";
@@ -134,7 +135,7 @@ TEST_F(Roles, ARunFinishesACutShortChangeAloneAndThenShares) {
   base.write(std::string("demo/") + records::kJournalName, journal);
 
   testsupport::Session finishing(dir, "LVRUN");
-  finishing.Send("<Dump:list>");
+  finishing.Type("<Dump:list>");
   const std::optional<testsupport::ScreenDump> list = finishing.WaitFor("list");
   ASSERT_TRUE(list);
   EXPECT_FALSE(ShowsMessage(*list, kit::kOthersWorking));
@@ -155,12 +156,12 @@ TEST_F(Roles, ARunFinishesACutShortChangeAloneAndThenShares) {
 // the other's run and designer are refused and that user's menu goes on.
 TEST_F(Roles, EachDriverStartsWhatItsOwnUserChose) {
   testsupport::Session a(dir, "lorven"), b(dir, "lorven");
-  a.Send("x<Dump:a menu>");
-  b.Send("x<Dump:b menu>");
+  a.Type("x<Dump:a menu>");
+  b.Type("x<Dump:b menu>");
   ASSERT_TRUE(a.WaitFor("a menu"));
   ASSERT_TRUE(b.WaitFor("b menu"));
 
-  a.Send("BA<Dump:a designs>");
+  a.Type("BA<Dump:a designs>");
   const std::optional<testsupport::ScreenDump> designs = a.WaitFor("a designs");
   ASSERT_TRUE(designs);
   EXPECT_EQ(designs->program, "LVDEF");
@@ -172,7 +173,7 @@ TEST_F(Roles, EachDriverStartsWhatItsOwnUserChose) {
   }
   EXPECT_EQ(places, 2);
 
-  b.Send("A<Dump:b run refused>x<Dump:b back>BA<Dump:b designer refused>x<Dump:b menu again>");
+  b.Type("A<Dump:b run refused>x<Dump:b back>BA<Dump:b designer refused>x<Dump:b menu again>");
   for (const auto& [label, program] :
        {std::pair{"b run refused", "LVRUN"}, std::pair{"b designer refused", "LVDEF"}}) {
     SCOPED_TRACE(label);
@@ -191,9 +192,9 @@ TEST_F(Roles, EachDriverStartsWhatItsOwnUserChose) {
 
   // B leaves the system while A designs: B's driver ends; A's designer goes on, and A's next
   // choice starts what A chose.
-  b.Send("<Esc><Esc>");
-  EXPECT_EQ(b.Wait(), 0) << b.stderrText();
-  a.Send("<Dump:a still designs><Esc><Dump:a back>C<Dump:a designs screens>");
+  b.Type("<Esc><Esc>");
+  EXPECT_EQ(b.Wait(), 0) << b.Errors();
+  a.Type("<Dump:a still designs><Esc><Dump:a back>C<Dump:a designs screens>");
   const std::optional<testsupport::ScreenDump> still = a.WaitFor("a still designs");
   ASSERT_TRUE(still);
   EXPECT_EQ(still->program, "LVDEF");
@@ -204,8 +205,8 @@ TEST_F(Roles, EachDriverStartsWhatItsOwnUserChose) {
   ASSERT_TRUE(screens);
   EXPECT_EQ(screens->program, "LVDEF");
   EXPECT_FALSE(ShowsMessage(*screens, kit::kOthersWorking));
-  a.Send("<Esc><Esc><Esc>");
-  EXPECT_EQ(a.Wait(), 0) << a.stderrText();
+  a.Type("<Esc><Esc><Esc>");
+  EXPECT_EQ(a.Wait(), 0) << a.Errors();
 
   // Each place went with its session, and the data directory holds no marker.
   EXPECT_TRUE(std::filesystem::is_empty(dir + "/.tmp"));
@@ -226,25 +227,25 @@ TEST_F(Roles, ASettingsChangeByOneIsNotUndoneWhenTheOthersMenuEnds) {
   };
   const records::SettingsRecord original = settings();
   testsupport::Session a(dir, "lorven"), b(dir, "lorven");
-  a.Send("x<Dump:a menu>");
-  b.Send("x<Dump:b menu>");
+  a.Type("x<Dump:a menu>");
+  b.Type("x<Dump:b menu>");
   ASSERT_TRUE(a.WaitFor("a menu"));
   ASSERT_TRUE(b.WaitFor("b menu"));
 
-  a.Send("CANEWCO<Enter><Dump:a in settings>");
+  a.Type("CANEWCO<Enter><Dump:a in settings>");
   ASSERT_TRUE(a.WaitFor("a in settings"));
-  b.Send("C<Dump:b refused>x<Dump:b menu again>");
+  b.Type("C<Dump:b refused>x<Dump:b menu again>");
   const std::optional<testsupport::ScreenDump> refused = b.WaitFor("b refused");
   ASSERT_TRUE(refused);
   EXPECT_TRUE(ShowsMessage(*refused, kit::kOthersWorking));
   ASSERT_TRUE(b.WaitFor("b menu again"));
   EXPECT_EQ(settings(), original);  // written when A leaves the settings
 
-  a.Send("<Esc><Dump:a left settings>");
+  a.Type("<Esc><Dump:a left settings>");
   ASSERT_TRUE(a.WaitFor("a left settings"));
   EXPECT_EQ(settings().companyName.text(), designertest::Pad("NEWCO", 30));
 
-  b.Send(
+  b.Type(
       "CB<Dump:b in settings><Down><Down><Enter>27<Enter>15<Enter><Esc><Esc><Esc><Dump:b left "
       "settings>");
   const std::optional<testsupport::ScreenDump> bIn = b.WaitFor("b in settings");
@@ -256,11 +257,11 @@ TEST_F(Roles, ASettingsChangeByOneIsNotUndoneWhenTheOthersMenuEnds) {
   expected.printerCodes[1].set("\x1b\x0f");
   EXPECT_EQ(settings(), expected);
 
-  a.Send("<Esc>");
-  EXPECT_EQ(a.Wait(), 0) << a.stderrText();
+  a.Type("<Esc>");
+  EXPECT_EQ(a.Wait(), 0) << a.Errors();
   EXPECT_EQ(settings(), expected);
-  b.Send("<Esc>");
-  EXPECT_EQ(b.Wait(), 0) << b.stderrText();
+  b.Type("<Esc>");
+  EXPECT_EQ(b.Wait(), 0) << b.Errors();
   EXPECT_EQ(settings(), expected);
 }
 

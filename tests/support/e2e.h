@@ -100,37 +100,6 @@ RunResult RunScriptedKilled(const std::string& dir, const std::string& program,
                             int killAfterMicros,
                             const std::map<std::string, std::string>& env = {});
 
-// One user at a program of the system (or at the driver), started in a data directory as
-// RunScripted starts it, its keys sent as the test goes on: several of them work in one directory
-// at once. Its screens are dumped to a file of its own (the script's <Dump:label>). A session
-// still running at its end is killed.
-class Session {
- public:
-  Session(const std::string& dir, const std::string& program,
-          const std::vector<std::string>& args = {},
-          const std::map<std::string, std::string>& env = {});
-  ~Session();
-  Session(const Session&) = delete;
-  Session& operator=(const Session&) = delete;
-
-  void Send(const std::string& keys);
-  // The first screen dumped with this label, waited for; nothing when none comes in time.
-  std::optional<ScreenDump> WaitFor(const std::string& label, int seconds = 20) const;
-  // The exit status (or 128 + signal) once the program has ended; -1 when it has not in time.
-  int Wait(int seconds = 20);
-  // Ends the script (the program ends with kStatusScriptEnded when it waits for a key) and waits.
-  int End(int seconds = 20);
-  void Kill();  // SIGKILL, and waits
-  pid_t pid() const { return pid_; }
-  std::string stderrText() const;
-
- private:
-  pid_t pid_ = -1;
-  int keys_ = -1;
-  int status_ = -1;
-  std::string dumpFile_, errFile_;
-};
-
 // The role in dir's data directory held as another user's program holds it (kit/locks.h), until
 // the lock goes; nothing when it is refused.
 std::optional<kit::Lock> HoldRole(const std::string& dir, bool alone);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,6 +50,13 @@ Session::Session(const std::string& dir, const std::string& program,
   vars["LORVEN_DATE"] = "1987-03-05";
   vars["LORVEN_TIME"] = "09:05:07";
   vars.erase("LORVEN_MONO");
+  // The driver makes the place of its session's markers here, in the test's directory, so that
+  // one a killed driver leaves goes with the directory; open to every user, as /tmp is.
+  if (program == "lorven" && args.empty()) {
+    const std::string temporary = dir + "/.tmp";
+    if (mkdir(temporary.c_str(), 0700) == 0) chmod(temporary.c_str(), 01777);
+    vars["TMPDIR"] = temporary;
+  }
   if (mayBeKilled && vars.count("ASAN_OPTIONS")) vars["ASAN_OPTIONS"] += ":detect_leaks=0";
   for (const auto& [k, v] : env) vars[k] = v;
   std::vector<std::string> entries;
@@ -140,6 +148,26 @@ int Session::End(int timeoutSeconds) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
   while (!Ended()) {
     if (std::chrono::steady_clock::now() > deadline) Kill();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return status_;
+}
+
+std::optional<ScreenDump> Session::WaitFor(const std::string& label, int timeoutSeconds) const {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+  for (;;) {
+    for (ScreenDump& dump : ParseDumps(ReadFile(dumpFile_))) {
+      if (dump.label == label) return std::move(dump);
+    }
+    if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+int Session::Wait(int timeoutSeconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+  while (!Ended()) {
+    if (std::chrono::steady_clock::now() > deadline) return -1;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return status_;

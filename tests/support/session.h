@@ -34,9 +34,16 @@ class Session {
   // The screen once the program waits for a key after those typed; nothing when it ended first,
   // or did not get there within the time.
   std::optional<ScreenDump> Look(int timeoutSeconds = 60);
-  // Waits for the program to end, its input closed: its exit status (128 + n for a signal n).
+  // The first screen dumped with this label (by <Dump:label> among the keys typed, from any
+  // program of a driver's chain), waited for; nothing when none comes in time.
+  std::optional<ScreenDump> WaitFor(const std::string& label, int timeoutSeconds = 60) const;
+  // Waits for the program to end by itself: its exit status (128 + n for a signal n), or -1 when
+  // it has not ended in time.
+  int Wait(int timeoutSeconds = 60);
+  // Waits for the program to end, its input closed: its exit status.
   int End(int timeoutSeconds = 60);
   void Kill();
+  pid_t pid() const { return pid_; }
   // What the program wrote on its standard error so far.
   std::string Errors() const;
 
