@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "kit/console.h"
@@ -284,12 +285,26 @@ RunResult RunScriptedKilled(const std::string& dir, const std::string& program,
   return Run(dir, program, args, script, env, 30, killAfterMicros);
 }
 
-std::optional<kit::Lock> HoldRole(const std::string& dir, bool alone) {
+namespace {
+
+// A lock taken in dir (the locks are the current directory's).
+std::optional<kit::Lock> TakeIn(const std::string& dir,
+                                const std::function<std::optional<kit::Lock>()>& take) {
   const std::filesystem::path here = std::filesystem::current_path();
   std::filesystem::current_path(dir);
-  std::optional<kit::Lock> role = kit::TakeRole(alone);
+  std::optional<kit::Lock> lock = take();
   std::filesystem::current_path(here);
-  return role;
+  return lock;
+}
+
+}  // namespace
+
+std::optional<kit::Lock> HoldRole(const std::string& dir, bool alone) {
+  return TakeIn(dir, [alone] { return kit::TakeRole(alone); });
+}
+
+std::optional<kit::Lock> HoldFile(const std::string& dir, const std::string& dataFile, bool alone) {
+  return TakeIn(dir, [&] { return kit::TakeFile(dataFile, alone); });
 }
 
 std::string CaptureShell(const std::string& command, int* status) {

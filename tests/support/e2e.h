@@ -103,6 +103,8 @@ RunResult RunScriptedKilled(const std::string& dir, const std::string& program,
 // The role in dir's data directory held as another user's program holds it (kit/locks.h), until
 // the lock goes; nothing when it is refused.
 std::optional<kit::Lock> HoldRole(const std::string& dir, bool alone);
+// The same for a data file's lock (a rewrite holds it alone).
+std::optional<kit::Lock> HoldFile(const std::string& dir, const std::string& dataFile, bool alone);
 
 // Runs a shell command and returns what it wrote on its standard output; its exit status goes
 // to *status when one is given.
