@@ -68,6 +68,7 @@ int RunDesigner(start::Started& started) {
 int main(int argc, char** argv) {
   start::Program program;
   program.name = "LVDEF";
+  program.role = start::Role::kAlone;
   program.takesParameter = true;
   program.usesHelp = true;
   program.checkParameter = CheckDesigner;

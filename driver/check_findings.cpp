@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "driver/text_encoding.h"
+#include "kit/locks.h"
 #include "records/chart_definition.h"
 #include "records/dictionary.h"
 #include "records/file_io.h"
@@ -112,9 +113,15 @@ void CheckScratchFiles(Findings& findings) {
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(".", ec)) {
     const std::string name = entry.path().filename().string();
-    if (records::IsScratchFileName(name) && entry.is_regular_file(ec)) {
-      left.emplace_back(name, entry.file_size(ec));
+    if (!records::IsScratchFileName(name) || !entry.is_regular_file(ec)) continue;
+    // A data file's scratch file beside a run that holds the file alone is that run's rewrite
+    // on its way, not one a kill left.
+    const std::string_view suffix = records::kScratchSuffix;
+    if (name.size() > suffix.size() && name.ends_with(suffix) &&
+        !kit::TakeFile(name.substr(0, name.size() - suffix.size()), false)) {
+      continue;
     }
+    left.emplace_back(name, entry.file_size(ec));
   }
   std::sort(left.begin(), left.end());
   for (const auto& [name, size] : left) {

@@ -1,6 +1,7 @@
 #include "driver/commands.h"
 
 #include <cstdio>
+#include <optional>
 #include <variant>
 
 #include "driver/command_line.h"
@@ -8,7 +9,7 @@
 #include "driver/directory_check.h"
 #include "driver/standard_output.h"
 #include "kit/chain.h"
-#include "kit/directory_lock.h"
+#include "kit/locks.h"
 
 #ifndef LORVEN_VERSION
 #define LORVEN_VERSION "unknown"
@@ -28,8 +29,9 @@ constexpr const char* kSqliteReplacedText =
     "With --sqlite, FILE is replaced whole: tables that other programs added to it are not kept.";
 constexpr const char* kStatusText =
     "Exit status: 0 done; 1 failed, or check found something wrong, or an export wrote records "
-    "that do not fit their definition (each one told); 2 wrong arguments; 3 the data directory "
-    "is in use by another run of Lorven. More in lorven(1).";
+    "that do not fit their definition (each one told); 2 wrong arguments; 3 refused while other "
+    "users work in the data directory (an import or a repair needs it alone, and nothing runs "
+    "beside a designer); nothing was changed. More in lorven(1).";
 
 struct OptionText {
   const char* commands;  // the commands that take it, each followed by a blank
@@ -171,11 +173,18 @@ int RunCommand(const std::vector<std::string>& args) {
     case Action::kVersion: return Printed(VersionText());
     default: break;
   }
-  // The same lock as the programs': a running system is never read half-written nor changed
-  // under its feet.
-  const kit::DirectoryLock lock = kit::DirectoryLock::Take();
-  if (lock.outcome() == kit::DirectoryLock::Outcome::kInUse) {
-    std::fprintf(stderr, "%s\n", kit::DirectoryInUseMessage("lorven").c_str());
+  // The roles of the programs (kit/locks.h): an export or a check looks, beside any number of
+  // runs; an import or a repair changes what every run relies on, and needs the directory alone.
+  // Neither reads nor changes anything while a designer works.
+  const bool alone = command.action == Action::kImportCsv || command.repair;
+  const std::optional<kit::Lock> role = kit::TakeRole(alone);
+  if (!role) {
+    std::fprintf(stderr,
+                 "lorven %s: other users are working in this directory; nothing was changed. Try "
+                 "again when they have finished.\n",
+                 command.action == Action::kImportCsv ? "import"
+                 : command.action == Action::kCheck   ? "check"
+                                                      : "export");
     return kit::kStatusInUse;
   }
   switch (command.action) {

@@ -1,6 +1,7 @@
 // `lorven` with arguments: the commands that work on a data directory from the shell, and the
-// help and version texts. Each takes the lock of the data directory as the programs do, so none
-// runs while the system runs there (exit status 3, nothing changed).
+// help and version texts. Each takes a role in the data directory as the programs do: export and
+// check share it with the runs, import and check --repair need it alone; refused, a command ends
+// with exit status 3, having changed nothing.
 #pragma once
 
 #include <string>

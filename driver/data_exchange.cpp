@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "driver/text_encoding.h"
 #include "kit/chain.h"
+#include "kit/locks.h"
+#include "records/text.h"
 
 namespace driver {
 
@@ -18,6 +21,13 @@ bool WarnOfFindings(const DataFileFindings& found) {
     std::fprintf(stderr, "lorven export: warning: %s\n", line.c_str());
   }
   return found.Any();
+}
+
+int FileInUse(const char* command, const std::string& dataFile, const std::string& name) {
+  std::fprintf(stderr, "lorven %s: %s (%s): %s\n", command, dataFile.c_str(),
+               Utf8OfCp437(name).c_str(),
+               std::string(records::TrimBlanks(kit::kFileInUse)).c_str());
+  return kit::kStatusInUse;
 }
 
 std::string ErrnoReason() {

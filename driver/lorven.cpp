@@ -3,9 +3,11 @@
 // and then LVMENU again with a PAR1 that says where the menu resumes. It finds the programs
 // beside itself and is started by the user in the data directory.
 //
-// It holds the lock of the data directory for the whole run and hands it down to its programs.
-// It keeps the terminal's settings as they were at its start and puts them back (cursor shown)
-// whenever a program ends by a signal, kill -9 included. Ctrl-C, Ctrl-\, termination and
+// Several users may work in one data directory, each under a driver of their own: the driver
+// holds no lock (each program takes its own role, kit/locks.h), and its markers are its user's
+// alone, in a private place that it makes at its start, names to its programs and removes at its
+// end. It keeps the terminal's settings as they were at its start and puts them back (cursor
+// shown) whenever a program ends by a signal, kill -9 included. Ctrl-C, Ctrl-\, termination and
 // hang-up end the program that runs (the first two reach it from the terminal, the driver
 // passes the others on) and then the system; the driver waits for the program first.
 //
@@ -14,12 +16,13 @@
 // still giving it back at that moment would be stopped again for touching a terminal no longer
 // its own, past the shell's continue. Continued, the driver continues its program too. A
 // program started by the driver ends (its terminal given back, its scratch file removed) when the
-// driver goes away, kill -9 included, rather than live on holding the directory's lock.
+// driver goes away, kill -9 included, rather than live on holding its role in the directory.
 //
 // It stops with a message, and a status other than 0, when a program fails in a way that
 // would make going on pointless: LVMENU left no marker, a marker cannot be removed, a program
-// was killed, the help file can be neither found nor copied. A designer that ends in failure
-// has shown why; the user comes back to the menu.
+// was killed, the help file can be neither found nor copied. A designer that ends in failure,
+// or that is refused because others work in the directory, has shown why; the user comes back
+// to the menu.
 //
 // Given arguments, it runs one of the commands of driver/commands.h instead and ends.
 #include <fcntl.h>
@@ -35,6 +38,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <optional>
@@ -44,7 +48,6 @@
 #include "driver/commands.h"
 #include "driver/standard_output.h"
 #include "kit/chain.h"
-#include "kit/directory_lock.h"
 #include "records/bytes.h"
 #include "records/file_io.h"
 #include "records/help_record.h"
@@ -203,25 +206,50 @@ bool CopyHelpFile(const std::string& from) {
 }
 
 // False (errno set) when the marker is there and stays.
-bool RemoveMarker(const char* name) { return records::RemoveFile(name); }
+bool RemoveMarker(const char* name) { return records::RemoveFile(kit::MarkerPath(name)); }
+
+bool MarkerExists(const char* name) { return Exists(kit::MarkerPath(name)); }
 
 void MarkerStays(const char* name) {
   std::fprintf(stderr, "lorven: the marker file %s cannot be removed: %s; the system stops.\n",
                name, std::strerror(errno));
 }
 
-// No marker of an earlier run may be taken for this run's.
-bool RemoveAllMarkers() {
-  std::vector<const char*> names = {kit::kLeaveMarker};
-  for (const kit::ChainTask& task : kit::kChainTasks) names.push_back(task.marker);
-  for (const char* name : names) {
-    if (!RemoveMarker(name)) {
-      MarkerStays(name);
-      return false;
-    }
+// The place of this session's markers: a directory that only this driver uses, made where the
+// user's temporary files go (mode 0700) and named to the programs in LORVEN_MARKERS. It goes
+// with its markers when the driver ends; one that a kill -9 of the driver leaves is read by no
+// other session.
+class MarkerPlace {
+ public:
+  MarkerPlace() = default;
+  MarkerPlace(const MarkerPlace&) = delete;
+  MarkerPlace& operator=(const MarkerPlace&) = delete;
+  ~MarkerPlace() {
+    if (path_.empty()) return;
+    RemoveMarker(kit::kLeaveMarker);
+    for (const kit::ChainTask& task : kit::kChainTasks) RemoveMarker(task.marker);
+    rmdir(path_.c_str());
   }
-  return true;
-}
+
+  // False, with a message, when no place can be made.
+  bool Make() {
+    const char* temporary = std::getenv("TMPDIR");
+    const std::string parent = temporary && *temporary ? temporary : "/tmp";
+    std::string path = parent + "/lorven-XXXXXX";
+    if (mkdtemp(path.data())) {
+      path_ = path;
+      if (setenv(kit::kMarkersVariable, path_.c_str(), 1) == 0) return true;
+    }
+    std::fprintf(stderr,
+                 "lorven: no place for this session's markers can be made in %s: %s; the system "
+                 "stops.\n",
+                 parent.c_str(), std::strerror(errno));
+    return false;
+  }
+
+ private:
+  std::string path_;
+};
 
 struct Ending {
   int status = 0;  // exit status, or 128 + signal
@@ -307,12 +335,6 @@ std::string DeliveredHelpFile(const std::string& programDirectory) {
 int Drive(char** argv) {
   gHaveTerminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &gTerminal) == 0;
 
-  kit::DirectoryLock lock = kit::DirectoryLock::Take();
-  if (lock.outcome() == kit::DirectoryLock::Outcome::kInUse) {
-    std::fprintf(stderr, "%s\n", kit::DirectoryInUseMessage("lorven").c_str());
-    return kit::kStatusInUse;
-  }
-  lock.HandDown();
   InstallHandlers();
 
   const std::string dir = ProgramDirectory(argv[0]);
@@ -322,19 +344,20 @@ int Drive(char** argv) {
                  records::kHelpFileName);
     return kit::kStatusFailed;
   }
-  if (!RemoveAllMarkers()) return kit::kStatusFailed;
+  MarkerPlace markers;
+  if (!markers.Make()) return kit::kStatusFailed;
 
   int16_t resume = kit::kMenuFirstStart;
   for (;;) {
     const Ending menu = Run(dir + "/" + kit::kMenuProgram, resume);
     if (const std::optional<int> stop = StopsTheSystem(menu, kit::kMenuProgram)) return *stop;
-    if (Exists(kit::kLeaveMarker)) {
+    if (MarkerExists(kit::kLeaveMarker)) {
       LeaveTerminalTidy();
       return menu.status;
     }
     const kit::ChainTask* task = nullptr;
     for (const kit::ChainTask& t : kit::kChainTasks) {
-      if (Exists(t.marker)) {
+      if (MarkerExists(t.marker)) {
         task = &t;
         break;
       }

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -8,6 +9,8 @@
 #include <cstring>
 #include <optional>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "driver/data_exchange.h"
 #include "driver/defined_files.h"
@@ -15,6 +18,7 @@
 #include "driver/output_file.h"
 #include "driver/text_encoding.h"
 #include "kit/chain.h"
+#include "kit/locks.h"
 #include "records/data_file.h"
 #include "records/field_kind.h"
 #include "records/file_io.h"
@@ -202,6 +206,20 @@ int ExportSqlite(const CommandLine& command) {
   if (const auto* message = std::get_if<std::string>(&defined)) return Fail(*message);
   const auto& files = std::get<std::vector<DefinedFile>>(defined);
   const DateForm dates = command.storedDates ? DateForm::kStored : DateForm::kIso;
+  // Every data file under its shared lock for the whole export, taken in the order of their
+  // numbers: the database holds the files as they stood together (an add data to EOF, which
+  // holds both of its files alone, is in it whole or not at all).
+  std::vector<const DefinedFile*> byNumber;
+  for (const DefinedFile& file : files) byNumber.push_back(&file);
+  std::sort(byNumber.begin(), byNumber.end(), [](const DefinedFile* a, const DefinedFile* b) {
+    return kit::FileRegion(a->dataFile) < kit::FileRegion(b->dataFile);
+  });
+  std::vector<kit::Lock> reading;
+  for (const DefinedFile* file : byNumber) {
+    std::optional<kit::Lock> lock = kit::TakeFile(file->dataFile, false);
+    if (!lock) return FileInUse("export", file->dataFile, file->name);
+    reading.push_back(std::move(*lock));
+  }
 
   const std::string& path = command.path;
   errno = 0;

@@ -13,9 +13,15 @@
 //
 // A marker is an empty file; its existence is the message. LVMENU leaves exactly one each time
 // it ends normally; the driver removes a task marker before it starts the program it names.
+//
+// The markers are one user's: several users may sit in the menus of one data directory, each
+// under a driver of their own. So each driver keeps them in a place of its own, a private
+// directory that it names to its programs in LORVEN_MARKERS and removes when it ends; LVMENU
+// started without a driver leaves them in the current directory.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace kit {
@@ -51,8 +57,14 @@ constexpr ChainTask kChainTasks[] = {
     {"DW", "LVPROG", kNoParameter, 5},
 };
 
-// Left when the user leaves the system; LVMENU never removes it, the driver does at its start.
+// Left when the user leaves the system; LVMENU never removes it.
 constexpr const char* kLeaveMarker = "DE";
+
+// Names the directory of this session's markers (set by the driver, not by hand).
+constexpr const char* kMarkersVariable = "LORVEN_MARKERS";
+
+// Where the marker of this name is: in the place LORVEN_MARKERS names, or the current directory.
+std::string MarkerPath(std::string_view marker);
 
 // The task of a marker name; nullptr for any other name (kLeaveMarker included).
 constexpr const ChainTask* ChainTaskForMarker(std::string_view marker) {
@@ -80,7 +92,7 @@ static_assert(std::string_view(kChainTasks[0].program) == "LVRUN");
 constexpr int kStatusDone = 0;          // ended as the user asked (or as the system defines)
 constexpr int kStatusFailed = 1;        // a file it needs could not be read or written; shown
 constexpr int kStatusUsage = 2;         // PAR1 not a number, or no terminal: nothing was shown
-constexpr int kStatusInUse = 3;         // another run holds the data directory; nothing changed
+constexpr int kStatusInUse = 3;         // refused: other users work in the data directory
 constexpr int kStatusScriptEnded = 99;  // the key script ran out (scripted back end)
 
 }  // namespace kit

@@ -11,8 +11,8 @@
 //                       (default 12 on a terminal, 0 in a script)
 //   LORVEN_PRINTER      file that printed output is appended to (default PRN)
 //   LORVEN_SPOOLER      command that receives printed output instead, started without a shell
-//   LORVEN_LOCK_FD      set by the driver for its programs: the directory lock it holds
-//                       (directory_lock.h)
+//   LORVEN_MARKERS      set by the driver for its programs: the place of its session's
+//                       markers (chain.h)
 #pragma once
 
 #include <optional>

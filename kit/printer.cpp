@@ -14,6 +14,7 @@
 
 #include "kit/cp437.h"
 #include "kit/environment.h"
+#include "kit/locks.h"
 #include "kit/messages.h"
 #include "records/file_io.h"
 
@@ -359,6 +360,13 @@ void Printer::Cancel() {
 }
 
 bool PrintJob(const std::function<bool(Printer&)>& print) {
+  // One job at a time in the data directory, so that two users' jobs never interleave in the
+  // printer file nor in its copy.
+  const std::optional<Lock> printing = TakePrinter();
+  if (!printing) {
+    ShowError(kPrinterInUse);
+    return false;
+  }
   const PrinterTarget target = EnvironmentPrinter();
   std::optional<Printer> printer = Printer::Open(target);
   if (!printer) {

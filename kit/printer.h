@@ -100,10 +100,12 @@ class Printer {
   std::string failedName_;
 };
 
-// One print job on the printer of the environment: what `print` writes, sent as one job. When
-// the printer cannot be opened or the job fails, the user is told what failed
-// (PrintFailureMessage) and the result is false. When `print` returns false the job is
-// cancelled (Printer::Cancel), without a message: the caller tells why.
+// One print job on the printer of the environment: what `print` writes, sent as one job, under
+// the printer's lock (kit/locks.h). When another user's job holds it, the user is told
+// ("PRINTER IN USE BY ANOTHER USER  ") and nothing is printed; when the printer cannot be opened
+// or the job fails, the user is told what failed (PrintFailureMessage). The result is false then.
+// When `print` returns false the job is cancelled (Printer::Cancel), without a message: the caller
+// tells why.
 bool PrintJob(const std::function<bool(Printer&)>& print);
 
 // "PRN CANNOT BE WRITTEN  ", "PRN.TXT CANNOT BE WRITTEN  ", ...: a path too long for the prompt

@@ -27,13 +27,10 @@ int RunMenu(start::Started& started) {
   }
   const std::string marker = menu::RunMenus(state, programming);
 
-  // A settings file that cannot be written is told, and the chosen task still runs; without
-  // its marker nothing can, so that ends the run.
-  int status = kit::kStatusDone;
-  if (!records::SaveSettings(state.settings)) {
-    kit::ShowError(start::kSettingsUnwritable);
-    status = kit::kStatusFailed;
-  }
+  // SLORVEN was written, if at all, when its user left the maintenance menu: written again here
+  // it would undo another user's change since. A settings file that could not be written was
+  // told, and the chosen task still runs; without its marker nothing can, so that ends the run.
+  int status = state.settingsUnsaved ? kit::kStatusFailed : kit::kStatusDone;
   if (!menu::CreateMarker(marker)) {
     kit::ShowError(menu::MarkerUnwritableMessage(marker));
     status = kit::kStatusFailed;
@@ -46,6 +43,7 @@ int RunMenu(start::Started& started) {
 int main(int argc, char** argv) {
   start::Program program;
   program.name = kit::kMenuProgram;
+  program.role = start::Role::kNone;
   program.takesParameter = true;
   program.usesHelp = true;
   program.settings = start::SettingsUse::kLoadAndCreate;

@@ -106,8 +106,8 @@ std::string RunMenus(MenuState& state, bool startInProgramming) {
     if (choice == 'A') return kit::kApplicationsTask.marker;
     if (choice == 'B') {
       programming = true;
-    } else {
-      MaintenanceMenu(state);
+    } else if (!MaintenanceMenu(state)) {
+      state.settingsUnsaved = true;
     }
   }
 }

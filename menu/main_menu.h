@@ -12,7 +12,8 @@ void OpeningNotice();
 
 // Runs the main menu (or, when startInProgramming, the programming menu first) until a choice
 // that needs another program, or ESC; returns the marker to leave: "DP", "DD", "DR", "DS",
-// "DG", "DW", or "DE" after the closing message has been shown.
+// "DG", "DW", or "DE" after the closing message has been shown. Settings that the maintenance
+// menu could not write set state.settingsUnsaved.
 std::string RunMenus(MenuState& state, bool startInProgramming);
 
 }  // namespace menu

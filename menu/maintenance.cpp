@@ -12,9 +12,14 @@
 #include "kit/keyboard.h"
 #include "kit/layout.h"
 #include "kit/list_window.h"
+#include "kit/locks.h"
+#include "kit/messages.h"
 #include "kit/prompts.h"
 #include "kit/screen.h"
 #include "menu/bar_menu.h"
+#include "records/record_file.h"
+#include "records/settings.h"
+#include "start/program_start.h"
 
 namespace menu {
 
@@ -131,9 +136,7 @@ void PrinterScreen(MenuState& state) {
   }
 }
 
-}  // namespace
-
-void MaintenanceMenu(MenuState& state) {
+void MaintenanceLoop(MenuState& state) {
   const BarMenu menu{9, 2, 26, 54, kit::help::kMaintenanceMenu, 61};
   for (;;) {
     DrawMaintenanceMenu(state);
@@ -146,6 +149,33 @@ void MaintenanceMenu(MenuState& state) {
       PrinterScreen(state);
     }
   }
+}
+
+}  // namespace
+
+bool MaintenanceMenu(MenuState& state) {
+  const std::optional<kit::Lock> alone = kit::TakeRole(true);
+  if (!alone) {
+    kit::ShowError(kit::kOthersWorking);
+    return true;
+  }
+  std::optional<records::SettingsRecord> onDisk = records::ReadSettings();
+  if (!onDisk && !records::FileExists(records::kSettingsFileName)) {
+    onDisk = records::DefaultSettings();  // removed since the start: made again
+  }
+  if (!onDisk) {
+    kit::ShowError(start::kSettingsUnreadable);
+    return true;
+  }
+  if (state.settings.companyName != onDisk->companyName) {
+    kit::FrameScreen(onDisk->companyName.text(), attr::kText);
+  }
+  state.settings = *onDisk;
+  MaintenanceLoop(state);
+  if (state.settings == *onDisk || records::SaveSettings(state.settings)) return true;
+  kit::ShowError(start::kSettingsUnwritable);
+  state.settings = *onDisk;
+  return false;
 }
 
 }  // namespace menu

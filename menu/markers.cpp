@@ -5,10 +5,13 @@
 
 namespace menu {
 
-bool CreateMarker(const std::string& name) { return records::MakeEmptyFile(name, 0644); }
+bool CreateMarker(const std::string& name) {
+  return records::MakeEmptyFile(kit::MarkerPath(name), 0644);
+}
 
 void DeleteTaskMarkers() {
-  for (const kit::ChainTask& task : kit::kChainTasks) records::RemoveFile(task.marker);
+  for (const kit::ChainTask& task : kit::kChainTasks)
+    records::RemoveFile(kit::MarkerPath(task.marker));
 }
 
 std::string MarkerUnwritableMessage(const std::string& name) {

@@ -13,6 +13,7 @@
 int main(int argc, char** argv) {
   start::Program program;
   program.name = "LVPROG";
+  program.role = start::Role::kAlone;
   program.usesHelp = true;
   program.finishesProgramChanges = true;
   return start::RunProgram(program, argc, argv, [](start::Started& started) {

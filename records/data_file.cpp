@@ -59,6 +59,20 @@ bool DataFile::Reopen() {
   return true;
 }
 
+bool DataFile::Refresh() {
+  // The name is opened rather than looked at: a network file system answers an open afresh,
+  // where it may answer a look from what it remembers.
+  FileIo& io = CurrentFileIo();
+  const int fd = io.Open(Name(), O_RDONLY | O_CLOEXEC, 0);
+  if (fd < 0) return false;
+  struct stat named {};
+  struct stat held {};
+  const bool same = fstat(fd, &named) == 0 && fstat(Descriptor(), &held) == 0 &&
+                    named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+  io.Close(fd);
+  return same || Reopen();
+}
+
 long long DataFile::Size() const { return std::max(SizeOf(Descriptor()), 0LL); }
 
 int DataFile::Count() const { return RecordsIn(Size()); }

@@ -48,6 +48,12 @@ class DataFile {
   // Opens the file again by its name: after its contents were replaced, this object still reads
   // the old contents until it is reopened.
   bool Reopen();
+  // Makes sure the open file is still the one its name leads to, reopening it when another run
+  // replaced it meanwhile (by a rename, which leaves this object on the old file), so that
+  // nothing is read from or written into a file that is no longer the data file. Asked under
+  // the file's lock (kit/locks.h), which keeps it so. False when the file can no longer be
+  // opened.
+  bool Refresh();
 
  private:
   explicit DataFile(RecordFile file) : file_(std::move(file)) {}

@@ -1,6 +1,7 @@
 #include "records/settings.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "records/data_file_definition.h"
 #include "records/record_file.h"
@@ -44,13 +45,22 @@ SettingsRecord SettingsFromFile(ByteView file) {
 
 namespace {
 
-// The first record's bytes (fewer for a short file); nothing when SLORVEN cannot be opened.
-std::optional<Bytes> ReadFirstRecord() {
+struct FirstRecord {
+  Bytes bytes;        // fewer than a record for a short file
+  bool only = false;  // the file is this one whole record
+};
+
+// Nothing when SLORVEN cannot be opened.
+std::optional<FirstRecord> ReadFirstRecord() {
   auto file = RecordFile::Open(kSettingsFileName, kSettingsLength, false);
   if (!file) return std::nullopt;
-  if (file->Count() == 0) return Bytes{};
+  const int count = file->Count();
+  if (count == 0) return FirstRecord{};
   // Unpadded: the overlay on the defaults needs to know where a short file really ends.
-  return file->ReadPresent(1);
+  std::optional<Bytes> bytes = file->ReadPresent(1);
+  if (!bytes) return std::nullopt;
+  const bool only = count == 1 && bytes->size() == static_cast<size_t>(kSettingsLength);
+  return FirstRecord{std::move(*bytes), only};
 }
 
 }  // namespace
@@ -64,7 +74,13 @@ LoadedSettings LoadSettings() {
       out.unreadable = true;
       return out;
     }
-    out.record = SettingsFromFile(*first);
+    out.record = SettingsFromFile(first->bytes);
+    // Left as it is when it already holds just its record: written again, it could undo what
+    // another user's program wrote in the meantime.
+    if (first->only && EncodeSettings(out.record) == first->bytes) {
+      out.saved = true;
+      return out;
+    }
   }
   out.saved = SaveSettings(out.record);
   return out;
@@ -73,7 +89,7 @@ LoadedSettings LoadSettings() {
 std::optional<SettingsRecord> ReadSettings() {
   auto first = ReadFirstRecord();
   if (!first) return std::nullopt;
-  return SettingsFromFile(*first);
+  return SettingsFromFile(first->bytes);
 }
 
 bool SaveSettings(const SettingsRecord& record) {

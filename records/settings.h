@@ -1,8 +1,9 @@
 // SLORVEN, the settings of the installation: one 206-byte record. The field list below is the
 // layout; a new installation has the two names of DefaultSettings and every other byte 0.
 //
-// LVMENU loads the file (creating it when missing) and saves it when it ends; the other programs
-// only read it, and LVDEF writes it back when it hands out a data file number.
+// LVMENU loads the file (creating it when missing) and saves it when its user changed the
+// settings; the other programs only read it, and LVDEF writes it back when it hands out a data
+// file number.
 #pragma once
 
 #include <array>
@@ -75,7 +76,8 @@ struct LoadedSettings {
 };
 
 // LVMENU's load: reads SLORVEN in the current directory (the defaults when it is missing or
-// empty) and writes the record back as the file's only record. When SLORVEN exists but cannot be
+// empty) and writes the record back as the file's only record, unless the file is that record
+// already. When SLORVEN exists but cannot be
 // read it is left alone and unreadable is set: the caller must not save over it. On any failure
 // the record is still usable and saved is false; nothing is retried.
 LoadedSettings LoadSettings();

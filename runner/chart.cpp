@@ -13,6 +13,7 @@
 #include "kit/screen.h"
 #include "records/data_record.h"
 #include "runner/chart_periods.h"
+#include "runner/file_locks.h"
 #include "runner/item_run.h"
 #include "runner/program_compile.h"
 #include "runner/select_records.h"
@@ -66,6 +67,9 @@ void RunChartItem(ItemRun& run) {
   const int x = chart.xField;
   const int y = chart.yField;
 
+  // The sums are taken under the file's shared lock, so that no rewrite changes it under them.
+  std::optional<HeldFiles> reading = HoldFile(run.data, false);
+  if (!reading) return;
   // The range is asked as every selection is, but the records are taken by their dates: a
   // range over the turn of a year holds dates whose texts lie outside it.
   std::optional<Selection> selection = AskSelectionOnScreen(run.file, 1, {x, 0, 0});
@@ -125,6 +129,7 @@ void RunChartItem(ItemRun& run) {
     sums[static_cast<size_t>(k)] += records::FixedOfText(records::FieldView(all[i], ySpan));
   }
   pass.reset();
+  reading.reset();
   const ChartScale scale = ScaleOf(sums);
   const int decimals = y >= 1 && y <= records::kMaxFields ? run.file.field(y).decimals : 0;
 

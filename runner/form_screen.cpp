@@ -1,6 +1,12 @@
 // Form screens: one record at a time, each field under its label at its own row and column.
 // The record is found by its key field (or a new one made), edited field by field, and saved
 // in place when the user accepts it; a file review shows the records one after another.
+//
+// Other users may work on the same file meanwhile. A record shown for change is locked, with the
+// file's shared lock that keeps its number (no rewrite meanwhile), from when it is found until it
+// is saved or left; it is read from the file once locked. Between records the screen holds
+// nothing, so that a rewrite of the file may run while its user only sits at the key. A new record
+// takes its number when it is saved, under the file's end lock.
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -8,12 +14,14 @@
 #include "kit/attributes.h"
 #include "kit/key_codes.h"
 #include "kit/keyboard.h"
+#include "kit/locks.h"
 #include "kit/messages.h"
 #include "kit/screen.h"
 #include "records/data_file_image.h"
 #include "records/field_kind.h"
 #include "records/program_item.h"
 #include "runner/field_forms.h"
+#include "runner/file_locks.h"
 #include "runner/screen_item.h"
 #include "runner/screen_rules.h"
 
@@ -49,13 +57,14 @@ bool IsBackKey(const kit::KeyEvent& key) {
 }  // namespace
 
 void ScreenItem::RunForm() {
-  count_ = run_.data.Count();
   if (transaction_ == records::kUpdateAdd || transaction_ == records::kAddToEof) {
     // The record buffer starts as the file's last record: added to the end, a record takes
     // whatever of it the user does not type.
     kit::ShowWait();
-    if (count_ > 0) {
-      if (std::optional<records::DataRecord> last = run_.data.Read(count_)) rec_ = *last;
+    const std::optional<HeldFiles> reading = HoldFile(run_.data, false);
+    if (!reading) return;
+    if (const int count = run_.data.Count(); count > 0) {
+      if (std::optional<records::DataRecord> last = run_.data.Read(count)) rec_ = *last;
     }
   }
   if (transaction_ == records::kAddToEof) NextNewRecord();
@@ -72,8 +81,10 @@ void ScreenItem::RunForm() {
     if (transaction_ != records::kAddToEof && !FindByKey()) return;
     if (transaction_ == records::kInquiry) {
       if (kit::GetKey(kit::attr::kPrompt, "Press any key to continue,  ").IsEscape()) return;
-    } else if (!EditRecord()) {
-      return;
+    } else {
+      const bool saved = EditRecord();
+      editing_.clear();  // saved or left: the record is another user's to change
+      if (!saved) return;
     }
     DrawForm();
     if (transaction_ == records::kAddToEof) NextNewRecord();
@@ -81,7 +92,7 @@ void ScreenItem::RunForm() {
 }
 
 void ScreenItem::NextNewRecord() {
-  current_ = count_ + 1;
+  current_ = 0;
   // A deleted record is no start for a new one: what is not typed would stay deleted, the
   // key field (never typed here) first of all.
   if (records::IsDeleted(rec_)) rec_ = records::NewRecord();
@@ -103,6 +114,9 @@ void ScreenItem::ShowRecord(records::RecordView rec) {
 }
 
 void ScreenItem::ReviewFile() {
+  // Read through under the file's shared lock, so that no rewrite changes it between the records.
+  const std::optional<HeldFiles> reading = HoldFile(run_.data, false);
+  if (!reading) return;
   records::DataFileReader reader(run_.data);
   while (std::optional<records::RecordView> rec = reader.Next()) {
     if (records::IsDeleted(*rec)) continue;
@@ -136,20 +150,31 @@ bool ScreenItem::FindByKey() {
 
     const std::string& text = edited.value;
     const records::FieldSpan span = layout_(key);
-    const std::optional<int> found = FindByText(run_.data, span, text);
-    const std::optional<records::DataRecord> rec =
-        found && *found > 0 ? run_.data.Read(*found) : std::nullopt;
-    if (!found || (*found > 0 && !rec)) {
+    std::optional<HeldFiles> held = HoldFile(run_.data, false);
+    if (!held) {
+      DrawForm();
+      continue;
+    }
+    const Lookup found = Find(span, text, *held);
+    if (found.inUse) {
+      kit::ShowError(kit::kRecordInUse);
+      DrawForm();
+      continue;
+    }
+    if (!found.read) {
       kit::ShowError(CannotBeRead(run_.data));
       DrawForm();
       continue;
     }
-    if (rec) {
-      current_ = *found;
-      rec_ = *rec;
+    if (found.number > 0) {
+      current_ = found.number;
+      rec_ = found.rec;
       ShowRecord(rec_);
+      // An inquiry only looks: it holds nothing while the record is on the screen.
+      if (transaction_ != records::kInquiry) editing_ = std::move(*held);
       return true;
     }
+    held.reset();
 
     if (transaction_ != records::kUpdateAdd) {
       kit::ShowError("RECORD NOT FOUND,   ");
@@ -160,7 +185,7 @@ bool ScreenItem::FindByKey() {
         kit::GetKey(kit::attr::kPrompt, "RECORD NOT IN FILE. CREATE NEW RECORD (Y/N)?,   ");
     if (answer.IsEscape()) return false;
     if (answer.IsLetter('Y')) {
-      current_ = count_ + 1;
+      current_ = 0;
       rec_ = records::NewRecord();
       records::PutFieldText(rec_, span, text);
       return true;
@@ -213,12 +238,52 @@ bool ScreenItem::EditRecord() {
   }
 }
 
+ScreenItem::Lookup ScreenItem::Find(records::FieldSpan span, std::string_view text,
+                                    HeldFiles& held) {
+  // Each try but the first follows a change by another user: one who goes on changing it has it.
+  for (int tries = 0; tries < 3; ++tries) {
+    const std::optional<int> found = FindByText(run_.data, span, text);
+    if (!found) return {};
+    if (*found == 0) return {.read = true};
+    // Shown for change, the record is locked before it is read, so that the screen shows it as
+    // it is now and nobody else changes it until it is saved or left.
+    std::optional<kit::Lock> record;
+    if (transaction_ != records::kInquiry) {
+      record = kit::TakeRecord(run_.data.Name(), *found);
+      if (!record) return {.read = true, .inUse = true};
+    }
+    const std::optional<records::DataRecord> rec = run_.data.Read(*found);
+    if (!rec) return {};
+    // Another user may have deleted it since the search found it: it is looked for again.
+    if (records::FieldView(*rec, span) != text) continue;
+    if (record) held.push_back(std::move(*record));
+    return {.number = *found, .rec = *rec, .read = true};
+  }
+  return {.read = true, .inUse = true};
+}
+
 bool ScreenItem::Save() {
-  if (!run_.data.Write(current_, rec_)) {
+  if (current_ > 0) {
+    // Locked since it was shown, the record is written where it stands.
+    if (!run_.data.Write(current_, rec_)) {
+      kit::ShowError(CannotBeWritten(run_.data));
+      return false;
+    }
+    return true;
+  }
+  // A new record takes the number after the last under the file's end lock, so that two users
+  // adding at once take two numbers.
+  const std::optional<HeldFiles> held = HoldFile(run_.data, false);
+  if (!held) return false;
+  const std::optional<kit::Lock> end = kit::TakeFileEnd(run_.data.Name());
+  if (!end) {
+    kit::ShowError(kit::kRecordInUse);
+    return false;
+  }
+  if (!run_.data.Write(run_.data.Count() + 1, rec_)) {
     kit::ShowError(CannotBeWritten(run_.data));
     return false;
   }
-  if (current_ > count_) ++count_;
   return true;
 }
 

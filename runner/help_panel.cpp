@@ -9,6 +9,7 @@
 #include "kit/messages.h"
 #include "kit/pass.h"
 #include "kit/screen.h"
+#include "runner/file_locks.h"
 #include "runner/screen_item.h"
 #include "runner/screen_rules.h"
 #include "runner/select_records.h"
@@ -49,6 +50,10 @@ void ScreenItem::HelpPanel() {
     const kit::TextEdit typed = kit::EditText(width, 3, kTextColumn);
     if (typed.key.IsEscape()) break;
 
+    // The listing reads the file through under its shared lock, so that no rewrite changes it
+    // between pages.
+    const std::optional<HeldFiles> reading = HoldFile(run_.data, false);
+    if (!reading) continue;
     const std::string pattern = PatternOf(typed.value);
     const records::FieldSpan span = layout_(help);
     const records::FieldSpan key = layout_(screen_.enteredBy);

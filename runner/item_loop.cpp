@@ -1,5 +1,6 @@
 #include "runner/item_loop.h"
 
+#include "kit/locks.h"
 #include "kit/messages.h"
 #include "records/file_io.h"
 #include "records/program_item.h"
@@ -42,8 +43,14 @@ void RunItems(const CompiledProgram& program, records::SettingsRecord& settings)
         program.files[static_cast<size_t>(TableIndex(item.fileIndex) - 1)];
     const std::string name = records::DataFileName(def);
     // A new version of the file that a kill cut short is only a scratch file: the file itself
-    // still holds every record.
-    records::RemoveFile(records::ContentsReplacement::ScratchName(name));
+    // still holds every record. It is removed only by a run that can hold the file alone: the
+    // scratch file of a run that holds it is that run's rewrite on its way.
+    const std::string scratch = records::ContentsReplacement::ScratchName(name);
+    if (records::FileExists(scratch)) {
+      if (const std::optional<kit::Lock> alone = kit::TakeFile(name, true)) {
+        records::RemoveFile(scratch);
+      }
+    }
     std::optional<records::DataFile> data = records::DataFile::Open(name);
     if (!data) {
       kit::ShowError(CannotBeOpened(name));

@@ -11,6 +11,7 @@
 #include "kit/messages.h"
 #include "kit/screen.h"
 #include "records/program_item.h"
+#include "runner/file_locks.h"
 #include "runner/screen_item.h"
 #include "runner/screen_rules.h"
 
@@ -37,6 +38,10 @@ kit::ListOptions LineWindow(bool update) {
 }  // namespace
 
 void ScreenItem::RunLines() {
+  // The records are put back at the end, in a browse too: the file is this user's alone from
+  // the selection until then.
+  const std::optional<HeldFiles> alone = HoldFile(run_.data, true);
+  if (!alone) return;
   std::optional<SelectedRecords> selected =
       SelectRecords(run_.file, run_.data, 1, {screen_.enteredBy, 0, 0});
   if (!selected) return;

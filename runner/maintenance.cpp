@@ -10,6 +10,7 @@
 #include "kit/screen.h"
 #include "records/program_item.h"
 #include "records/text.h"
+#include "runner/file_locks.h"
 #include "runner/file_maintenance.h"
 #include "runner/item_loop.h"
 #include "runner/item_run.h"
@@ -37,6 +38,8 @@ void SortFile(ItemRun& run) {
   kit::WriteLine(10, 10, kit::attr::kText,
                  "File " + std::string(records::TrimBlanks(run.file.name.text())) + " is sorted");
   if (!MayRewrite(run.data.Name())) return;
+  const std::optional<HeldFiles> alone = HoldFile(run.data, true);
+  if (!alone) return;
   kit::Pass pass{kTakeWeight, kSortWeight, kWriteWeight};
   std::optional<WorkSet> work = TakeRecords(run.data, WholeFile(), &pass);
   if (!work) return;
@@ -70,6 +73,10 @@ void ChangeFile(ItemRun& run) {
   kit::WriteLine(5, 10, kit::attr::kText, title);
   // Each operation rewrites its data file, adding data the "to" file as well.
   if (!MayRewrite(run.data.Name()) || (to && !MayRewrite(records::DataFileName(*to)))) return;
+  // And holds them alone until they are written.
+  const std::optional<HeldFiles> alone =
+      to ? HoldFilesAlone(run.data, records::DataFileName(*to)) : HoldFile(run.data, true);
+  if (!alone) return;
 
   // A compress takes the whole file without a question.
   const bool compress = op == records::kCompressData;

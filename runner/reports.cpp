@@ -11,6 +11,7 @@
 #include "kit/pass.h"
 #include "kit/printer.h"
 #include "kit/screen.h"
+#include "runner/file_locks.h"
 #include "runner/item_run.h"
 #include "runner/printer_sink.h"
 #include "runner/program_compile.h"
@@ -50,6 +51,10 @@ void RunReportItem(ItemRun& run) {
   kit::WriteLine(2, 30, kit::attr::kLabel2, report.name.text());
   kit::WriteLine(4, 20, kit::attr::kText, kSelectedBy);
 
+  // The report reads its file under the file's shared lock, from the taking of its records to
+  // the end of its printing, so that it prints the file as no rewrite changed it.
+  const std::optional<HeldFiles> reading = HoldFile(run.data, false);
+  if (!reading) return;
   const auto& f = report.selectionFields;
   // The taking of the records and their sort are one pass, the printing another.
   const bool sorted = report.sortFields[0] > 0 || report.sortFields[1] > 0;

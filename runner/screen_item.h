@@ -7,12 +7,14 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kit/editors.h"
 #include "kit/list_window.h"
 #include "records/data_record.h"
 #include "records/screen_definition.h"
+#include "runner/file_locks.h"
 #include "runner/formulas.h"
 #include "runner/item_run.h"
 #include "runner/select_records.h"
@@ -58,6 +60,15 @@ class ScreenItem {
   bool Save();
   // Add to EOF: the record after the last, starting from the one last read or saved.
   void NextNewRecord();
+  // The first record whose key field holds the text, under the file's shared lock (held); for
+  // change, its record lock joins what is held. A record locked by another user is in use.
+  struct Lookup {
+    int number = 0;  // 0: none
+    records::DataRecord rec{};
+    bool read = false;  // false: the file could not be read
+    bool inUse = false;
+  };
+  Lookup Find(records::FieldSpan span, std::string_view text, HeldFiles& held);
 
   // ---- the F7 help panel (help_panel.cpp) ----
   void HelpPanel();
@@ -72,8 +83,8 @@ class ScreenItem {
 
   // Form screens.
   records::DataRecord rec_;
-  int count_ = 0;    // records in the data file, deleted ones included
-  int current_ = 0;  // the number of the record on the screen
+  int current_ = 0;    // the number of the record on the screen; 0 for a new one
+  HeldFiles editing_;  // the locks of a record shown for change (file_locks.h)
 };
 
 // "THERE IS NO DATA FOR DISPLAY"

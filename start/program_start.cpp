@@ -11,9 +11,9 @@
 #include "kit/attributes.h"
 #include "kit/chain.h"
 #include "kit/console.h"
-#include "kit/directory_lock.h"
 #include "kit/frame.h"
 #include "kit/help_viewer.h"
+#include "kit/locks.h"
 #include "kit/messages.h"
 #include "kit/program_parameter.h"
 #include "kit/terminal_backend.h"
@@ -53,7 +53,53 @@ int EndInFailure(const std::exception_ptr& failure) {
   return kit::kStatusFailed;
 }
 
-int Run(const Program& program, Started& started, const std::function<int(Started&)>& body) {
+// The role that the program holds to its end (kit/locks.h).
+struct HeldRole {
+  std::optional<kit::Lock> lock;  // nothing when others' work stands against it
+  bool finishing = false;         // held alone until a change of the program designer is finished
+};
+
+// A run that finds a change of the program designer to finish takes its role alone until it is
+// finished (FinishProgramChange), since that change is what every run relies on.
+HeldRole TakeRole(const Program& program) {
+  if (program.role == Role::kNone) return {kit::Lock{}};
+  HeldRole role{kit::TakeRole(program.role == Role::kAlone)};
+  // Looked at under the role: nobody can leave a change to finish while it is held.
+  if (!role.lock || program.role == Role::kAlone || !program.finishesProgramChanges ||
+      !records::ProgramChangePending()) {
+    return role;
+  }
+  role.lock.reset();
+  return {kit::TakeRole(true), true};
+}
+
+// Told on the program's frame; the program ends having changed nothing.
+int Refused(const Program& program) {
+  kit::StartConsole(program.name);
+  const std::optional<records::SettingsRecord> settings = records::ReadSettings();
+  kit::FrameScreen((settings ? *settings : records::DefaultSettings()).companyName.text(),
+                   kit::attr::kText);
+  kit::ShowError(kit::kOthersWorking);
+  return kit::kStatusInUse;
+}
+
+// Finishes a change of the program designer that a kill cut short; a run that took its role
+// alone for it shares the directory again. The exit status to end with, or nothing to go on.
+std::optional<int> FinishProgramChange(HeldRole& role) {
+  if (!records::RecoverProgramChange()) {
+    kit::ShowError(std::string(records::kJournalName) + " CANNOT BE APPLIED  ");
+    return kit::kStatusFailed;
+  }
+  if (!role.finishing) return std::nullopt;
+  role.lock.reset();
+  role = {kit::TakeRole(false)};
+  if (role.lock) return std::nullopt;
+  kit::ShowError(kit::kOthersWorking);
+  return kit::kStatusInUse;
+}
+
+int Run(const Program& program, Started& started, const std::function<int(Started&)>& body,
+        HeldRole& role) {
   if (program.beforeSettings) {
     if (const std::optional<int> status = program.beforeSettings()) return *status;
   }
@@ -85,9 +131,8 @@ int Run(const Program& program, Started& started, const std::function<int(Starte
   }
   // A save or delete of a program cut short by a kill is finished before any program reads the
   // programs, their files or the usage counts.
-  if (program.finishesProgramChanges && !records::RecoverProgramChange()) {
-    kit::ShowError(std::string(records::kJournalName) + " CANNOT BE APPLIED  ");
-    return kit::kStatusFailed;
+  if (program.finishesProgramChanges) {
+    if (const std::optional<int> status = FinishProgramChange(role)) return *status;
   }
   kit::FrameScreen(started.settings.companyName.text(), kit::attr::kText);
   return body(started);
@@ -129,16 +174,12 @@ int RunProgram(const Program& program, int argc, char** argv,
       if (const std::optional<int> status = program.checkParameter(started.par1)) return *status;
     }
   }
-  // Held to the end of the process; a second run in this directory is refused before it reads
-  // or writes anything.
-  static kit::DirectoryLock lock;
-  lock = kit::DirectoryLock::Take();
-  if (lock.outcome() == kit::DirectoryLock::Outcome::kInUse) {
-    std::fprintf(stderr, "%s\n", kit::DirectoryInUseMessage(program.name).c_str());
-    return kit::kStatusInUse;
-  }
+  // Held to the end of the process.
+  static HeldRole role;
+  role = TakeRole(program);
   try {
-    return Run(program, started, body);
+    if (!role.lock) return Refused(program);
+    return Run(program, started, body, role);
   } catch (...) {
     return EndInFailure(std::current_exception());
   }

@@ -1,8 +1,11 @@
 // The one start-up of every program of the system (LVMENU, LVDEF, LVPROG, LVRUN), in this order:
 //
 //   1. PAR1, for the programs that take it: from the command line, or asked on the console;
-//   2. the lock of the data directory: a second run in the same directory ends here, changing
-//      nothing (directory_lock.h);
+//   2. the program's role in the data directory (kit/locks.h), held to its end: LVRUN shares the
+//      directory with other runs, LVDEF and LVPROG need it alone, LVMENU holds nothing. A role
+//      that others' work stands against is refused: the program tells so on its frame
+//      ("OTHER USERS ARE WORKING IN THIS DIRECTORY  "), waits for a key and ends with
+//      kStatusInUse, having changed nothing;
 //   3. the program's own look before anything is shown (LVRUN's programs file), which may end
 //      it at once, silently;
 //   4. SLORVEN, for the programs that only read it: a missing one ends the program at once,
@@ -10,10 +13,12 @@
 //      failure once the console is up, and left alone;
 //   5. the console;
 //   6. "HELP.LES", for the programs with help: missing, it is "HELP FILE MISSING" and the end;
-//   7. SLORVEN for LVMENU: read, created when missing and written back; one that exists but
-//      cannot be read, or cannot be written, is shown and the program ends without touching it;
-//   8. a change of the program designer that a kill cut short is finished (LVDEF, LVPROG, LVRUN);
-//      the frame, with the company name as its title;
+//   7. SLORVEN for LVMENU: read, and created when missing (or written as its one record when it
+//      holds another length); one that exists but cannot be read, or cannot be written, is shown
+//      and the program ends without touching it;
+//   8. a change of the program designer that a kill cut short is finished (LVDEF, LVPROG, LVRUN):
+//      that needs the directory alone, so a run that finds one takes its role alone for the
+//      start-up and shares it from here on; the frame, with the company name as its title;
 //   9. the program's body, whose result is the exit status.
 // No exception leaves a program: one that reaches the top ends the console (the terminal is
 // given back), is shown on the prompt line and on the standard error, and the program ends
@@ -30,6 +35,13 @@
 
 namespace start {
 
+// What the program holds in the data directory while it runs (kit/locks.h).
+enum class Role {
+  kNone,    // LVMENU: its user only sits in it (its settings maintenance takes the role itself)
+  kShared,  // LVRUN: any number at once
+  kAlone,   // LVDEF, LVPROG: they change what every run relies on
+};
+
 enum class SettingsUse {
   kReadOnly,       // LVDEF, LVPROG, LVRUN: must exist; LVDEF writes it back itself
   kLoadAndCreate,  // LVMENU: created when missing, written back at once
@@ -37,6 +49,7 @@ enum class SettingsUse {
 
 struct Program {
   const char* name = "";
+  Role role = Role::kShared;
   bool takesParameter = false;  // PAR1
   bool usesHelp = false;        // needs "HELP.LES"
   SettingsUse settings = SettingsUse::kReadOnly;

@@ -137,6 +137,20 @@ TEST_F(CheckTest, FindsEachDamageAndTellsItInALine) {
   }
 }
 
+// A data file's scratch file beside a run that holds the file alone is that run's rewrite on its
+// way: no finding, while one that no run holds is.
+TEST_F(CheckTest, ARewriteOnItsWayIsNoScratchFileLeftBehind) {
+  write("D1001.NEW", read("D1001").substr(0, 480));
+  std::optional<kit::Lock> rewrite = testsupport::HoldFile(path, "D1001", true);
+  ASSERT_TRUE(rewrite && rewrite->Held());
+  auto r = Lorven({"check"});
+  EXPECT_EQ(r.status, 0) << r.stdoutText;
+  EXPECT_EQ(r.stdoutText.find("D1001.NEW"), std::string::npos) << r.stdoutText;
+  rewrite.reset();
+  r = Lorven({"check"});
+  EXPECT_NE(r.stdoutText.find("D1001.NEW: a scratch file left"), std::string::npos) << r.stdoutText;
+}
+
 TEST_F(CheckTest, RepairSetsTheUsageCountsAndNothingElse) {
   std::map<std::string, std::string> demo;
   for (const char* f : {"FLORVEN", "QLORVEN", "RLORVEN", "GLORVEN", "PLORVEN"}) demo[f] = read(f);

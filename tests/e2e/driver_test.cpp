@@ -8,6 +8,7 @@
 #include "kit/chain.h"
 #include "kit/console.h"
 #include "tests/support/e2e.h"
+#include "tests/support/session.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ int CountDumps(const testsupport::RunResult& r, const std::string& program,
 
 TEST(Driver, ChainsTheProgramsAndResumesTheMenu) {
   testsupport::TempDir dir;
-  dir.write("DE", "");  // left from an earlier run: removed, so it cannot stop the chain early
+  dir.write("DE", "");  // LVMENU's, run here without a driver: not this session's, it stops nothing
   // Notice, A (applications: the driver starts LVRUN), then the main menu again without the
   // notice, and ESC to leave.
   const auto r = testsupport::RunScripted(dir.path(), "lorven", {}, "xA<Dump:back><Esc>");
@@ -31,8 +32,9 @@ TEST(Driver, ChainsTheProgramsAndResumesTheMenu) {
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->at(8, 30, 15), "A. APPLICATIONS");
   EXPECT_EQ(r.last().at(10, 10, 39), "To come back to Lorven : LORVEN [ENTER]");
-  EXPECT_TRUE(dir.exists("DE"));
+  EXPECT_EQ(dir.read("DE"), "");
   EXPECT_FALSE(dir.exists("DP"));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.file(".tmp")));  // the session's place went with it
 }
 
 TEST(Driver, StopsWhenTheScriptRunsOut) {
@@ -42,9 +44,10 @@ TEST(Driver, StopsWhenTheScriptRunsOut) {
   EXPECT_EQ(r.last().label, "script ended");
 }
 
-// A marker left from an earlier run, and a help file that cannot be opened: LVMENU fails at once
-// and leaves no marker. The old marker must not start the designer, and the failure must not
-// start LVMENU again: the system stops, with a word.
+// A marker in the data directory (LVMENU's, run there without a driver), and a help file that
+// cannot be opened: LVMENU fails at once and leaves no marker. The other marker, not this
+// session's, must not start the designer, and the failure must not start LVMENU again: the system
+// stops, with a word.
 TEST(Driver, AStaleMarkerAndNoHelpStopTheSystemInsteadOfLooping) {
   testsupport::TempDir dir;
   dir.write("DD", "");
@@ -55,16 +58,27 @@ TEST(Driver, AStaleMarkerAndNoHelpStopTheSystemInsteadOfLooping) {
   EXPECT_EQ(CountDumps(r, "LVDEF", "end"), 0);
   EXPECT_TRUE(r.last().contains("HELP FILE MISSING"));
   EXPECT_NE(r.stderrText.find("the system stops"), std::string::npos) << r.stderrText;
-  EXPECT_FALSE(dir.exists("DD"));
+  EXPECT_TRUE(dir.exists("DD"));  // left to whoever made it
 }
 
-// The data file designer starts and the key script runs out there: its marker is already gone,
-// so nothing can start it a second time.
+// While the data file designer runs its marker is already gone from the session's place, so
+// nothing can start it a second time; the key script runs out there, and the place goes with
+// the driver.
 TEST(Driver, AMarkerIsTakenBeforeItsProgramStarts) {
   testsupport::TempDir dir;
-  const auto r = testsupport::RunScripted(dir.path(), "lorven", {}, "xBA");
-  EXPECT_EQ(r.status, kit::kStatusScriptEnded);
-  EXPECT_EQ(r.last().program, "LVDEF");
+  testsupport::Session session(dir.path(), "lorven");
+  session.Type("xBA<Dump:designs>");
+  const std::optional<testsupport::ScreenDump> designs = session.WaitFor("designs");
+  ASSERT_TRUE(designs);
+  EXPECT_EQ(designs->program, "LVDEF");
+  std::vector<std::filesystem::path> places;
+  for (const auto& place : std::filesystem::directory_iterator(dir.file(".tmp"))) {
+    places.push_back(place.path());
+  }
+  ASSERT_EQ(places.size(), 1u);
+  EXPECT_TRUE(std::filesystem::is_empty(places[0]));
+  EXPECT_EQ(session.End(), kit::kStatusScriptEnded);
+  EXPECT_FALSE(std::filesystem::exists(places[0]));
   for (const char* m : {"DP", "DD", "DR", "DS", "DG", "DW", "DE"}) EXPECT_FALSE(dir.exists(m)) << m;
 }
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -611,28 +610,47 @@ TEST_F(ExchangeTest, AnExportIntoACharacterDeviceKeepsTheDevice) {
   }
 }
 
-// While the system runs in the directory the commands change nothing and say why.
-TEST_F(ExchangeTest, TheCommandsWaitForNoOneAndRefuseADirectoryInUse) {
-  const int fd = open(file("LORVEN.LCK").c_str(), O_RDWR | O_CREAT, 0666);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+// Beside runs an export and a check look; an import and a repair need the directory alone.
+// While a designer works nothing runs. A command refused changes nothing, says why, and waits
+// for no one.
+TEST_F(ExchangeTest, TheCommandsWaitForNoOneAndTakeTheirRoles) {
   write("in.csv", Csv({"20001,1001,1987-03-06,Rope,2,42.50,85.00,N"}));
   const std::string before = read(kInvoices);
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"import", "INVOICES", "in.csv"},
-        {"export", "INVOICES", "x.csv"},
-        {"export", "--sqlite", "x.db"},
-        {"check", "--repair"}}) {
-    SCOPED_TRACE(args[0]);
-    const auto r = Lorven(args);
-    EXPECT_EQ(r.status, kit::kStatusInUse);
-    EXPECT_NE(r.stderrText.find("another run of Lorven is using this directory"),
-              std::string::npos);
+  struct Case {
+    std::vector<std::string> args;
+    const char* made;  // what it writes, when it runs
+    bool besideRuns;   // goes on while runs hold the directory
+  };
+  const Case cases[] = {
+      {{"import", "INVOICES", "in.csv"}, "", false},
+      {{"export", "INVOICES", "x.csv"}, "x.csv", true},
+      {{"export", "--sqlite", "x.db"}, "x.db", true},
+      {{"check"}, "", true},
+      {{"check", "--repair"}, "", false},
+  };
+  for (const bool designing : {false, true}) {
+    const std::optional<kit::Lock> other = testsupport::HoldRole(path, designing);
+    ASSERT_TRUE(other && other->Held());
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : "") +
+                   (designing ? " beside a designer" : " beside runs"));
+      const auto r = Lorven(c.args);
+      if (c.besideRuns && !designing) {
+        EXPECT_EQ(r.status, 0) << r.stderrText;
+        if (*c.made) {
+          EXPECT_TRUE(exists(c.made));
+        }
+      } else {
+        EXPECT_EQ(r.status, kit::kStatusInUse);
+        EXPECT_EQ(r.stderrText, "lorven " + c.args[0] +
+                                    ": other users are working in this directory; nothing was "
+                                    "changed. Try again when they have finished.\n");
+        EXPECT_TRUE(r.stdoutText.empty());
+      }
+      EXPECT_TRUE(read(kInvoices) == before);
+      for (const char* made : {"x.csv", "x.db"}) remove(made);
+    }
   }
-  EXPECT_TRUE(read(kInvoices) == before);
-  EXPECT_FALSE(exists("x.csv"));
-  EXPECT_FALSE(exists("x.db"));
-  close(fd);
 }
 
 }  // namespace

@@ -102,28 +102,47 @@ TEST_F(FileFailures, AnUnreadableSettingsFileIsShownAndLeftAlone) {
   }
 }
 
+// The menu writes SLORVEN at its start only when it is not one whole record; either way its
+// first write in a read-only directory is told, and the menu ends with no marker.
 TEST_F(FileFailures, AReadOnlyDirectoryEndsTheMenuWithAWordAndNoMarker) {
-  for (const char* par1 : {"0", "6"}) {
-    SCOPED_TRACE(par1);
-    Reset();
-    const RunResult r = Run("LVMENU", par1, "<Esc><Esc>", FaultEnvironment("readonly"));
-    EXPECT_EQ(r.status, kit::kStatusFailed) << r.stderrText;
-    EXPECT_TRUE(Told(r, "SLORVEN CANNOT BE WRITTEN  "));
-    EXPECT_TRUE(MarkersPresent().empty());
-    EXPECT_EQ(dir.read("SLORVEN"), UsersSettings());
+  struct Case {
+    const char* what;
+    std::string settings;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"the user's settings", UsersSettings(), "MARKER DE CANNOT BE CREATED  "},
+      {"an empty SLORVEN, to be made whole", "", "SLORVEN CANNOT BE WRITTEN  "},
+  };
+  for (const Case& c : cases) {
+    for (const char* par1 : {"0", "6"}) {
+      SCOPED_TRACE(std::string(c.what) + " " + par1);
+      Reset();
+      dir.write("SLORVEN", c.settings);
+      const RunResult r = Run("LVMENU", par1, "<Esc><Esc><Esc>", FaultEnvironment("readonly"));
+      EXPECT_EQ(r.status, kit::kStatusFailed) << r.stderrText;
+      EXPECT_TRUE(Told(r, c.told));
+      EXPECT_TRUE(MarkersPresent().empty());
+      EXPECT_EQ(dir.read("SLORVEN"), c.settings);
+    }
   }
 }
 
-// The disk fills while the user works: the new company name cannot be saved. The user is told,
-// SLORVEN keeps what it held, and the task chosen still runs.
+// The disk fills while the user works: the new company name cannot be saved as the user leaves
+// the maintenance menu. The user is told, SLORVEN keeps what it held (and so does the frame's
+// title), the menu goes on and the task chosen runs; the menu ends in failure.
 TEST_F(FileFailures, AFullDiskAtTheEndIsToldAndTheOldSettingsStay) {
-  const RunResult r = Run("LVMENU", "6", "CANEWCO<Enter><Esc><Esc><Dump:told>x",
-                          FaultEnvironment("full", "SLORVEN.NEW", 1));
+  const RunResult r = Run("LVMENU", "6", "CANEWCO<Enter><Esc><Dump:told>x<Dump:menu><Esc>",
+                          FaultEnvironment("full", "SLORVEN.NEW"));
   EXPECT_EQ(r.status, kit::kStatusFailed) << r.stderrText;
   const testsupport::ScreenDump* told = r.find("told");
   ASSERT_NE(told, nullptr);
   EXPECT_TRUE(ShowsMessage(*told, "SLORVEN CANNOT BE WRITTEN  "));
-  EXPECT_EQ(told->at(10, 10, 39), "To come back to Lorven : LORVEN [ENTER]");
+  const testsupport::ScreenDump* menu = r.find("menu");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->contains("A. APPLICATIONS"));
+  EXPECT_TRUE(menu->row(0).find("ACME") != std::string::npos) << menu->row(0);
+  EXPECT_EQ(r.last().at(10, 10, 39), "To come back to Lorven : LORVEN [ENTER]");
   EXPECT_EQ(dir.read("SLORVEN"), UsersSettings());
   EXPECT_FALSE(dir.exists("SLORVEN.NEW"));
   EXPECT_EQ(MarkersPresent(), std::vector<std::string>{"DE"});

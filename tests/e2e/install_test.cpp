@@ -46,7 +46,7 @@ TEST(Install, PutsEverythingWhereTheInstalledDriverFindsIt) {
           installed + "' 2>&1",
       &status);
   EXPECT_EQ(status, 0) << run;
-  EXPECT_TRUE(data.exists("DE"));
+  EXPECT_TRUE(data.exists("SLORVEN"));  // the menu ran there
   EXPECT_EQ(data.read("HELP.LES"), prefix.read("share/lorven/HELP.LES"));
 }
 

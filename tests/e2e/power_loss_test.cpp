@@ -17,7 +17,7 @@
 #include <string>
 
 #include "kit/chain.h"
-#include "kit/directory_lock.h"
+#include "kit/locks.h"
 #include "records/program_changes.h"
 #include "tests/e2e/write_paths.h"
 #include "tests/support/e2e.h"
@@ -31,8 +31,9 @@ using writepaths::Files;
 using writepaths::Joined;
 using writepaths::WritePath;
 
-// Files that only pass word to the driver or hold the directory's lock: the driver removes every
-// marker at its start, and the lock's file is made again by the next start. A cut may take them.
+// Files that only pass word to the driver or hold the directory's locks: a marker acts once and
+// only for the session that made it, and the lock file is made again by the next start. A cut
+// may take them.
 const std::set<std::string>& Passing() {
   static const std::set<std::string> names = [] {
     std::set<std::string> n = {kit::kLeaveMarker, kit::kLockFileName};

@@ -52,7 +52,7 @@ TEST(StartScript, BuildsVisiblyInstallsTheCommandsAndStartsTheSystem) {
   for (const char* name : {"lorven", "LORVEN"}) {
     EXPECT_EQ(fs::canonical(commands + "/" + name, ec), bin / "lorven") << name;
   }
-  EXPECT_TRUE(fs::exists(data + "/DE")) << "the system ran in the data directory";
+  EXPECT_TRUE(fs::exists(data + "/SLORVEN")) << "the menu ran in the data directory";
   EXPECT_TRUE(fs::exists(data + "/HELP.LES"));
   EXPECT_FALSE(fs::exists(data + "/PLORVEN")) << "a directory of one's own starts empty";
 }
@@ -69,7 +69,7 @@ TEST(StartScript, StartsOnTheDemoApplicationMadeOnFirstUse) {
   EXPECT_EQ(status, 0) << out;
   EXPECT_NE(out.find("Making the demo application in " + demo), std::string::npos) << out;
   EXPECT_NE(out.find("Starting Lorven in " + demo), std::string::npos) << out;
-  EXPECT_TRUE(fs::exists(demo + "/DE")) << "the system ran in the demo directory";
+  EXPECT_TRUE(fs::exists(demo + "/HELP.LES")) << "the system ran in the demo directory";
   for (const char* f : {"PLORVEN", "CLIENTS.DAT", "D1000", "D1001"})
     EXPECT_TRUE(fs::exists(demo + "/" + f)) << f;
 

@@ -87,18 +87,22 @@ class Terminal : public testsupport::TmuxTest {
  protected:
   Terminal() : TmuxTest("lorven-test") {}
   // Starts the driver in the data directory in a new session of this size; afterwards the
-  // shell says how the driver ended and, once nothing holds the directory's lock any more,
-  // whether the terminal's settings are as before.
-  // The shell tells how the driver ended once nothing holds the directory's lock: a program that
-  // outlives a driver killed outright gives the terminal back in its own time, and what the
-  // shell printed before that could be painted over.
+  // shell says how the driver ended and, once every program of the system has ended, whether
+  // the terminal's settings are as before.
+  // The shell tells how the driver ended only then: a program that outlives a driver killed
+  // outright gives the terminal back in its own time, and what the shell printed before that
+  // could be painted over. The driver and its programs inherit a shared lock on .held, which
+  // the shell can take alone once the last of them has gone. The driver's place for its markers
+  // lies in the directory, so that one a kill -9 leaves goes with it.
   void StartDriver(int columns, int rows) {
-    const std::string command = "cd " + dir.path() +
-                                " && S=$(stty -g) && LORVEN_DATE=1987-03-05 LORVEN_FRAME_DELAY=0 " +
-                                "TERM=xterm-256color " + testsupport::ProgramPath("lorven") +
-                                "; R=$?; flock LORVEN.LCK true; echo DRIVER-ENDED $R; if [ "
-                                "\"$(stty -g)\" = \"$S\" ]; then " +
-                                "echo TTY-SANE; else echo TTY-CHANGED; fi; sleep 30";
+    const std::string command =
+        "cd " + dir.path() +
+        " && mkdir -p .tmp && S=$(stty -g) && (flock -s 9 && exec env TMPDIR=$PWD/.tmp " +
+        "LORVEN_DATE=1987-03-05 LORVEN_FRAME_DELAY=0 TERM=xterm-256color " +
+        testsupport::ProgramPath("lorven") +
+        ") 9>.held; R=$?; flock .held true; echo DRIVER-ENDED $R; if [ "
+        "\"$(stty -g)\" = \"$S\" ]; then " +
+        "echo TTY-SANE; else echo TTY-CHANGED; fi; sleep 30";
     Tmux("new-session -d -s lorven -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
          " '" + command + "'");
   }
@@ -129,7 +133,7 @@ TEST_F(Terminal, WalksFromTheNoticeToTheClosingMessage) {
   ASSERT_TRUE(WaitFor("DRIVER-ENDED")) << Screen();
   screen = Screen();
   EXPECT_NE(screen.find("To come back to Lorven : LORVEN [ENTER]"), std::string::npos) << screen;
-  EXPECT_TRUE(std::filesystem::exists(dir.file("DE")));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("DE")));  // the session's, gone with it
   EXPECT_EQ(std::filesystem::file_size(dir.file("SLORVEN")), 206u);
 }
 

@@ -279,7 +279,7 @@ inline const std::vector<WritePath>& WritePaths() {
        .printed = {"PRN", "PRN.TXT"}},
       {.id = "DriverCopiesTheHelpFile",
        .run = {"lorven", {}, "x<Esc>"},
-       .changes = {"HELP.LES", "DE"},
+       .changes = {"HELP.LES"},
        .scratch = {"HELP.LES.NEW", records::kSettingsScratchName},
        .prepare = [](Files& files) { files.erase("HELP.LES"); }},
       // A record added on a form, and one changed (QTY, with SOLD following): one write each.

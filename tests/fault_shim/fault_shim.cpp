@@ -8,8 +8,9 @@
 //   LORVEN_FAULT_FILES  comma-separated names the fault applies to (default: every file)
 //   LORVEN_FAULT_SKIP   how many faults of this process are let through first (default 0)
 //
-// Only plain names count, the way the programs name the files of the data directory; names
-// starting with a dot (the tests' own files) and paths with a slash are never touched.
+// Only plain names count, the way the programs name the files of the data directory, and the
+// session's markers in the place LORVEN_MARKERS names, by their names; names starting with a dot
+// (the tests' own files) and other paths with a slash are never touched.
 //
 // Besides, the calls that change those files are counted, and one of them can be made to fail,
 // or the program killed at it, so that a test can try every point of a write path in turn:
@@ -103,9 +104,21 @@ bool Listed(const char* name) {
   return false;
 }
 
-// A plain name of the data directory that the faults apply to.
+// The name of a session's marker (a path into the place LORVEN_MARKERS names), or nullptr.
+const char* MarkerName(const char* path) {
+  static const char* const place = std::getenv("LORVEN_MARKERS");
+  if (!place || !*place) return nullptr;
+  const size_t n = std::strlen(place);
+  if (std::strncmp(path, place, n) != 0 || path[n] != '/') return nullptr;
+  return path + n + 1;
+}
+
+// A plain name of the data directory that the faults apply to, or a session's marker by its name
+// (the markers were the data directory's before each session had a place of its own).
 bool Plain(const char* path) {
-  return path && *path && path[0] != '.' && !std::strchr(path, '/') && Listed(path);
+  if (!path || !*path) return false;
+  if (const char* marker = MarkerName(path)) path = marker;
+  return *path && path[0] != '.' && !std::strchr(path, '/') && Listed(path);
 }
 
 bool Targeted(const char* path, Fault fault) { return TheFault() == fault && Plain(path); }

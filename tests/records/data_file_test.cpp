@@ -216,6 +216,43 @@ TEST_F(DataFileTest, AReplacementTakesEffectOnlyWhenCommitted) {
   EXPECT_EQ(file->Read(2), Numbered(3));
 }
 
+// Another run's rewrite renames a new file over the one held open: a refresh finds that the
+// name leads elsewhere and reopens, so the next write goes into the data file, not the old one.
+// Through a link too; a file that stayed is kept as it is held.
+TEST_F(DataFileTest, ARefreshFollowsTheNameToTheFileThatReplacedTheOneHeld) {
+  for (const bool link : {false, true}) {
+    SCOPED_TRACE(link);
+    Remove("D1000");
+    Remove("STORE");
+    if (link) {
+      WriteBytes("STORE", Contents(1, 3));
+      ASSERT_EQ(symlink("STORE", "D1000"), 0);
+    } else {
+      WriteBytes("D1000", Contents(1, 3));
+    }
+    auto held = DataFile::OpenExisting("D1000");
+    ASSERT_TRUE(held.has_value());
+    const int before = held->Descriptor();
+    ASSERT_TRUE(held->Refresh());
+    EXPECT_EQ(held->Descriptor(), before);
+
+    auto replacement = ContentsReplacement::Begin("D1000");
+    ASSERT_TRUE(replacement.has_value());
+    for (int k : {3, 2, 1}) ASSERT_TRUE(replacement->Append(Numbered(k)));
+    ASSERT_TRUE(replacement->Commit());
+
+    ASSERT_TRUE(held->Refresh());
+    ASSERT_TRUE(held->Write(1, Numbered(9)));
+    EXPECT_EQ(ReadBytes("D1000"), Join(Contents(9, 9), Join(Contents(2, 2), Contents(1, 1))));
+    EXPECT_EQ(ReadBytes(link ? "STORE" : "D1000"), ReadBytes("D1000"));
+  }
+  // A data file that is gone cannot be refreshed.
+  auto held = DataFile::OpenExisting("D1000");
+  ASSERT_TRUE(held.has_value());
+  Remove("D1000");
+  EXPECT_FALSE(held->Refresh());
+}
+
 TEST_F(DataFileTest, AReplacementThatCannotBeWrittenLeavesTheFileAsItWas) {
   WriteBytes("D1000", Contents(1, 3));
   const bool committed = WithFileSizeLimit(10 * kDataRecordLength, [] {

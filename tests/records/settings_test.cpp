@@ -76,13 +76,15 @@ TEST_F(SettingsFile, LoadTakesWhatTheFileHolds) {
   SettingsRecord cut = DefaultSettings();
   cut.companyName = LString<30>::of("ABC");  // the rest of the name is not in the file
 
+  // Only a file that is its one record already is not written again (the same file stays).
   struct Case {
     const char* what;
     Bytes file;
     SettingsRecord expected;
+    bool rewritten = true;
   } cases[] = {
       {"zero length", {}, DefaultSettings()},
-      {"one full record", customBytes, custom},
+      {"one full record", customBytes, custom, false},
       {"oversized: the first record", oversized, custom},
       {"length byte clamped", clampedName, clamped},
       {"short: only a company name", Text("\004ACME"), acme},
@@ -97,10 +99,15 @@ TEST_F(SettingsFile, LoadTakesWhatTheFileHolds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WriteBytes("SLORVEN", c.file);
+    struct stat before {
+    }, after{};
+    ASSERT_EQ(stat("SLORVEN", &before), 0);
     const LoadedSettings loaded = LoadSettings();
     EXPECT_TRUE(loaded.saved);
     EXPECT_EQ(loaded.record, c.expected);
     EXPECT_EQ(ReadBytes("SLORVEN"), EncodeSettings(c.expected));  // one record, written back
+    ASSERT_EQ(stat("SLORVEN", &after), 0);
+    EXPECT_EQ(after.st_ino != before.st_ino, c.rewritten);
   }
 }
 

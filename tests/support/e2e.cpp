@@ -5,14 +5,17 @@
 #include <poll.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "kit/console.h"
@@ -151,6 +154,36 @@ std::map<std::string, std::string> FaultEnvironment(const std::string& fault,
 
 namespace {
 
+// In the child about to become the program: the scripted back end, its dumps into dumpFile, the
+// date fixed at 1987-03-05 and the time at 09:05:07, then env over them.
+void SetScriptedEnvironment(const std::string& dir, const std::string& program,
+                            const std::vector<std::string>& args, const std::string& dumpFile,
+                            const std::map<std::string, std::string>& env) {
+  setenv("LORVEN_BACKEND", "script", 1);
+  setenv("LORVEN_DUMP", dumpFile.c_str(), 1);
+  setenv("LORVEN_DATE", "1987-03-05", 1);
+  setenv("LORVEN_TIME", "09:05:07", 1);
+  unsetenv("LORVEN_MONO");
+  // The driver makes the place of its session's markers here, in the test's directory, so that
+  // one a killed driver leaves goes with the directory; open to every user, as /tmp is.
+  if (program == "lorven" && args.empty()) {
+    const std::string temporary = dir + "/.tmp";
+    if (mkdir(temporary.c_str(), 0700) == 0) chmod(temporary.c_str(), 01777);
+    setenv("TMPDIR", temporary.c_str(), 1);
+  }
+  for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+}
+
+[[noreturn]] void ExecProgram(const std::string& program, const std::vector<std::string>& args) {
+  std::string path = ProgramPath(program);
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(path.c_str()));
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execv(path.c_str(), argv.data());
+  _exit(127);
+}
+
 RunResult Run(const std::string& dir, const std::string& program,
               const std::vector<std::string>& args, const std::string& script,
               const std::map<std::string, std::string>& env, int timeoutSeconds,
@@ -174,27 +207,16 @@ RunResult Run(const std::string& dir, const std::string& program,
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
-    setenv("LORVEN_BACKEND", "script", 1);
-    setenv("LORVEN_DUMP", dumpFile.c_str(), 1);
-    setenv("LORVEN_DATE", "1987-03-05", 1);
-    setenv("LORVEN_TIME", "09:05:07", 1);
-    unsetenv("LORVEN_MONO");
     // Under the sanitizers a program that is to be killed makes no leak check at its end: a
     // kill in the middle of one leaves a report of its own.
     if (const char* asan = std::getenv("ASAN_OPTIONS"); asan && killAfterMicros >= 0) {
       setenv("ASAN_OPTIONS", (std::string(asan) + ":detect_leaks=0").c_str(), 1);
     }
-    for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+    SetScriptedEnvironment(dir, program, args, dumpFile, env);
     if (as && (setgroups(0, nullptr) != 0 || setgid(as->gid) != 0 || setuid(as->uid) != 0)) {
       _exit(126);
     }
-    std::string path = ProgramPath(program);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(path.c_str()));
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(path.c_str(), argv.data());
-    _exit(127);
+    ExecProgram(program, args);
   }
   int status = 0;
   if (killAfterMicros >= 0) {
@@ -261,6 +283,28 @@ RunResult RunScriptedKilled(const std::string& dir, const std::string& program,
                             const std::vector<std::string>& args, const std::string& script,
                             int killAfterMicros, const std::map<std::string, std::string>& env) {
   return Run(dir, program, args, script, env, 30, killAfterMicros);
+}
+
+namespace {
+
+// A lock taken in dir (the locks are the current directory's).
+std::optional<kit::Lock> TakeIn(const std::string& dir,
+                                const std::function<std::optional<kit::Lock>()>& take) {
+  const std::filesystem::path here = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  std::optional<kit::Lock> lock = take();
+  std::filesystem::current_path(here);
+  return lock;
+}
+
+}  // namespace
+
+std::optional<kit::Lock> HoldRole(const std::string& dir, bool alone) {
+  return TakeIn(dir, [alone] { return kit::TakeRole(alone); });
+}
+
+std::optional<kit::Lock> HoldFile(const std::string& dir, const std::string& dataFile, bool alone) {
+  return TakeIn(dir, [&] { return kit::TakeFile(dataFile, alone); });
 }
 
 std::string CaptureShell(const std::string& command, int* status) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/locks.h"
+
 namespace testsupport {
 
 // A fresh empty directory, removed with everything in it at the end.
@@ -97,6 +99,12 @@ RunResult RunScriptedKilled(const std::string& dir, const std::string& program,
                             const std::vector<std::string>& args, const std::string& script,
                             int killAfterMicros,
                             const std::map<std::string, std::string>& env = {});
+
+// The role in dir's data directory held as another user's program holds it (kit/locks.h), until
+// the lock goes; nothing when it is refused.
+std::optional<kit::Lock> HoldRole(const std::string& dir, bool alone);
+// The same for a data file's lock (a rewrite holds it alone).
+std::optional<kit::Lock> HoldFile(const std::string& dir, const std::string& dataFile, bool alone);
 
 // Runs a shell command and returns what it wrote on its standard output; its exit status goes
 // to *status when one is given.
