@@ -347,7 +347,7 @@ struct SizeResult {
 };
 
 // Every task at one size, in its own directory's files; what the growth line needs.
-SizeResult RunSize(const std::string& lvrun, int count, int runs) {
+SizeResult RunSize(const std::string& lvrun, int count, int runs, bool keep) {
   SizeResult result;
   result.records = count;
   // NAME A20 (1..20), AMOUNT N7.2 (21..30), WHEN D (31..38), CODE A10 (39..48), QTY N5 (49..53).
@@ -467,10 +467,16 @@ SizeResult RunSize(const std::string& lvrun, int count, int runs) {
   for (const std::string& f : faults) std::printf("FAULT: %s\n", f.c_str());
   if (faults.empty())
     std::printf("outputs checked: sorted files, PRN.TXT and lookup as their peers'\n");
-  for (const char* name : {"COPY", "COPY2", "ADDED", "SORTED1.GNU", "SORTED2.GNU", "REPORT.GNU",
-                           "PRN", "PRN.TXT", kToFile, kFile, kPacked, kPristine, kPackedPristine}) {
-    std::error_code ec;
-    fs::remove(name, ec);
+  // In a directory of the user's the files stay, as generated, for runs by hand.
+  if (keep) {
+    PutBack();
+  } else {
+    for (const char* name :
+         {"COPY", "COPY2", "ADDED", "SORTED1.GNU", "SORTED2.GNU", "REPORT.GNU", "PRN", "PRN.TXT",
+          kToFile, kFile, kPacked, kPristine, kPackedPristine}) {
+      std::error_code ec;
+      fs::remove(name, ec);
+    }
   }
   result.ok = faults.empty();
   return result;
@@ -507,7 +513,7 @@ int main(int argc, char** argv) {
   std::vector<SizeResult> results;
   bool ok = true;
   for (int n : options.records) {
-    results.push_back(RunSize(lvrun, n, runs));
+    results.push_back(RunSize(lvrun, n, runs, !options.dir.empty()));
     ok = ok && results.back().ok;
   }
   if (results.size() > 1) std::printf("\n");
