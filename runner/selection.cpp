@@ -27,7 +27,10 @@ Criterion MakeCriterion(const records::DataFileDefinition& def, int field, std::
   return c;
 }
 
-bool IsSelected(const Selection& selection, records::RecordView rec) {
+namespace {
+
+// Inline in the passes over every record.
+[[gnu::always_inline]] inline bool Selects(const Selection& selection, records::RecordView rec) {
   if (selection.wholeFile) return true;
   for (const Criterion& c : selection.criteria) {
     const std::string_view text = records::FieldView(rec, c.span);
@@ -39,6 +42,12 @@ bool IsSelected(const Selection& selection, records::RecordView rec) {
     }
   }
   return true;
+}
+
+}  // namespace
+
+bool IsSelected(const Selection& selection, records::RecordView rec) {
+  return Selects(selection, rec);
 }
 
 std::optional<Selection> AskSelection(const records::DataFileDefinition& def, int count,
@@ -73,7 +82,7 @@ SplitCounts SplitRecords(records::DataFileReader& reader, const Selection& selec
       ++counts.deleted;
       continue;
     }
-    const bool in = IsSelected(selection, *rec);
+    const bool in = Selects(selection, *rec);
     records::RecordSink* sink = in ? selected : others;
     if (sink != nullptr && !sink->Put(reader.Number(), *rec)) {
       counts.ok = false;
@@ -88,9 +97,16 @@ SplitCounts SplitRecords(records::DataFileReader& reader, const Selection& selec
 std::vector<uint32_t> SelectedIndices(const records::RecordArray& records,
                                       const Selection& selection) {
   std::vector<uint32_t> selected;
+  // Ask for the records coming early: each one is read for the first time here.
+  constexpr size_t kAhead = 16;
   for (size_t i = 0; i < records.Size(); ++i) {
+    if (i + kAhead < records.Size()) {
+      const uint8_t* ahead = records[i + kAhead].data();
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 63);
+    }
     const records::RecordView rec = records[i];
-    if (!records::IsDeleted(rec) && IsSelected(selection, rec)) {
+    if (!records::IsDeleted(rec) && Selects(selection, rec)) {
       selected.push_back(static_cast<uint32_t>(i));
     }
   }

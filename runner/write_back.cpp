@@ -62,7 +62,12 @@ bool WriteBack(records::DataFile& file, const records::DataFileImage& image,
   // The image stays in place until the replacement is committed.
   ImageRuns runs(image, *replacement);
   bool ok = true;
+  // The records are read in file order here, each one for its deleted mark and then copied:
+  // asked for early, across the pages that the processor does not read ahead into.
+  constexpr uint32_t kFileAhead = 16;
+  const records::RecordArray all = image.Records();
   for (uint32_t i = 0; ok && i < image.Size(); ++i) {
+    if (i + kFileAhead < image.Size() && !inOrder[i + kFileAhead]) all.Prefetch(i + kFileAhead);
     if (!inOrder[i]) ok = runs.Add(i);
   }
   // The order is at random after a sort: ask early for the records coming, each read for its
