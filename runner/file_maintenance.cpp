@@ -13,13 +13,7 @@ void SortByKeys(WorkSet& work, const records::DataFileDefinition& def, int first
 }
 
 void ClearWork(WorkSet& work, const std::vector<WorkingField>& fields) {
-  const records::RecordArray all = work.Records();
-  for (uint32_t i : work.order.shown) {
-    records::DataRecord rec;
-    std::copy(all[i].begin(), all[i].end(), rec.begin());
-    ClearFields(rec, fields);
-    work.Change(i, rec);
-  }
+  work.ChangeAsPutBack([fields](records::DataRecord& rec) { ClearFields(rec, fields); });
 }
 
 bool AddToFile(records::DataFile& to, const WorkSet& work,

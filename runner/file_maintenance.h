@@ -20,7 +20,8 @@ namespace runner {
 // none). Records whose key is all FEh keep their place after the others (sort_work.h).
 void SortByKeys(WorkSet& work, const records::DataFileDefinition& def, int first, int second);
 
-// Clear: the fields with setting 1 of every work record; a record left blank is deleted.
+// Clear: the fields with setting 1 of every work record; a record left blank is deleted. The
+// records are cleared as ListBack puts them back.
 void ClearWork(WorkSet& work, const std::vector<WorkingField>& fields);
 
 // Add data to EOF: the "to" file gains one record per work record, built by MappedRecord, after

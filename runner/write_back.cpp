@@ -50,14 +50,16 @@ class ImageRuns {
 
 }  // namespace
 
-bool WriteBack(records::DataFile& file, const records::DataFileImage& image,
-               const std::vector<uint32_t>& order) {
+bool WriteBack(records::DataFile& file, const records::DataFileImage& image, const WorkOrder& order,
+               const RecordChange& change) {
   auto replacement = records::ContentsReplacement::Begin(file.Name());
   if (!replacement) return false;
   replacement->Expect(image.Size());
   std::vector<bool> inOrder(image.Size(), false);
-  for (uint32_t i : order) {
-    if (i < image.Size()) inOrder[i] = true;
+  for (const std::vector<uint32_t>* part : {&order.shown, &order.leftOut}) {
+    for (uint32_t i : *part) {
+      if (i < image.Size()) inOrder[i] = true;
+    }
   }
   // The image stays in place until the replacement is committed.
   ImageRuns runs(image, *replacement);
@@ -73,14 +75,21 @@ bool WriteBack(records::DataFile& file, const records::DataFileImage& image,
   // The order is at random after a sort: ask early for the records coming, each read for its
   // deleted mark and then copied whole.
   constexpr size_t kAhead = 12;
-  for (size_t k = 0; ok && k < order.size(); ++k) {
-    if (k + kAhead < order.size() && order[k + kAhead] < image.Size()) {
-      const uint8_t* rec = image[order[k + kAhead]].data();
-      for (size_t at = 0; at < records::kDataRecordLength; at += 64) __builtin_prefetch(rec + at);
-      __builtin_prefetch(rec + records::kDataRecordLength - 1);
+  auto put = [&](const std::vector<uint32_t>& part, const RecordChange& changed) {
+    for (size_t k = 0; ok && k < part.size(); ++k) {
+      if (k + kAhead < part.size()) all.Prefetch(part[k + kAhead]);
+      const uint32_t i = part[k];
+      if (!changed || i >= image.Size()) {
+        ok = runs.Add(i);
+        continue;
+      }
+      records::DataRecord rec = image.Get(i);
+      changed(rec);
+      ok = runs.Finish() && (records::IsDeleted(rec) || replacement->Append(rec));
     }
-    ok = runs.Add(order[k]);
-  }
+  };
+  put(order.shown, change);
+  put(order.leftOut, {});
   return ok && runs.Finish() && replacement->Commit() && file.Reopen();
 }
 
