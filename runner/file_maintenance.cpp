@@ -58,7 +58,11 @@ bool PutBackCompressed(records::DataFile& data, const WorkSet& work, const Compr
     count = 0;
     return ok;
   };
+  // The leaders are read again, in file order: asked for early, across the pages that the
+  // processor does not read ahead into.
+  constexpr size_t kAhead = 16;
   for (size_t k = 0; k < out.kept.size(); ++k) {
+    if (k + kAhead < out.kept.size()) all.Prefetch(out.kept[k + kAhead]);
     const uint32_t i = out.kept[k];
     if (out.changedAt[k] != kUnchanged) {
       if (!run() || !replacement->Append(out.At(all, k))) return false;
