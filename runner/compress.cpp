@@ -7,7 +7,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
+#include <utility>
 
 #include "kit/fixed_point.h"
 
@@ -40,22 +43,6 @@ struct KeyRanges {
   bool Equal(const uint8_t* a, const uint8_t* b) const {
     return Same(a, b, static_cast<size_t>(aEnd + 1)) &&
            (bEnd < bStart || Same(a + bStart, b + bStart, static_cast<size_t>(bEnd - bStart + 1)));
-  }
-  // The key's bytes side by side: Width() of them, copied from a record and compared with one.
-  size_t Width() const {
-    return static_cast<size_t>(aEnd + 1) +
-           (bEnd >= bStart ? static_cast<size_t>(bEnd - bStart + 1) : 0);
-  }
-  void CopyTo(const uint8_t* rec, uint8_t* key) const {
-    std::memcpy(key, rec, static_cast<size_t>(aEnd + 1));
-    if (bEnd >= bStart) {
-      std::memcpy(key + aEnd + 1, rec + bStart, static_cast<size_t>(bEnd - bStart + 1));
-    }
-  }
-  bool EqualTo(const uint8_t* rec, const uint8_t* key) const {
-    return Same(rec, key, static_cast<size_t>(aEnd + 1)) &&
-           (bEnd < bStart ||
-            Same(rec + bStart, key + aEnd + 1, static_cast<size_t>(bEnd - bStart + 1)));
   }
 
  private:
@@ -150,13 +137,12 @@ size_t WidthOf(const WorkingField& f) { return static_cast<size_t>(f.span.Width(
 
 // What the leaders that took records have gathered, per working field: the winning text
 // (greater, smaller), kept here so that it is compared without going back to its record, and the
-// running value (sums); with a key width, the leader's key as well. A gathering is one block of
-// bytes, a cache line for most files. The gatherings are numbered from 0 in the order they start.
+// running value (sums). A gathering is one block of bytes, a cache line for most files. The
+// gatherings are numbered from 0 in the order they start.
 class Gatherings {
  public:
-  Gatherings(const std::vector<WorkingField>& fields, const KeyRanges& key, bool keys)
-      : fields_(fields), key_(key), keyWidth_(keys ? key.Width() : 0) {
-    size_t at = keyWidth_;
+  explicit Gatherings(const std::vector<WorkingField>& fields) : fields_(fields) {
+    size_t at = 0;
     for (const WorkingField& f : fields) {
       if (IsText(f)) {
         at_.push_back(at);
@@ -175,25 +161,14 @@ class Gatherings {
     stride_ = at;
   }
 
-  // Room for gatherings 0 .. count - 1, numbered by the caller.
-  void Reserve(size_t count) {
-    leaders_.resize(count);
-    blocks_.resize(count * stride_);
-  }
   size_t Count() const { return leaders_.size(); }
 
-  // A leader's first taken record: its gathering starts from its own fields (and key). The next
-  // number, or g when it was numbered by Reserve.
+  // A leader's first taken record: its gathering starts from its own fields. Its number.
   uint32_t Start(uint32_t leader, const uint8_t* lead) {
     const auto g = static_cast<uint32_t>(leaders_.size());
-    Reserve(g + size_t{1});
-    Start(g, leader, lead);
-    return g;
-  }
-  void Start(uint32_t g, uint32_t leader, const uint8_t* lead) {
-    leaders_[g] = leader;
+    leaders_.push_back(leader);
+    blocks_.resize(blocks_.size() + stride_);
     uint8_t* block = Block(g);
-    if (keyWidth_ > 0) key_.CopyTo(lead, block);
     for (size_t j = 0; j < fields_.size(); ++j) {
       const records::FieldSpan span = fields_[j].span;
       if (IsText(fields_[j])) {
@@ -203,14 +178,7 @@ class Gatherings {
         std::memcpy(block + at_[j], &v, sizeof v);
       }
     }
-  }
-
-  // The leader's key, as kept (with a key width).
-  bool SameKey(uint32_t g, const uint8_t* rec) const { return key_.EqualTo(rec, Block(g)); }
-  void Prefetch(uint32_t g) const {
-    if (g >= leaders_.size() || stride_ == 0) return;
-    for (size_t at = 0; at < stride_; at += 64) __builtin_prefetch(Block(g) + at);
-    __builtin_prefetch(Block(g) + stride_ - 1);
+    return g;
   }
 
   // Takes a record into gathering g. The field (index into the fields) whose sum then no longer
@@ -245,10 +213,14 @@ class Gatherings {
     return -1;
   }
 
-  // The outcome's texts: per gathering, the fields as the leader's record now reads them.
-  void PutTexts(CompressOutcome& out, const records::RecordArray& records) const {
-    out.texts.resize(leaders_.size() * out.textWidth);
-    uint8_t* texts = out.texts.data();
+  // The outcome's texts: per gathering, the fields as the leader's record now reads them, from
+  // texts on (the outcome's texts when not given).
+  void PutTexts(CompressOutcome& out, const records::RecordArray& records,
+                uint8_t* texts = nullptr) const {
+    if (texts == nullptr) {
+      out.texts.resize(leaders_.size() * out.textWidth);
+      texts = out.texts.data();
+    }
     for (size_t g = 0; g < leaders_.size(); ++g) {
       const uint8_t* block = Block(g);
       for (size_t j = 0; j < fields_.size(); ++j) {
@@ -278,8 +250,6 @@ class Gatherings {
   const uint8_t* Block(size_t g) const { return blocks_.data() + g * stride_; }
 
   const std::vector<WorkingField>& fields_;
-  const KeyRanges& key_;
-  size_t keyWidth_;
   std::vector<size_t> at_;  // per field: where its text or its value lies in a block
   std::vector<FieldRange> ranges_;
   size_t stride_ = 0;
@@ -396,7 +366,7 @@ std::optional<CompressOutcome> CompressInOrder(const records::RecordArray& recor
   CompressOutcome out;
   LayOutTexts(out, fields);
   LeaderTable table;
-  Gatherings gathered(fields, key, false);
+  Gatherings gathered(fields);
   std::vector<uint32_t> leaders;
   const RecordFetch fetch(records, key, fields);
 
@@ -452,27 +422,59 @@ std::optional<CompressOutcome> CompressInOrder(const records::RecordArray& recor
   return out;
 }
 
-// Below, a leader's word holds the number of its gathering with this bit.
-constexpr uint32_t kGathering = 0x80000000;
+// A pass over n things (positions, parts) in `count` pieces side by side, each on a thread of its
+// own (the first on the caller's): piece t covers from .. to. Where no thread is to be had, the
+// pieces run one after the other.
+class Pieces {
+ public:
+  Pieces(size_t n, size_t count) : n_(n), count_(count) {}
+  size_t Count() const { return count_; }
 
-// Keys that never change, many groups, in three passes that each read the records in order or
-// not at all:
-//   1. each key's 64-bit hash, in order;
-//   2. the positions sorted by the part their hash falls into, a few thousand to a part, in
-//      order within each; in each part, with a table of its own that stays in the caches, a
-//      position whose hash an earlier one has is marked as taken by that one;
-//   3. the records in order: a leader that takes records starts its gathering and keeps its key,
-//      a taken record is compared with that key and gathered. The gatherings are numbered in
-//      pass 2, so that each record's is known ahead.
-// A key compared unequal (two keys of one hash, which 64 bits make next to impossible) gives
-// nothing: the caller then compresses in order.
+  template <typename Work>
+  void Each(const Work& work) const {
+    std::vector<std::thread> threads;
+    size_t t = 1;
+    for (; t < count_; ++t) {
+      try {
+        threads.emplace_back([&work, this, t] { work(t, From(t), From(t + 1)); });
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
+    for (size_t left = t; left < count_; ++left) work(left, From(left), From(left + 1));
+    work(0, From(0), From(1));
+    for (std::thread& thread : threads) thread.join();
+  }
+
+ private:
+  size_t From(size_t t) const { return n_ * t / count_; }
+
+  size_t n_;
+  size_t count_;
+};
+
+// Keys that never change, many groups, in passes that each read the records in order or only
+// where a key turns up again:
+//   1. each key's 64-bit hash, in order, and the positions sorted by the part their hash falls
+//      into, a few thousand to a part, in order within each;
+//   2. each part's groups, with a table of its own that stays in the caches: a record whose key
+//      an earlier one of the part has is taken into it, in order; the parts a few at a time side
+//      by side, since they have no group in common;
+//   3. the leaders in order.
+// Nothing when there are too many records to number their groups as below.
 std::optional<CompressOutcome> CompressByParts(const records::RecordArray& records,
                                                const std::vector<uint32_t>& order,
                                                const KeyRanges& key,
                                                const std::vector<WorkingField>& fields) {
   const size_t n = order.size();
-  // Gatherings are numbered below 2^31 (kGathering).
-  if (n >= kGathering - 1) return std::nullopt;
+  // Per position: a leader that takes nothing, one taken, or a leader whose gathering is its
+  // piece's number g of piece t (kGathering | t << kPieceShift | g).
+  constexpr uint32_t kLeads = kEmpty;
+  constexpr uint32_t kTaken = kEmpty - 1;
+  constexpr uint32_t kGathering = 0x80000000;
+  constexpr int kPieceShift = 28;
+  constexpr uint32_t kNumber = (uint32_t{1} << kPieceShift) - 1;
+  if (n >= kNumber) return std::nullopt;
   CompressOutcome out;
   LayOutTexts(out, fields);
   int bits = 1;
@@ -480,99 +482,133 @@ std::optional<CompressOutcome> CompressByParts(const records::RecordArray& recor
   const size_t parts = size_t{1} << bits;
   const int shift = 64 - bits;
   const RecordFetch fetch(records, key, fields);
+  constexpr size_t kThreads = 4;
 
-  // Per position: a leader that takes nothing, or the number of the gathering it leads (with
-  // kGathering) or is taken into.
-  constexpr uint32_t kLeads = kEmpty;
-  size_t gatherings = 0;
-  std::vector<uint32_t> state(n, kLeads);
+  // Twelve bytes without padding.
+  struct __attribute__((packed)) Entry {
+    uint64_t hash;
+    uint32_t pos;
+  };
+  std::vector<size_t> start(parts + 1, 0);
+  std::unique_ptr<Entry[]> byPart(new Entry[n]);
   {
-    // Twelve bytes without padding.
-    struct __attribute__((packed)) Entry {
-      uint64_t hash;
-      uint32_t pos;
-    };
-    std::vector<size_t> start(parts + 1, 0);
-    std::unique_ptr<Entry[]> byPart(new Entry[n]);
-    {
-      std::unique_ptr<uint64_t[]> hashes(new uint64_t[n]);
+    // Both steps over pieces of the order side by side, each piece's positions going to each
+    // part after the pieces before it: the parts still hold their positions in order.
+    std::unique_ptr<uint64_t[]> hashes(new uint64_t[n]);
+    const Pieces pieces(n, kThreads);
+    std::vector<std::vector<size_t>> next(pieces.Count(), std::vector<size_t>(parts, 0));
+    pieces.Each([&](size_t t, size_t from, size_t to) {
       constexpr size_t kAhead = 32;
-      for (size_t k = 0; k < std::min(kAhead, n); ++k) fetch(order[k]);
-      for (size_t k = 0; k < n; ++k) {
-        if (k + kAhead < n) fetch(order[k + kAhead]);
+      std::vector<size_t>& counts = next[t];
+      for (size_t k = from; k < std::min(from + kAhead, to); ++k) fetch(order[k]);
+      for (size_t k = from; k < to; ++k) {
+        if (k + kAhead < to) fetch(order[k + kAhead]);
         hashes[k] = HashOf(key, records[order[k]].data());
-        ++start[(hashes[k] >> shift) + 1];
+        ++counts[hashes[k] >> shift];
       }
-      for (size_t p = 0; p < parts; ++p) start[p + 1] += start[p];
-      std::vector<size_t> next(start.begin(), start.end() - 1);
-      for (size_t k = 0; k < n; ++k) {
-        byPart[next[hashes[k] >> shift]++] = {hashes[k], static_cast<uint32_t>(k)};
-      }
+    });
+    for (size_t p = 0, at = 0; p < parts; ++p) {
+      start[p] = at;
+      for (std::vector<size_t>& counts : next) at += std::exchange(counts[p], at);
     }
+    start[parts] = n;
+    pieces.Each([&](size_t t, size_t from, size_t to) {
+      std::vector<size_t>& at = next[t];
+      for (size_t k = from; k < to; ++k) {
+        byPart[at[hashes[k] >> shift]++] = {hashes[k], static_cast<uint32_t>(k)};
+      }
+    });
+  }
+
+  std::vector<uint32_t> state(n, kLeads);
+  const Pieces byParts(parts, kThreads);
+  std::vector<Gatherings> gathered;
+  gathered.reserve(byParts.Count());
+  for (size_t t = 0; t < byParts.Count(); ++t) gathered.emplace_back(fields);
+  // Per piece, the first sum that did not fit, by position and field: of the pieces', the one
+  // the records in order meet.
+  std::vector<std::pair<size_t, int>> failed(byParts.Count(), {n, -1});
+  byParts.Each([&](size_t t, size_t firstPart, size_t endPart) {
     struct Slot {
       uint64_t hash = 0;
       uint32_t pos = kEmpty;
       uint32_t gathering = kEmpty;
     };
     std::vector<Slot> table;
-    for (size_t p = 0; p < parts; ++p) {
+    Gatherings& mine = gathered[t];
+    const auto piece = static_cast<uint32_t>(t) << kPieceShift;
+    for (size_t p = firstPart; p < endPart; ++p) {
+      const Entry* entries = byPart.get() + start[p];
       const size_t count = start[p + 1] - start[p];
       size_t size = 16;
       while (size < 2 * count) size *= 2;
       table.assign(size, Slot{});
       const size_t mask = size - 1;
-      for (const Entry* e = byPart.get() + start[p]; e != byPart.get() + start[p + 1]; ++e) {
-        const uint64_t h = e->hash;
-        size_t at = static_cast<size_t>(h) & mask;
-        while (table[at].pos != kEmpty && table[at].hash != h) at = (at + 1) & mask;
-        Slot& slot = table[at];
+      auto find = [&](uint64_t h, const uint8_t* rec) -> Slot& {
+        for (size_t at = static_cast<size_t>(h) & mask;; at = (at + 1) & mask) {
+          Slot& slot = table[at];
+          if (slot.pos == kEmpty) return slot;
+          if (slot.hash == h && key.Equal(records[order[slot.pos]].data(), rec)) return slot;
+        }
+      };
+      // Where a key likely turns up again, its record and its leader are asked for ahead.
+      constexpr size_t kAhead = 16;
+      for (size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) {
+          const Entry& coming = entries[i + kAhead];
+          for (size_t at = static_cast<size_t>(coming.hash) & mask; table[at].pos != kEmpty;
+               at = (at + 1) & mask) {
+            if (table[at].hash != coming.hash) continue;
+            fetch(order[coming.pos]);
+            fetch(order[table[at].pos]);
+            break;
+          }
+        }
+        const Entry& e = entries[i];
+        const uint8_t* rec = records[order[e.pos]].data();
+        Slot& slot = find(e.hash, rec);
         if (slot.pos == kEmpty) {
-          slot.hash = h;
-          slot.pos = e->pos;
+          slot = {e.hash, e.pos, kEmpty};
           continue;
         }
+        state[e.pos] = kTaken;
         if (slot.gathering == kEmpty) {
-          slot.gathering = static_cast<uint32_t>(gatherings++);
-          state[slot.pos] = kGathering | slot.gathering;
+          const uint32_t leader = order[slot.pos];
+          slot.gathering = mine.Start(leader, records[leader].data());
+          state[slot.pos] = kGathering | piece | slot.gathering;
         }
-        state[e->pos] = slot.gathering;
+        const int j = mine.Take(slot.gathering, rec);
+        if (j >= 0 && std::make_pair(size_t{e.pos}, j) < failed[t]) failed[t] = {e.pos, j};
       }
     }
+  });
+  byPart.reset();
+  const auto first = std::min_element(failed.begin(), failed.end());
+  if (first->second >= 0) {
+    out.tooSmall = fields[static_cast<size_t>(first->second)].field;
+    return out;
   }
 
-  Gatherings gathered(fields, key, true);
-  gathered.Reserve(gatherings);
-  out.kept.reserve(n);
-  out.changedAt.reserve(n);
-  constexpr size_t kAhead = 16;
+  // The pieces' gatherings one after the other in the outcome's texts.
+  std::vector<size_t> before(byParts.Count() + 1, 0);
+  for (size_t t = 0; t < byParts.Count(); ++t) before[t + 1] = before[t] + gathered[t].Count();
+  out.texts.resize(before.back() * out.textWidth);
+  byParts.Each([&](size_t t, size_t, size_t) {
+    gathered[t].PutTexts(out, records, out.texts.data() + before[t] * out.textWidth);
+  });
+  size_t leaders = 0;
+  for (uint32_t s : state) leaders += s != kTaken;
+  out.kept.reserve(leaders);
+  out.changedAt.reserve(leaders);
   for (size_t k = 0; k < n; ++k) {
-    if (k + kAhead < n && state[k + kAhead] != kLeads) {
-      fetch(order[k + kAhead]);
-      gathered.Prefetch(state[k + kAhead] & ~kGathering);
-    }
     const uint32_t s = state[k];
-    if (s == kLeads) {
-      out.kept.push_back(order[k]);
-      out.changedAt.push_back(kUnchanged);
-      continue;
-    }
-    const uint8_t* rec = records[order[k]].data();
-    const uint32_t g = s & ~kGathering;
-    if (s != g) {
-      gathered.Start(g, order[k], rec);
-      out.kept.push_back(order[k]);
-      out.changedAt.push_back(g);
-      continue;
-    }
-    if (!gathered.SameKey(g, rec)) return std::nullopt;
-    if (const int j = gathered.Take(g, rec); j >= 0) {
-      out.tooSmall = fields[static_cast<size_t>(j)].field;
-      out.kept.clear();
-      out.changedAt.clear();
-      return out;
-    }
+    if (s == kTaken) continue;
+    out.kept.push_back(order[k]);
+    out.changedAt.push_back(
+        s == kLeads
+            ? kUnchanged
+            : static_cast<uint32_t>(before[(s & ~kGathering) >> kPieceShift] + (s & kNumber)));
   }
-  gathered.PutTexts(out, records);
   out.dropped = n - out.kept.size();
   return out;
 }

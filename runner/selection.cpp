@@ -96,7 +96,10 @@ SplitCounts SplitRecords(records::DataFileReader& reader, const Selection& selec
 
 std::vector<uint32_t> SelectedIndices(const records::RecordArray& records,
                                       const Selection& selection) {
+  // Room for every record at once: only what is used of it takes memory, and nothing is copied
+  // as the indices come.
   std::vector<uint32_t> selected;
+  selected.reserve(records.Size());
   // Ask for the records coming early: each one is read for the first time here.
   constexpr size_t kAhead = 16;
   for (size_t i = 0; i < records.Size(); ++i) {
