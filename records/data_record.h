@@ -53,6 +53,14 @@ struct RecordArray {
     __builtin_prefetch(rec + 192);
     __builtin_prefetch(rec + kDataRecordLength - 1);
   }
+  // The same for the record's first `bytes` bytes only, all a pass reads of it (its fields up
+  // to the last it looks at): the fewer the lines asked for, the more records are on their way.
+  [[gnu::always_inline]] void Prefetch(size_t i, size_t bytes) const {
+    if (i >= count || bytes == 0) return;
+    const uint8_t* rec = data + i * kDataRecordLength;
+    for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(rec + at);
+    __builtin_prefetch(rec + bytes - 1);
+  }
 };
 
 // Where a field lies in the record text: positions start..end. A field of width 0 has

@@ -274,13 +274,7 @@ class RecordFetch {
       : records_(records), last_(std::max(key.aEnd, key.bEnd)) {
     for (const WorkingField& f : fields) last_ = std::max(last_, f.span.end);
   }
-  void operator()(uint32_t i) const {
-    if (i >= records_.Size()) return;
-    const uint8_t* rec = records_[i].data();
-    __builtin_prefetch(rec);
-    for (int at = 64; at <= last_; at += 64) __builtin_prefetch(rec + at);
-    __builtin_prefetch(rec + last_);
-  }
+  void operator()(uint32_t i) const { records_.Prefetch(i, static_cast<size_t>(last_) + 1); }
 
  private:
   const records::RecordArray& records_;

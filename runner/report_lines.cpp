@@ -240,13 +240,17 @@ class FormListing {
 };
 
 // Calls visit with each record of the order that is there and not deleted. A sorted order
-// visits the records at random across the file's image: the coming ones are asked for early.
+// visits the records at random across the file's image: the coming ones are asked for early,
+// as far as the layout's fields reach.
 template <typename Visit>
-void ForEachLive(const records::RecordArray& records, const std::vector<uint32_t>& order,
-                 Visit visit) {
+void ForEachLive(const ReportLayout& layout, const records::RecordArray& records,
+                 const std::vector<uint32_t>& order, Visit visit) {
+  size_t bytes = 2;  // the deleted mark
+  for (const ReportField& f : layout.order)
+    bytes = std::max(bytes, static_cast<size_t>(f.span.end) + 1);
   constexpr size_t kAhead = 16;
   for (size_t k = 0; k < order.size(); ++k) {
-    if (k + kAhead < order.size()) records.Prefetch(order[k + kAhead]);
+    if (k + kAhead < order.size()) records.Prefetch(order[k + kAhead], bytes);
     const uint32_t i = order[k];
     if (i < records.Size() && !records::IsDeleted(records[i])) visit(records[i]);
   }
@@ -324,7 +328,7 @@ std::vector<int64_t> PrintReport(const ReportLayout& layout, const ReportHeader&
   sink.EndLine();
   if (!layout.lineListing) {
     FormListing forms(layout, sink);
-    ForEachLive(records, order, [&](records::RecordView rec) {
+    ForEachLive(layout, records, order, [&](records::RecordView rec) {
       forms.Print([rec](std::string& line, const ReportField& f) {
         line += records::FieldView(rec, f.span);
       });
@@ -332,7 +336,7 @@ std::vector<int64_t> PrintReport(const ReportLayout& layout, const ReportHeader&
     return std::vector<int64_t>(layout.order.size(), 0);
   }
   LineListing listing(layout, header, sink);
-  ForEachLive(records, order, [&](records::RecordView rec) { listing.Record(rec); });
+  ForEachLive(layout, records, order, [&](records::RecordView rec) { listing.Record(rec); });
   return listing.Finish();
 }
 

@@ -130,8 +130,11 @@ void SortRange(Entry* entries, Entry* scratch, size_t n, size_t offset, const Ke
   if (n >= kRadixFrom) {
     RadixSort(entries, scratch, n);
   } else {
-    std::stable_sort(entries, entries + n,
-                     [](const Entry& a, const Entry& b) { return a.chunk < b.chunk; });
+    // The positions are all different: in order of them where the chunks tie, which is the
+    // stable order, reached without the buffer of a stable sort.
+    std::sort(entries, entries + n, [](const Entry& a, const Entry& b) {
+      return a.chunk < b.chunk || (a.chunk == b.chunk && a.pos < b.pos);
+    });
   }
   if (offset + 8 >= keys.Width()) return;
   for (size_t i = 0; i < n;) {
