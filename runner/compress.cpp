@@ -7,12 +7,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 #include <utility>
 
 #include "kit/fixed_point.h"
+#include "runner/pieces.h"
 
 namespace runner {
 namespace {
@@ -416,37 +415,6 @@ std::optional<CompressOutcome> CompressInOrder(const records::RecordArray& recor
   return out;
 }
 
-// A pass over n things (positions, parts) in `count` pieces side by side, each on a thread of its
-// own (the first on the caller's): piece t covers from .. to. Where no thread is to be had, the
-// pieces run one after the other.
-class Pieces {
- public:
-  Pieces(size_t n, size_t count) : n_(n), count_(count) {}
-  size_t Count() const { return count_; }
-
-  template <typename Work>
-  void Each(const Work& work) const {
-    std::vector<std::thread> threads;
-    size_t t = 1;
-    for (; t < count_; ++t) {
-      try {
-        threads.emplace_back([&work, this, t] { work(t, From(t), From(t + 1)); });
-      } catch (const std::system_error&) {
-        break;
-      }
-    }
-    for (size_t left = t; left < count_; ++left) work(left, From(left), From(left + 1));
-    work(0, From(0), From(1));
-    for (std::thread& thread : threads) thread.join();
-  }
-
- private:
-  size_t From(size_t t) const { return n_ * t / count_; }
-
-  size_t n_;
-  size_t count_;
-};
-
 // Keys that never change, many groups, in passes that each read the records in order or only
 // where a key turns up again:
 //   1. each key's 64-bit hash, in order, and the positions sorted by the part their hash falls
@@ -476,7 +444,7 @@ std::optional<CompressOutcome> CompressByParts(const records::RecordArray& recor
   const size_t parts = size_t{1} << bits;
   const int shift = 64 - bits;
   const RecordFetch fetch(records, key, fields);
-  constexpr size_t kThreads = 4;
+  const size_t threads = Pieces::For(n);
 
   // Twelve bytes without padding.
   struct __attribute__((packed)) Entry {
@@ -489,7 +457,7 @@ std::optional<CompressOutcome> CompressByParts(const records::RecordArray& recor
     // Both steps over pieces of the order side by side, each piece's positions going to each
     // part after the pieces before it: the parts still hold their positions in order.
     std::unique_ptr<uint64_t[]> hashes(new uint64_t[n]);
-    const Pieces pieces(n, kThreads);
+    const Pieces pieces(n, threads);
     std::vector<std::vector<size_t>> next(pieces.Count(), std::vector<size_t>(parts, 0));
     pieces.Each([&](size_t t, size_t from, size_t to) {
       constexpr size_t kAhead = 32;
@@ -515,7 +483,7 @@ std::optional<CompressOutcome> CompressByParts(const records::RecordArray& recor
   }
 
   std::vector<uint32_t> state(n, kLeads);
-  const Pieces byParts(parts, kThreads);
+  const Pieces byParts(parts, threads);
   std::vector<Gatherings> gathered;
   gathered.reserve(byParts.Count());
   for (size_t t = 0; t < byParts.Count(); ++t) gathered.emplace_back(fields);
