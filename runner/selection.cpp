@@ -4,6 +4,7 @@
 
 #include "kit/dates.h"
 #include "records/field_kind.h"
+#include "runner/pieces.h"
 
 namespace runner {
 namespace {
@@ -96,22 +97,36 @@ SplitCounts SplitRecords(records::DataFileReader& reader, const Selection& selec
 
 std::vector<uint32_t> SelectedIndices(const records::RecordArray& records,
                                       const Selection& selection) {
-  // Room for every record at once: only what is used of it takes memory, and nothing is copied
-  // as the indices come.
+  // Each record is read for the first time here, its pages mapped as they are met: the file in
+  // pieces side by side, their indices joined in order. Room for every index at once: only what
+  // is used of it takes memory, and nothing is copied as the indices come.
+  const Pieces pieces(records.Size(), Pieces::For(records.Size()));
+  std::vector<std::vector<uint32_t>> parts(pieces.Count());
+  pieces.Each([&](size_t t, size_t from, size_t to) {
+    std::vector<uint32_t>& selected = parts[t];
+    selected.reserve(to - from);
+    // Ask for the records coming early.
+    constexpr size_t kAhead = 16;
+    for (size_t i = from; i < to; ++i) {
+      if (i + kAhead < to) {
+        const uint8_t* ahead = records[i + kAhead].data();
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(ahead + 63);
+      }
+      const records::RecordView rec = records[i];
+      if (!records::IsDeleted(rec) && Selects(selection, rec)) {
+        selected.push_back(static_cast<uint32_t>(i));
+      }
+    }
+  });
+  if (parts.size() == 1) return std::move(parts.front());
+  size_t count = 0;
+  for (const std::vector<uint32_t>& part : parts) count += part.size();
   std::vector<uint32_t> selected;
-  selected.reserve(records.Size());
-  // Ask for the records coming early: each one is read for the first time here.
-  constexpr size_t kAhead = 16;
-  for (size_t i = 0; i < records.Size(); ++i) {
-    if (i + kAhead < records.Size()) {
-      const uint8_t* ahead = records[i + kAhead].data();
-      __builtin_prefetch(ahead);
-      __builtin_prefetch(ahead + 63);
-    }
-    const records::RecordView rec = records[i];
-    if (!records::IsDeleted(rec) && Selects(selection, rec)) {
-      selected.push_back(static_cast<uint32_t>(i));
-    }
+  selected.reserve(count);
+  for (std::vector<uint32_t>& part : parts) {
+    selected.insert(selected.end(), part.begin(), part.end());
+    std::vector<uint32_t>().swap(part);
   }
   return selected;
 }
