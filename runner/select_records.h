@@ -82,11 +82,11 @@ std::optional<WorkSet> TakeRecords(const records::DataFile& data, const Selectio
 
 // ListBack: the data file becomes the records not taken, in their old order, followed by the
 // work records in order.AllRecords() with the change made as they are put back; deleted records
-// of either part are dropped. Written (with
-// the wait line shown) only when that changes the file. False when it could not be written: the
-// user was told ("D1000 CANNOT BE WRITTEN  ") and the file holds its old contents, all of them.
-// Records that were only looked at are put back only to keep the file's order: a file that this
-// user may not write is then left as it is, in silence, since nothing of the user's is lost.
+// of either part are dropped. Written (with the wait line shown) only when that changes the
+// file. False when it could not be written: the user was told ("D1000 CANNOT BE WRITTEN  ") and
+// the file holds its old contents, all of them. Records that were only looked at are put back
+// only to keep the file's order: a file that this user may not write is then left as it is, in
+// silence, since nothing of the user's is lost.
 bool ListBack(records::DataFile& data, const WorkSet& work);
 
 // Whether this user may write the data file of that name whole (records::MayReplace); when not,
