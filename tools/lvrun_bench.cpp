@@ -531,7 +531,8 @@ SizeResult RunSize(const std::string& lvrun, int count, int runs, bool keep) {
   if (!ok) faults.push_back("a run did not end normally");
   for (const std::string& f : faults) std::printf("FAULT: %s\n", f.c_str());
   if (faults.empty())
-    std::printf("outputs checked: sorted files, PRN.TXT and lookup as their peers'\n");
+    std::printf(
+        "outputs checked: sorted files, PRN.TXT and lookup as their peers', the chart shown\n");
   // In a directory of the user's the files stay, as generated, for runs by hand.
   if (keep) {
     PutBack();
