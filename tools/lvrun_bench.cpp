@@ -405,8 +405,9 @@ SizeResult RunSize(const std::string& lvrun, int count, int runs, bool keep) {
   result.records = count;
   // NAME A20 (1..20), AMOUNT N7.2 (21..30), WHEN D (31..38), CODE A10 (39..48), QTY N5 (49..53).
   const std::vector<std::string> words = {"A20", "N7.2", "D", "A10", "N5"};
-  // The compress file: AMOUNT and QTY with values small enough that the sums of a group fit.
-  const std::vector<std::string> packedWords = {"A20", "N7.2:5", "D", "A10", "N9:4"};
+  // The compress file: AMOUNT and QTY with values small enough that the sums of a group fit,
+  // also of the largest group by NAME at 10,000,000 records (some 30,000 of them).
+  const std::vector<std::string> packedWords = {"A20", "N7.2:4", "D", "A10", "N9:4"};
   auto def = datagen::ParseLayout(words);
   auto packed = datagen::ParseLayout(packedWords);
   if (!def || !packed) return result;
