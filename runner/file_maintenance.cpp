@@ -27,7 +27,12 @@ bool AddToFile(records::DataFile& to, const WorkSet& work,
   }
   if (reader.Failed()) return false;
   const records::RecordArray all = work.Records();
-  for (uint32_t i : work.order.shown) {
+  // The records taken are read in file order, with gaps: asked for early.
+  constexpr size_t kAhead = 16;
+  const std::vector<uint32_t>& shown = work.order.shown;
+  for (size_t k = 0; k < shown.size(); ++k) {
+    if (k + kAhead < shown.size()) all.Prefetch(shown[k + kAhead]);
+    const uint32_t i = shown[k];
     if (records::IsDeleted(all[i])) continue;
     if (!replacement->Append(MappedRecord(all[i], fields))) return false;
   }
