@@ -230,9 +230,10 @@ class Gatherings {
         } else {
           int64_t sum;
           std::memcpy(&sum, block + at_[j], sizeof sum);
-          const std::string number = kit::FormatFixed(sum, f.size, f.decimals);
-          const size_t n = std::min(width, number.size());
-          std::memcpy(texts, number.data(), n);
+          // A field's size and decimals are bytes of its definition.
+          char number[kit::FixedTextLength(UINT8_MAX, UINT8_MAX)];
+          const size_t n = std::min(width, kit::FormatFixedInto(number, sum, f.size, f.decimals));
+          std::memcpy(texts, number, n);
           // A shorter text leaves the rest of the field as it was, as in a record. (A sum that
           // fits its field never is: the leader's record is not read again.)
           if (n < width) {
@@ -558,19 +559,28 @@ std::optional<CompressOutcome> CompressByParts(const records::RecordArray& recor
   byParts.Each([&](size_t t, size_t, size_t) {
     gathered[t].PutTexts(out, records, out.texts.data() + before[t] * out.textWidth);
   });
-  size_t leaders = 0;
-  for (uint32_t s : state) leaders += s != kTaken;
-  out.kept.reserve(leaders);
-  out.changedAt.reserve(leaders);
-  for (size_t k = 0; k < n; ++k) {
-    const uint32_t s = state[k];
-    if (s == kTaken) continue;
-    out.kept.push_back(order[k]);
-    out.changedAt.push_back(
-        s == kLeads
-            ? kUnchanged
-            : static_cast<uint32_t>(before[(s & ~kGathering) >> kPieceShift] + (s & kNumber)));
-  }
+  // The leaders in order, in pieces of the order side by side: each piece's counted first, so
+  // that each knows where its own go.
+  const Pieces inOrder(n, threads);
+  std::vector<size_t> leadersBefore(inOrder.Count() + 1, 0);
+  inOrder.Each([&](size_t t, size_t from, size_t to) {
+    for (size_t k = from; k < to; ++k) leadersBefore[t + 1] += state[k] != kTaken;
+  });
+  for (size_t t = 0; t < inOrder.Count(); ++t) leadersBefore[t + 1] += leadersBefore[t];
+  out.kept.resize(leadersBefore.back());
+  out.changedAt.resize(leadersBefore.back());
+  inOrder.Each([&](size_t t, size_t from, size_t to) {
+    size_t at = leadersBefore[t];
+    for (size_t k = from; k < to; ++k) {
+      const uint32_t s = state[k];
+      if (s == kTaken) continue;
+      out.kept[at] = order[k];
+      out.changedAt[at++] =
+          s == kLeads
+              ? kUnchanged
+              : static_cast<uint32_t>(before[(s & ~kGathering) >> kPieceShift] + (s & kNumber));
+    }
+  });
   out.dropped = n - out.kept.size();
   return out;
 }
