@@ -13,12 +13,12 @@
 namespace records {
 namespace {
 
-// An image this large is let go of by a thread of its own. Letting go of the image of a file
-// that was replaced frees the old file's pages as well, a few hundredths of a second a million
-// records, which the program would otherwise wait for before its next screen. Nothing is lost:
-// the image is a private copy, never written back, and the file's new contents are on the disk
-// by then.
-constexpr size_t kFreedAsideFrom = size_t{16} << 20;
+// An image this large (some 280,000 records) is let go of by a thread of its own; a smaller one
+// costs less than starting a thread. Letting go of the image of a file that was replaced frees
+// the old file's pages as well, a few hundredths of a second a million records, which the
+// program would otherwise wait for before its next screen. Nothing is lost: the image is a
+// private copy, never written back, and the file's new contents are on the disk by then.
+constexpr size_t kFreedAsideFrom = size_t{64} << 20;
 
 void Unmap(uint8_t* data, size_t mapped) {
   if (data == nullptr) return;
