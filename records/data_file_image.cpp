@@ -4,11 +4,36 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "records/file_io.h"
 
 namespace records {
+namespace {
+
+// An image this large (some 280,000 records) is let go of by a thread of its own; a smaller one
+// costs less than starting a thread. Letting go of the image of a file that was replaced frees
+// the old file's pages as well, a few hundredths of a second a million records, which the
+// program would otherwise wait for before its next screen. Nothing is lost: the image is a
+// private copy, never written back, and the file's new contents are on the disk by then.
+constexpr size_t kFreedAsideFrom = size_t{64} << 20;
+
+void Unmap(uint8_t* data, size_t mapped) {
+  if (data == nullptr) return;
+  if (mapped >= kFreedAsideFrom) {
+    try {
+      std::thread([data, mapped] { munmap(data, mapped); }).detach();
+      return;
+    } catch (const std::system_error&) {
+      // No thread to be had: here, then.
+    }
+  }
+  munmap(data, mapped);
+}
+
+}  // namespace
 
 std::optional<DataFileImage> DataFileImage::Of(const DataFile& file) {
   const long long size = file.Size();
@@ -41,7 +66,7 @@ DataFileImage::DataFileImage(DataFileImage&& other) noexcept
 
 DataFileImage& DataFileImage::operator=(DataFileImage&& other) noexcept {
   if (this != &other) {
-    if (data_ != nullptr) munmap(data_, mapped_);
+    Unmap(data_, mapped_);
     data_ = std::exchange(other.data_, nullptr);
     mapped_ = std::exchange(other.mapped_, 0);
     count_ = std::exchange(other.count_, 0);
@@ -49,9 +74,7 @@ DataFileImage& DataFileImage::operator=(DataFileImage&& other) noexcept {
   return *this;
 }
 
-DataFileImage::~DataFileImage() {
-  if (data_ != nullptr) munmap(data_, mapped_);
-}
+DataFileImage::~DataFileImage() { Unmap(data_, mapped_); }
 
 DataRecord DataFileImage::Get(size_t i) const {
   DataRecord rec;

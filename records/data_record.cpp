@@ -35,12 +35,6 @@ DataRecord NewRecord() {
   return rec;
 }
 
-std::string_view FieldView(RecordView rec, FieldSpan span) {
-  const int width = span.Width();
-  if (width == 0) return {};
-  return {reinterpret_cast<const char*>(rec.data()) + span.start, static_cast<size_t>(width)};
-}
-
 void PutFieldText(DataRecord& rec, FieldSpan span, std::string_view text) {
   const size_t n = std::min(text.size(), static_cast<size_t>(span.Width()));
   if (n > 0) std::memcpy(rec.data() + span.start, text.data(), n);
@@ -48,16 +42,6 @@ void PutFieldText(DataRecord& rec, FieldSpan span, std::string_view text) {
 
 void MarkDeleted(DataRecord& rec) {
   std::fill(rec.begin() + 1, rec.begin() + 1 + kDataTextLength, kDeletedByte);
-}
-
-int CompareTexts(std::string_view a, std::string_view b) {
-  const size_t n = std::min(a.size(), b.size());
-  if (n > 0) {
-    const int c = std::memcmp(a.data(), b.data(), n);
-    if (c != 0) return c;
-  }
-  if (a.size() == b.size()) return 0;
-  return a.size() < b.size() ? -1 : 1;
 }
 
 double NumberOfText(std::string_view text) {

@@ -53,6 +53,14 @@ struct RecordArray {
     __builtin_prefetch(rec + 192);
     __builtin_prefetch(rec + kDataRecordLength - 1);
   }
+  // The same for the record's first `bytes` bytes only, all a pass reads of it (its fields up
+  // to the last it looks at): the fewer the lines asked for, the more records are on their way.
+  [[gnu::always_inline]] void Prefetch(size_t i, size_t bytes) const {
+    if (i >= count || bytes == 0) return;
+    const uint8_t* rec = data + i * kDataRecordLength;
+    for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(rec + at);
+    __builtin_prefetch(rec + bytes - 1);
+  }
 };
 
 // Where a field lies in the record text: positions start..end. A field of width 0 has
@@ -80,8 +88,13 @@ FieldLayout LayoutOf(const DataFileDefinition& def);
 // Length byte 238, every position a blank.
 DataRecord NewRecord();
 
-// The field's positions as text; empty for no field. The view points into the record.
-std::string_view FieldView(RecordView rec, FieldSpan span);
+// The field's positions as text; empty for no field. The view points into the record. Inline:
+// the passes over every record of a file take a field or two of each.
+inline std::string_view FieldView(RecordView rec, FieldSpan span) {
+  const int width = span.Width();
+  if (width == 0) return {};
+  return {reinterpret_cast<const char*>(rec.data()) + span.start, static_cast<size_t>(width)};
+}
 inline std::string FieldText(RecordView rec, FieldSpan span) {
   return std::string(FieldView(rec, span));
 }
@@ -94,8 +107,18 @@ void PutFieldText(DataRecord& rec, FieldSpan span, std::string_view text);
 void MarkDeleted(DataRecord& rec);  // positions 1..238 := FEh
 inline bool IsDeleted(RecordView rec) { return rec[1] == kDeletedByte; }
 
-// Byte-by-byte comparison of two texts: negative, 0 or positive.
-int CompareTexts(std::string_view a, std::string_view b);
+// Byte-by-byte comparison of two texts: negative, 0 or positive. Inline, and a loop rather than
+// memcmp: the texts are short (a field), and a selection compares two of them per record.
+inline int CompareTexts(std::string_view a, std::string_view b) {
+  const size_t n = a.size() < b.size() ? a.size() : b.size();
+  for (size_t i = 0; i < n; ++i) {
+    const auto x = static_cast<uint8_t>(a[i]);
+    const auto y = static_cast<uint8_t>(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
 
 // A numeric field read as a number (formulas): a decimal real with leading blanks allowed,
 // an optional sign, digits with an optional point and decimals, an optional exponent. A text that

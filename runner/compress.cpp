@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "kit/fixed_point.h"
+#include "runner/pieces.h"
 
 namespace runner {
 namespace {
@@ -36,13 +40,28 @@ struct KeyRanges {
     return key;
   }
   bool Equal(const uint8_t* a, const uint8_t* b) const {
-    return std::memcmp(a, b, static_cast<size_t>(aEnd + 1)) == 0 &&
-           (bEnd < bStart ||
-            std::memcmp(a + bStart, b + bStart, static_cast<size_t>(bEnd - bStart + 1)) == 0);
+    return Same(a, b, static_cast<size_t>(aEnd + 1)) &&
+           (bEnd < bStart || Same(a + bStart, b + bStart, static_cast<size_t>(bEnd - bStart + 1)));
+  }
+
+ private:
+  // n bytes alike, eight at a time: the keys are short, and a call of memcmp costs more.
+  static bool Same(const uint8_t* a, const uint8_t* b, size_t n) {
+    uint64_t x, y;
+    size_t at = 0;
+    for (; at + 8 <= n; at += 8) {
+      std::memcpy(&x, a + at, 8);
+      std::memcpy(&y, b + at, 8);
+      if (x != y) return false;
+    }
+    for (; at < n; ++at) {
+      if (a[at] != b[at]) return false;
+    }
+    return true;
   }
 };
 
-uint64_t Mix(uint64_t h, const uint8_t* p, size_t n) {
+[[gnu::always_inline]] inline uint64_t Mix(uint64_t h, const uint8_t* p, size_t n) {
   constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
   auto round = [&](uint64_t v) {
     h = (h ^ v) * kMul;
@@ -68,7 +87,7 @@ uint64_t Mix(uint64_t h, const uint8_t* p, size_t n) {
   return h ^ (h >> 32);
 }
 
-uint64_t HashOf(const KeyRanges& k, const uint8_t* rec) {
+[[gnu::always_inline]] inline uint64_t HashOf(const KeyRanges& k, const uint8_t* rec) {
   uint64_t h = Mix(0x51ED2701u, rec, static_cast<size_t>(k.aEnd + 1));
   if (k.bEnd >= k.bStart) h = Mix(h, rec + k.bStart, static_cast<size_t>(k.bEnd - k.bStart + 1));
   return h;
@@ -111,148 +130,64 @@ FieldRange RangeOf(const WorkingField& f) {
   return {-largest(true), largest(false)};
 }
 
-// One entry of the table of leaders: the leader's record and its key's hash. Eight bytes, so
-// that a large table takes few cache lines and pages.
-struct Slot {
-  uint32_t record = kEmpty;
-  uint32_t hash = 0;
-};
+bool IsText(const WorkingField& f) { return f.setting == kGreater || f.setting == kSmaller; }
 
-class LeaderTable {
+size_t WidthOf(const WorkingField& f) { return static_cast<size_t>(f.span.Width()); }
+
+// What the leaders that took records have gathered, per working field: the winning text
+// (greater, smaller), kept here so that it is compared without going back to its record, and the
+// running value (sums). A gathering is one block of bytes, a cache line for most files. The
+// gatherings are numbered from 0 in the order they start.
+class Gatherings {
  public:
-  LeaderTable() : slots_(kFirstCapacity) {}
-  size_t Mask() const { return slots_.size() - 1; }
-  const Slot* Data() const { return slots_.data(); }
-
-  // The leader whose key is the record's, or the empty slot where the record goes.
-  template <typename Same>
-  Slot& Find(uint64_t hash, const Same& same) {
-    const size_t mask = Mask();
-    for (size_t at = hash & mask;; at = (at + 1) & mask) {
-      Slot& slot = slots_[at];
-      if (slot.record == kEmpty) return slot;
-      if (slot.hash == static_cast<uint32_t>(hash) && same(slot.record)) return slot;
+  explicit Gatherings(const std::vector<WorkingField>& fields) : fields_(fields) {
+    size_t at = 0;
+    for (const WorkingField& f : fields) {
+      if (IsText(f)) {
+        at_.push_back(at);
+        at += WidthOf(f);
+      } else {
+        at_.push_back(0);
+      }
+      ranges_.push_back(IsText(f) ? FieldRange{0, 0} : RangeOf(f));
     }
-  }
-  // Room for `count` leaders without growing on the way.
-  void Reserve(size_t count) {
-    while (slots_.size() < count * 2) Grow();
-  }
-  // Fills an empty slot found by Find; the slot may move when the table grows.
-  void Fill(Slot& slot, uint32_t record, uint64_t hash) {
-    slot.record = record;
-    slot.hash = static_cast<uint32_t>(hash);
-    if (++used_ * 2 > slots_.size()) Grow();
+    at = (at + 7) / 8 * 8;
+    for (size_t j = 0; j < fields.size(); ++j) {
+      if (IsText(fields[j])) continue;
+      at_[j] = at;
+      at += sizeof(int64_t);
+    }
+    stride_ = at;
   }
 
- private:
-  // Few groups keep a table that stays in the cache; it grows as the groups come.
-  static constexpr size_t kFirstCapacity = 4096;
+  size_t Count() const { return leaders_.size(); }
 
-  void Grow() {
-    std::vector<Slot> old(slots_.size() * 2);
-    old.swap(slots_);
-    const size_t mask = Mask();
-    for (const Slot& s : old) {
-      if (s.record == kEmpty) continue;
-      size_t at = s.hash & mask;
-      while (slots_[at].record != kEmpty) at = (at + 1) & mask;
-      slots_[at] = s;
-    }
-  }
-
-  std::vector<Slot> slots_;
-  size_t used_ = 0;
-};
-
-// Keys that never change: one leader per key, found in a table by hash.
-CompressOutcome Cancelled() {
-  CompressOutcome none;
-  none.cancelled = true;
-  return none;
-}
-
-CompressOutcome CompressByTable(const records::RecordArray& records,
-                                const std::vector<uint32_t>& order, const KeyRanges& key,
-                                const std::vector<WorkingField>& fields, kit::Pass* pass) {
-  CompressOutcome out;
-  LeaderTable table;
-
-  // What each leader that took records has gathered so far, per working field: the winning
-  // text (greater, smaller), kept here so that it is compared without going back to its record,
-  // and the running value (sums).
-  const size_t per = fields.size();
-  std::vector<size_t> textAt(per, 0);
-  size_t textBytes = 0;
-  std::vector<FieldRange> ranges(per, FieldRange{0, 0});
-  for (size_t j = 0; j < per; ++j) {
-    textAt[j] = textBytes;
-    if (fields[j].setting == kGreater || fields[j].setting == kSmaller) {
-      textBytes += static_cast<size_t>(fields[j].span.Width());
-    } else {
-      ranges[j] = RangeOf(fields[j]);
-    }
-  }
-  // Per record that leads a group: its place among the leaders and the number of what it has
-  // gathered (kEmpty until it takes a record).
-  std::vector<uint32_t> placeOf(records.Size(), kEmpty);
-  std::vector<uint32_t> stateOf(records.Size(), kEmpty);
-  std::vector<uint32_t> gathering;  // the leaders that took records, by state number
-  std::vector<int64_t> value;
-  std::vector<uint8_t> text;
-  std::vector<uint32_t> leaders;
-
-  // The hashes are worked out a few records ahead, so that the table's slot is on its way.
-  constexpr size_t kAhead = 32;
-  uint64_t ahead[kAhead] = {};
-  // When most of the first records lead groups of their own, most records will: the table takes
-  // its full size at once instead of growing step by step.
-  constexpr size_t kSample = 4096;
-  auto hashAt = [&](size_t k) { return HashOf(key, records[order[k]].data()); };
-  for (size_t k = 0; k < std::min(kAhead, order.size()); ++k) ahead[k] = hashAt(k);
-
-  for (size_t k = 0; k < order.size(); ++k) {
-    if (!kit::PassAt(pass, k, order.size())) return Cancelled();
-    if (k == kSample && leaders.size() * 2 > kSample) table.Reserve(order.size());
-    const uint64_t h = ahead[k % kAhead];
-    if (k + kAhead < order.size()) {
-      const uint64_t next = hashAt(k + kAhead);
-      ahead[k % kAhead] = next;
-      __builtin_prefetch(table.Data() + (next & table.Mask()));
-    }
-    const uint32_t s = order[k];
-    const uint8_t* rec = records[s].data();
-    Slot& slot =
-        table.Find(h, [&](uint32_t leader) { return key.Equal(records[leader].data(), rec); });
-    if (slot.record == kEmpty) {
-      placeOf[s] = static_cast<uint32_t>(leaders.size());
-      table.Fill(slot, s, h);
-      leaders.push_back(s);
-      continue;
-    }
-    const uint32_t leader = slot.record;
-    if (stateOf[leader] == kEmpty) {
-      stateOf[leader] = static_cast<uint32_t>(gathering.size());
-      gathering.push_back(leader);
-      const uint8_t* lead = records[leader].data();
-      value.resize(value.size() + per, 0);
-      text.resize(text.size() + textBytes);
-      const size_t state = stateOf[leader];
-      for (size_t j = 0; j < per; ++j) {
-        const records::FieldSpan span = fields[j].span;
-        if (fields[j].setting == kGreater || fields[j].setting == kSmaller) {
-          std::memcpy(text.data() + state * textBytes + textAt[j], lead + span.start,
-                      static_cast<size_t>(span.Width()));
-        } else {
-          value[state * per + j] = ValueOf(lead, span);
-        }
+  // A leader's first taken record: its gathering starts from its own fields. Its number.
+  uint32_t Start(uint32_t leader, const uint8_t* lead) {
+    const auto g = static_cast<uint32_t>(leaders_.size());
+    leaders_.push_back(leader);
+    blocks_.resize(blocks_.size() + stride_);
+    uint8_t* block = Block(g);
+    for (size_t j = 0; j < fields_.size(); ++j) {
+      const records::FieldSpan span = fields_[j].span;
+      if (IsText(fields_[j])) {
+        std::memcpy(block + at_[j], lead + span.start, WidthOf(fields_[j]));
+      } else {
+        const int64_t v = ValueOf(lead, span);
+        std::memcpy(block + at_[j], &v, sizeof v);
       }
     }
-    const size_t state = stateOf[leader];
-    for (size_t j = 0; j < per; ++j) {
-      const WorkingField& f = fields[j];
-      const auto width = static_cast<size_t>(f.span.Width());
-      uint8_t* won = text.data() + state * textBytes + textAt[j];
+    return g;
+  }
+
+  // Takes a record into gathering g. The field (index into the fields) whose sum then no longer
+  // fits it, or -1.
+  int Take(uint32_t g, const uint8_t* rec) {
+    uint8_t* block = Block(g);
+    for (size_t j = 0; j < fields_.size(); ++j) {
+      const WorkingField& f = fields_[j];
+      const size_t width = WidthOf(f);
+      uint8_t* won = block + at_[j];
       const uint8_t* theirs = rec + f.span.start;
       switch (f.setting) {
         case kGreater:
@@ -264,39 +199,425 @@ CompressOutcome CompressByTable(const records::RecordArray& records,
         case kAddNext:
         case kSubtractNext: {
           const int64_t v = ValueOf(rec, f.span);
-          int64_t& sum = value[state * per + j];
+          int64_t sum;
+          std::memcpy(&sum, won, sizeof sum);
           sum = f.setting == kAddNext ? sum + v : sum - v;
-          if (sum < ranges[j].lowest || sum > ranges[j].highest) {
-            out.tooSmall = f.field;
-            return out;
-          }
+          std::memcpy(won, &sum, sizeof sum);
+          if (sum < ranges_[j].lowest || sum > ranges_[j].highest) return static_cast<int>(j);
           break;
         }
         default: break;
       }
     }
+    return -1;
   }
 
-  out.changedAt.assign(leaders.size(), kUnchanged);
-  out.changed.resize(gathering.size());
-  for (size_t state = 0; state < gathering.size(); ++state) {
-    const uint32_t leader = gathering[state];
-    records::DataRecord& rec = out.changed[state];
-    out.changedAt[placeOf[leader]] = static_cast<uint32_t>(state);
-    std::memcpy(rec.data(), records[leader].data(), rec.size());
-    for (size_t j = 0; j < per; ++j) {
-      const WorkingField& f = fields[j];
-      if (f.setting == kGreater || f.setting == kSmaller) {
-        std::memcpy(rec.data() + f.span.start, text.data() + state * textBytes + textAt[j],
-                    static_cast<size_t>(f.span.Width()));
-      } else if (f.setting == kAddNext || f.setting == kSubtractNext) {
-        PutNumber(rec, f, value[state * per + j]);
+  // The outcome's texts: per gathering, the fields as the leader's record now reads them, from
+  // texts on (the outcome's texts when not given).
+  void PutTexts(CompressOutcome& out, const records::RecordArray& records,
+                uint8_t* texts = nullptr) const {
+    if (texts == nullptr) {
+      out.texts.resize(leaders_.size() * out.textWidth);
+      texts = out.texts.data();
+    }
+    for (size_t g = 0; g < leaders_.size(); ++g) {
+      const uint8_t* block = Block(g);
+      for (size_t j = 0; j < fields_.size(); ++j) {
+        const WorkingField& f = fields_[j];
+        const size_t width = WidthOf(f);
+        if (IsText(f)) {
+          std::memcpy(texts, block + at_[j], width);
+        } else {
+          int64_t sum;
+          std::memcpy(&sum, block + at_[j], sizeof sum);
+          // A field's size and decimals are bytes of its definition.
+          char number[kit::FixedTextLength(UINT8_MAX, UINT8_MAX)];
+          const size_t n = std::min(width, kit::FormatFixedInto(number, sum, f.size, f.decimals));
+          std::memcpy(texts, number, n);
+          // A shorter text leaves the rest of the field as it was, as in a record. (A sum that
+          // fits its field never is: the leader's record is not read again.)
+          if (n < width) {
+            std::memcpy(texts + n, records[leaders_[g]].data() + f.span.start + n, width - n);
+          }
+        }
+        texts += width;
       }
     }
   }
+
+ private:
+  uint8_t* Block(size_t g) { return blocks_.data() + g * stride_; }
+  const uint8_t* Block(size_t g) const { return blocks_.data() + g * stride_; }
+
+  const std::vector<WorkingField>& fields_;
+  std::vector<size_t> at_;  // per field: where its text or its value lies in a block
+  std::vector<FieldRange> ranges_;
+  size_t stride_ = 0;
+  std::vector<uint32_t> leaders_;  // per gathering: the leader's record
+  std::vector<uint8_t> blocks_;
+};
+
+// The fields of the outcome's texts, and where each one's text lies among them.
+void LayOutTexts(CompressOutcome& out, const std::vector<WorkingField>& fields) {
+  for (const WorkingField& f : fields) {
+    out.spans.push_back(f.span);
+    out.textWidth += WidthOf(f);
+  }
+}
+
+// Asks for the bytes of a record that a compress reads (up to the last one of the keys and the
+// fields) ahead of their use.
+class RecordFetch {
+ public:
+  RecordFetch(const records::RecordArray& records, const KeyRanges& key,
+              const std::vector<WorkingField>& fields)
+      : records_(records), last_(std::max(key.aEnd, key.bEnd)) {
+    for (const WorkingField& f : fields) last_ = std::max(last_, f.span.end);
+  }
+  void operator()(uint32_t i) const { records_.Prefetch(i, static_cast<size_t>(last_) + 1); }
+
+ private:
+  const records::RecordArray& records_;
+  int last_;
+};
+
+// A leader of the whole order: its record, its key's hash, its place among the leaders and its
+// gathering (kEmpty until it takes a record).
+struct LeaderSlot {
+  uint32_t record = kEmpty;
+  uint32_t hash = 0;
+  uint32_t place = 0;
+  uint32_t gathering = kEmpty;
+};
+
+// The leaders by their keys' hashes, open addressing, filled to half at most.
+class LeaderTable {
+ public:
+  LeaderTable() : slots_(4096) {}
+  size_t Mask() const { return slots_.size() - 1; }
+  const LeaderSlot* Data() const { return slots_.data(); }
+  const std::vector<LeaderSlot>& Slots() const { return slots_; }
+
+  // The leader whose key is the record's, or the empty slot where the record goes.
+  template <typename Same>
+  LeaderSlot& Find(uint32_t hash, const Same& same) {
+    const size_t mask = Mask();
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+      LeaderSlot& slot = slots_[at];
+      if (slot.record == kEmpty) return slot;
+      if (slot.hash == hash && same(slot.record)) return slot;
+    }
+  }
+  // The first leader with the hash, or kEmpty: a guess, asked ahead of Find.
+  uint32_t Likely(uint32_t hash) const {
+    const size_t mask = Mask();
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+      const LeaderSlot& slot = slots_[at];
+      if (slot.record == kEmpty || slot.hash == hash) return slot.record;
+    }
+  }
+  // Fills an empty slot found by Find; the slot may move when the table grows.
+  void Fill(LeaderSlot& slot, LeaderSlot filled) {
+    slot = filled;
+    if (++used_ * 2 > slots_.size()) Grow();
+  }
+
+ private:
+  void Grow() {
+    std::vector<LeaderSlot> old(slots_.size() * 2);
+    old.swap(slots_);
+    const size_t mask = Mask();
+    for (const LeaderSlot& s : old) {
+      if (s.record == kEmpty) continue;
+      size_t at = s.hash & mask;
+      while (slots_[at].record != kEmpty) at = (at + 1) & mask;
+      slots_[at] = s;
+    }
+  }
+
+  std::vector<LeaderSlot> slots_;
+  size_t used_ = 0;
+};
+
+uint32_t Hash32(const KeyRanges& key, const uint8_t* rec) {
+  const uint64_t h = HashOf(key, rec);
+  return static_cast<uint32_t>(h ^ (h >> 32));
+}
+
+// The first records of the order are compressed one after the other with one table of leaders;
+// when they are mostly leaders, the file is compressed by parts instead (below), since a table
+// of most of the records would be read at random far beyond the processor's caches.
+constexpr size_t kSample = 65536;
+
+// What a cancelled compress gives: nothing.
+CompressOutcome Cancelled() {
+  CompressOutcome none;
+  none.cancelled = true;
+  return none;
+}
+
+// The pass's question between the steps of a compress whose pieces run side by side: only this
+// thread may ask it.
+bool GoOn(kit::Pass* pass, uint64_t done, uint64_t total) {
+  return pass == nullptr || pass->At(done, total);
+}
+
+// Keys that never change, few groups: one pass in order, each leader found in a table by hash,
+// which stays in the caches. Nothing when the first records turn out to lead groups of their
+// own, mostly.
+std::optional<CompressOutcome> CompressInOrder(const records::RecordArray& records,
+                                               const std::vector<uint32_t>& order,
+                                               const KeyRanges& key,
+                                               const std::vector<WorkingField>& fields,
+                                               bool sampled, kit::Pass* pass) {
+  CompressOutcome out;
+  LayOutTexts(out, fields);
+  LeaderTable table;
+  Gatherings gathered(fields);
+  std::vector<uint32_t> leaders;
+  const RecordFetch fetch(records, key, fields);
+
+  // Worked ahead of each record, in steps: its bytes asked for, then its key's hash worked out
+  // and its slot asked for, then the leader its slot likely holds asked for; each is there when
+  // it is used.
+  constexpr size_t kAhead = 32;
+  constexpr size_t kLeaderAhead = 16;
+  uint32_t ahead[kAhead] = {};
+  auto hashAt = [&](size_t k) { return Hash32(key, records[order[k]].data()); };
+  for (size_t k = 0; k < std::min(2 * kAhead, order.size()); ++k) fetch(order[k]);
+  for (size_t k = 0; k < std::min(kAhead, order.size()); ++k) ahead[k] = hashAt(k);
+
+  for (size_t k = 0; k < order.size(); ++k) {
+    if (!kit::PassAt(pass, k, order.size())) return Cancelled();
+    if (sampled && k == kSample && leaders.size() * 4 > kSample) return std::nullopt;
+    const uint32_t h = ahead[k % kAhead];
+    if (k + 2 * kAhead < order.size()) fetch(order[k + 2 * kAhead]);
+    if (k + kAhead < order.size()) {
+      const uint32_t next = hashAt(k + kAhead);
+      ahead[k % kAhead] = next;
+      __builtin_prefetch(table.Data() + (next & table.Mask()));
+    }
+    if (k + kLeaderAhead < order.size()) {
+      const uint32_t likely = table.Likely(ahead[(k + kLeaderAhead) % kAhead]);
+      if (likely != kEmpty) fetch(likely);
+    }
+    const uint32_t s = order[k];
+    const uint8_t* rec = records[s].data();
+    LeaderSlot& slot =
+        table.Find(h, [&](uint32_t leader) { return key.Equal(records[leader].data(), rec); });
+    if (slot.record == kEmpty) {
+      table.Fill(slot, {s, h, static_cast<uint32_t>(leaders.size()), kEmpty});
+      leaders.push_back(s);
+      continue;
+    }
+    if (slot.gathering == kEmpty) {
+      slot.gathering = gathered.Start(slot.record, records[slot.record].data());
+    }
+    if (const int j = gathered.Take(slot.gathering, rec); j >= 0) {
+      out.tooSmall = fields[static_cast<size_t>(j)].field;
+      return out;
+    }
+  }
+
+  out.changedAt.assign(leaders.size(), kUnchanged);
+  for (const LeaderSlot& slot : table.Slots()) {
+    if (slot.record != kEmpty && slot.gathering != kEmpty)
+      out.changedAt[slot.place] = slot.gathering;
+  }
+  gathered.PutTexts(out, records);
   out.kept = std::move(leaders);
   out.dropped = order.size() - out.kept.size();
   return out;
+}
+
+// Keys that never change, many groups, in passes that each read the records in order or only
+// where a key turns up again:
+//   1. each key's 64-bit hash, in order, and the positions sorted by the part their hash falls
+//      into, a few thousand to a part, in order within each;
+//   2. each part's groups, with a table of its own that stays in the caches: a record whose key
+//      an earlier one of the part has is taken into it, in order; the parts a few at a time side
+//      by side, since they have no group in common;
+//   3. the leaders in order.
+// Nothing when there are too many records to number their groups as below.
+std::optional<CompressOutcome> CompressByParts(const records::RecordArray& records,
+                                               const std::vector<uint32_t>& order,
+                                               const KeyRanges& key,
+                                               const std::vector<WorkingField>& fields,
+                                               kit::Pass* pass) {
+  // Its steps, for the pass: hashing, sorting by part, grouping, the texts, the leaders.
+  constexpr uint64_t kSteps = 5;
+  const size_t n = order.size();
+  // Per position: a leader that takes nothing, one taken, or a leader whose gathering is its
+  // piece's number g of piece t (kGathering | t << kPieceShift | g).
+  constexpr uint32_t kLeads = kEmpty;
+  constexpr uint32_t kTaken = kEmpty - 1;
+  constexpr uint32_t kGathering = 0x80000000;
+  constexpr int kPieceShift = 28;
+  constexpr uint32_t kNumber = (uint32_t{1} << kPieceShift) - 1;
+  if (n >= kNumber) return std::nullopt;
+  CompressOutcome out;
+  LayOutTexts(out, fields);
+  int bits = 1;
+  while (bits < 16 && (n >> bits) > 4096) ++bits;
+  const size_t parts = size_t{1} << bits;
+  const int shift = 64 - bits;
+  const RecordFetch fetch(records, key, fields);
+  const size_t threads = Pieces::For(n);
+
+  // Twelve bytes without padding.
+  struct __attribute__((packed)) Entry {
+    uint64_t hash;
+    uint32_t pos;
+  };
+  std::vector<size_t> start(parts + 1, 0);
+  std::unique_ptr<Entry[]> byPart(new Entry[n]);
+  {
+    // Both steps over pieces of the order side by side, each piece's positions going to each
+    // part after the pieces before it: the parts still hold their positions in order.
+    std::unique_ptr<uint64_t[]> hashes(new uint64_t[n]);
+    const Pieces pieces(n, threads);
+    std::vector<std::vector<size_t>> next(pieces.Count(), std::vector<size_t>(parts, 0));
+    pieces.Each([&](size_t t, size_t from, size_t to) {
+      constexpr size_t kAhead = 32;
+      std::vector<size_t>& counts = next[t];
+      for (size_t k = from; k < std::min(from + kAhead, to); ++k) fetch(order[k]);
+      for (size_t k = from; k < to; ++k) {
+        if (k + kAhead < to) fetch(order[k + kAhead]);
+        hashes[k] = HashOf(key, records[order[k]].data());
+        ++counts[hashes[k] >> shift];
+      }
+    });
+    if (!GoOn(pass, 1, kSteps)) return Cancelled();
+    for (size_t p = 0, at = 0; p < parts; ++p) {
+      start[p] = at;
+      for (std::vector<size_t>& counts : next) at += std::exchange(counts[p], at);
+    }
+    start[parts] = n;
+    pieces.Each([&](size_t t, size_t from, size_t to) {
+      std::vector<size_t>& at = next[t];
+      for (size_t k = from; k < to; ++k) {
+        byPart[at[hashes[k] >> shift]++] = {hashes[k], static_cast<uint32_t>(k)};
+      }
+    });
+  }
+  if (!GoOn(pass, 2, kSteps)) return Cancelled();
+
+  std::vector<uint32_t> state(n, kLeads);
+  const Pieces byParts(parts, threads);
+  std::vector<Gatherings> gathered;
+  gathered.reserve(byParts.Count());
+  for (size_t t = 0; t < byParts.Count(); ++t) gathered.emplace_back(fields);
+  // Per piece, the first sum that did not fit, by position and field: of the pieces', the one
+  // the records in order meet.
+  std::vector<std::pair<size_t, int>> failed(byParts.Count(), {n, -1});
+  byParts.Each([&](size_t t, size_t firstPart, size_t endPart) {
+    struct Slot {
+      uint64_t hash = 0;
+      uint32_t pos = kEmpty;
+      uint32_t gathering = kEmpty;
+    };
+    std::vector<Slot> table;
+    Gatherings& mine = gathered[t];
+    const auto piece = static_cast<uint32_t>(t) << kPieceShift;
+    for (size_t p = firstPart; p < endPart; ++p) {
+      const Entry* entries = byPart.get() + start[p];
+      const size_t count = start[p + 1] - start[p];
+      size_t size = 16;
+      while (size < 2 * count) size *= 2;
+      table.assign(size, Slot{});
+      const size_t mask = size - 1;
+      auto find = [&](uint64_t h, const uint8_t* rec) -> Slot& {
+        for (size_t at = static_cast<size_t>(h) & mask;; at = (at + 1) & mask) {
+          Slot& slot = table[at];
+          if (slot.pos == kEmpty) return slot;
+          if (slot.hash == h && key.Equal(records[order[slot.pos]].data(), rec)) return slot;
+        }
+      };
+      // Where a key likely turns up again, its record and its leader are asked for ahead.
+      constexpr size_t kAhead = 16;
+      for (size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) {
+          const Entry& coming = entries[i + kAhead];
+          for (size_t at = static_cast<size_t>(coming.hash) & mask; table[at].pos != kEmpty;
+               at = (at + 1) & mask) {
+            if (table[at].hash != coming.hash) continue;
+            fetch(order[coming.pos]);
+            fetch(order[table[at].pos]);
+            break;
+          }
+        }
+        const Entry& e = entries[i];
+        const uint8_t* rec = records[order[e.pos]].data();
+        Slot& slot = find(e.hash, rec);
+        if (slot.pos == kEmpty) {
+          slot = {e.hash, e.pos, kEmpty};
+          continue;
+        }
+        state[e.pos] = kTaken;
+        if (slot.gathering == kEmpty) {
+          const uint32_t leader = order[slot.pos];
+          slot.gathering = mine.Start(leader, records[leader].data());
+          state[slot.pos] = kGathering | piece | slot.gathering;
+        }
+        const int j = mine.Take(slot.gathering, rec);
+        if (j >= 0 && std::make_pair(size_t{e.pos}, j) < failed[t]) failed[t] = {e.pos, j};
+      }
+    }
+  });
+  byPart.reset();
+  if (!GoOn(pass, 3, kSteps)) return Cancelled();
+  const auto first = std::min_element(failed.begin(), failed.end());
+  if (first->second >= 0) {
+    out.tooSmall = fields[static_cast<size_t>(first->second)].field;
+    return out;
+  }
+
+  // The pieces' gatherings one after the other in the outcome's texts.
+  std::vector<size_t> before(byParts.Count() + 1, 0);
+  for (size_t t = 0; t < byParts.Count(); ++t) before[t + 1] = before[t] + gathered[t].Count();
+  out.texts.resize(before.back() * out.textWidth);
+  byParts.Each([&](size_t t, size_t, size_t) {
+    gathered[t].PutTexts(out, records, out.texts.data() + before[t] * out.textWidth);
+  });
+  if (!GoOn(pass, 4, kSteps)) return Cancelled();
+  // The leaders in order, in pieces of the order side by side: each piece's counted first, so
+  // that each knows where its own go.
+  const Pieces inOrder(n, threads);
+  std::vector<size_t> leadersBefore(inOrder.Count() + 1, 0);
+  inOrder.Each([&](size_t t, size_t from, size_t to) {
+    for (size_t k = from; k < to; ++k) leadersBefore[t + 1] += state[k] != kTaken;
+  });
+  for (size_t t = 0; t < inOrder.Count(); ++t) leadersBefore[t + 1] += leadersBefore[t];
+  out.kept.resize(leadersBefore.back());
+  out.changedAt.resize(leadersBefore.back());
+  inOrder.Each([&](size_t t, size_t from, size_t to) {
+    size_t at = leadersBefore[t];
+    for (size_t k = from; k < to; ++k) {
+      const uint32_t s = state[k];
+      if (s == kTaken) continue;
+      out.kept[at] = order[k];
+      out.changedAt[at++] =
+          s == kLeads
+              ? kUnchanged
+              : static_cast<uint32_t>(before[(s & ~kGathering) >> kPieceShift] + (s & kNumber));
+    }
+  });
+  out.dropped = n - out.kept.size();
+  return out;
+}
+
+// Keys that never change: one leader per key, found by hash.
+CompressOutcome CompressByTable(const records::RecordArray& records,
+                                const std::vector<uint32_t>& order, const KeyRanges& key,
+                                const std::vector<WorkingField>& fields, kit::Pass* pass) {
+  if (std::optional<CompressOutcome> out =
+          CompressInOrder(records, order, key, fields, true, pass)) {
+    return std::move(*out);
+  }
+  if (std::optional<CompressOutcome> out = CompressByParts(records, order, key, fields, pass)) {
+    return std::move(*out);
+  }
+  return *CompressInOrder(records, order, key, fields, false, pass);
 }
 
 // Keys that change as a leader takes records: the old way step by step, each record offered to
@@ -378,15 +699,19 @@ CompressOutcome CompressStepByStep(const records::RecordArray& records,
   for (const auto& [p, rec] : changed) {
     if (records::IsDeleted(rec)) leads[p] = false;
   }
+  LayOutTexts(out, fields);
   for (size_t p = 0; p < order.size(); ++p) {
     if (!leads[p]) continue;
     out.kept.push_back(order[p]);
     const auto it = changed.find(p);
     if (it == changed.end()) {
       out.changedAt.push_back(kUnchanged);
-    } else {
-      out.changedAt.push_back(static_cast<uint32_t>(out.changed.size()));
-      out.changed.push_back(it->second);
+      continue;
+    }
+    out.changedAt.push_back(static_cast<uint32_t>(out.texts.size() / out.textWidth));
+    for (const records::FieldSpan span : out.spans) {
+      const std::string_view now = TextOf(it->second.data(), span);
+      out.texts.insert(out.texts.end(), now.begin(), now.end());
     }
   }
   out.dropped = order.size() - out.kept.size();
@@ -394,6 +719,19 @@ CompressOutcome CompressStepByStep(const records::RecordArray& records,
 }
 
 }  // namespace
+
+records::DataRecord CompressOutcome::At(const records::RecordArray& records, size_t k) const {
+  records::DataRecord rec;
+  std::memcpy(rec.data(), records[kept[k]].data(), rec.size());
+  if (changedAt[k] == kUnchanged) return rec;
+  const uint8_t* text = texts.data() + changedAt[k] * textWidth;
+  for (const records::FieldSpan span : spans) {
+    const auto width = static_cast<size_t>(span.Width());
+    std::memcpy(rec.data() + span.start, text, width);
+    text += width;
+  }
+  return rec;
+}
 
 CompressKey CompressKeyOf(const records::DataFileDefinition& def, int first, int second) {
   return {records::FieldBounds(def, first), records::FieldBounds(def, second)};

@@ -8,10 +8,10 @@
 // difference (4) of its own and the taken record's, one taken record after another; the taken
 // records are dropped.
 //
-// This is the old way's result, one pass over the rest of the file per leader, reached in one
-// pass with a table of the groups. Where a compressed field lies within the key positions, a
-// leader's key changes as it takes records, and later records are compared with its new key; the
-// table follows the leaders' keys then, so the result is the same there too.
+// This is the old way's result, one pass over the rest of the file per leader, reached with
+// tables of the groups by their keys' hashes. Where a compressed field lies within the key
+// positions, a leader's key changes as it takes records, and later records are compared with its
+// new key; the table follows the leaders' keys then, so the result is the same there too.
 //
 // Sums are 64-bit; a sum that does not fit its field (its text would be wider) refuses the whole
 // compress rather than cut the text.
@@ -45,18 +45,20 @@ CompressKey CompressKeyOf(const records::DataFileDefinition& def, int first, int
 constexpr uint32_t kUnchanged = UINT32_MAX;
 
 struct CompressOutcome {
-  std::vector<uint32_t> kept;                // the records that remain, in order: the leaders
-  std::vector<records::DataRecord> changed;  // the leaders that took records, as they are now
-  std::vector<uint32_t> changedAt;           // per kept record: its place in changed, or none
+  std::vector<uint32_t> kept;       // the records that remain, in order: the leaders
+  std::vector<uint32_t> changedAt;  // per kept record: the number of its texts, or none
+  // A leader that took records differs from its record in the fields with an operation only:
+  // their spans, and per such leader the texts they now hold, side by side in that order
+  // (textWidth bytes a leader). A few bytes a group where a whole record would be 240.
+  std::vector<records::FieldSpan> spans;
+  size_t textWidth = 0;
+  std::vector<uint8_t> texts;
   size_t dropped = 0;      // records taken into a leader (or deleted by what they took)
   int tooSmall = 0;        // a field whose sum did not fit it: nothing came out then
   bool cancelled = false;  // the user cancelled the pass: nothing came out
 
   // Record k of the result: the leader kept[k] as it is now.
-  records::RecordView At(const records::RecordArray& records, size_t k) const {
-    return changedAt[k] == kUnchanged ? records[kept[k]]
-                                      : records::RecordView(changed[changedAt[k]]);
-  }
+  records::DataRecord At(const records::RecordArray& records, size_t k) const;
 };
 
 // Compresses the records of `order` (indices into the records, none of them deleted). The

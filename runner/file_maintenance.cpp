@@ -24,18 +24,9 @@ bool SortByKeys(WorkSet& work, const records::DataFileDefinition& def, int first
          EndStage(pass);
 }
 
-bool ClearWork(WorkSet& work, const std::vector<WorkingField>& fields, kit::Pass* pass) {
-  const records::RecordArray all = work.Records();
-  const std::vector<uint32_t>& shown = work.order.shown;
-  for (size_t k = 0; k < shown.size(); ++k) {
-    if (!kit::PassAt(pass, k, shown.size())) return false;
-    const uint32_t i = shown[k];
-    records::DataRecord rec;
-    std::copy(all[i].begin(), all[i].end(), rec.begin());
-    ClearFields(rec, fields);
-    work.Change(i, rec);
-  }
-  return EndStage(pass);
+void ClearWork(WorkSet& work, const std::vector<WorkingField>& fields, kit::Pass* pass) {
+  work.ChangeAsPutBack([fields](records::DataRecord& rec) { ClearFields(rec, fields); });
+  EndStage(pass);
 }
 
 bool AddToFile(records::DataFile& to, const WorkSet& work, const std::vector<WorkingField>& fields,
@@ -51,8 +42,13 @@ bool AddToFile(records::DataFile& to, const WorkSet& work, const std::vector<Wor
   }
   if (reader.Failed()) return false;
   const records::RecordArray all = work.Records();
-  for (uint32_t i : work.order.shown) {
+  // The records taken are read in file order, with gaps: asked for early.
+  constexpr size_t kAhead = 16;
+  const std::vector<uint32_t>& shown = work.order.shown;
+  for (size_t k = 0; k < shown.size(); ++k) {
     if (!kit::PassAt(pass, ++step, steps)) return false;
+    if (k + kAhead < shown.size()) all.Prefetch(shown[k + kAhead]);
+    const uint32_t i = shown[k];
     if (records::IsDeleted(all[i])) continue;
     if (!replacement->Append(MappedRecord(all[i], fields))) return false;
   }
@@ -85,8 +81,12 @@ bool PutBackCompressed(records::DataFile& data, const WorkSet& work, const Compr
     count = 0;
     return ok;
   };
+  // The leaders are read again, in file order: asked for early, across the pages that the
+  // processor does not read ahead into.
+  constexpr size_t kAhead = 16;
   for (size_t k = 0; k < out.kept.size(); ++k) {
     if (!kit::PassAt(pass, k, out.kept.size())) return false;
+    if (k + kAhead < out.kept.size()) all.Prefetch(out.kept[k + kAhead]);
     const uint32_t i = out.kept[k];
     if (out.changedAt[k] != kUnchanged) {
       if (!run() || !replacement->Append(out.At(all, k))) return false;

@@ -24,8 +24,9 @@ namespace runner {
 bool SortByKeys(WorkSet& work, const records::DataFileDefinition& def, int first, int second,
                 kit::Pass* pass = nullptr);
 
-// Clear: the fields with setting 1 of every work record; a record left blank is deleted.
-bool ClearWork(WorkSet& work, const std::vector<WorkingField>& fields, kit::Pass* pass = nullptr);
+// Clear: the fields with setting 1 of every work record; a record left blank is deleted. The
+// records are cleared as ListBack puts them back: a stage of no work of its own.
+void ClearWork(WorkSet& work, const std::vector<WorkingField>& fields, kit::Pass* pass = nullptr);
 
 // Add data to EOF: the "to" file gains one record per work record, built by MappedRecord, after
 // its own records (which stay as they are). Its new version is written whole through a scratch

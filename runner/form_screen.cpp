@@ -7,6 +7,7 @@
 // is saved or left; it is read from the file once locked. Between records the screen holds
 // nothing, so that a rewrite of the file may run while its user only sits at the key. A new record
 // takes its number when it is saved, under the file's end lock.
+#include <atomic>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -22,6 +23,7 @@
 #include "records/program_item.h"
 #include "runner/field_forms.h"
 #include "runner/file_locks.h"
+#include "runner/pieces.h"
 #include "runner/screen_item.h"
 #include "runner/screen_rules.h"
 
@@ -32,7 +34,8 @@ constexpr int kValueOffset = 16;
 
 // The number of the first record whose field holds exactly the text (deleted records are
 // counted too: their text never equals a key); 0 when there is none, nothing when the file
-// cannot be read. The file's image is scanned where it lies: only the key's bytes are read.
+// cannot be read. The file's image is scanned where it lies: only the key's bytes are read, in
+// pieces side by side, a piece given up once one before it has found the key.
 std::optional<int> FindByText(const records::DataFile& data, records::FieldSpan span,
                               std::string_view text) {
   const std::optional<records::DataFileImage> image = records::DataFileImage::Of(data);
@@ -42,12 +45,21 @@ std::optional<int> FindByText(const records::DataFile& data, records::FieldSpan 
   if (width == 0) return image->Size() > 0 ? 1 : 0;
   const size_t n = image->Size();
   const uint8_t first = static_cast<uint8_t>(text[0]);
-  const uint8_t* at = image->Records().data + span.start;
-  // The first character turns most records away before the rest is compared.
-  for (size_t i = 0; i < n; ++i, at += records::kDataRecordLength) {
-    if (*at == first && std::memcmp(at, text.data(), width) == 0) return static_cast<int>(i) + 1;
-  }
-  return 0;
+  const uint8_t* const key = image->Records().data + span.start;
+  std::atomic<size_t> found = n;
+  const Pieces pieces(n, Pieces::For(n));
+  pieces.Each([&](size_t, size_t from, size_t to) {
+    const uint8_t* at = key + from * records::kDataRecordLength;
+    for (size_t i = from; i < to; ++i, at += records::kDataRecordLength) {
+      if (i % 4096 == 0 && found.load(std::memory_order_relaxed) < from) return;
+      // The first character turns most records away before the rest is compared.
+      if (*at != first || std::memcmp(at, text.data(), width) != 0) continue;
+      for (size_t seen = found.load(); i < seen && !found.compare_exchange_weak(seen, i);) {
+      }
+      return;
+    }
+  });
+  return found < n ? static_cast<int>(found) + 1 : 0;
 }
 
 bool IsBackKey(const kit::KeyEvent& key) {

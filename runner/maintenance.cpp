@@ -83,7 +83,10 @@ void ChangeFile(ItemRun& run) {
   const int first = compress ? 0 : run.item.sortField1;
   const int second = compress ? 0 : run.item.sortField2;
   // Taking the records, changing them (adding them to the other file), writing the file.
-  const int middle = op == records::kAddDataToEof ? kWriteWeight : kChangeWeight;
+  // (A clear changes the records as they are written back.)
+  const int middle = op == records::kAddDataToEof ? kWriteWeight
+                     : op == records::kClearData  ? 0
+                                                  : kChangeWeight;
   std::optional<SelectedRecords> selected =
       SelectRecords(run.file, run.data, 2, {first, second, 0}, {kTakeWeight, middle, kWriteWeight});
   if (!selected) return;
@@ -92,10 +95,7 @@ void ChangeFile(ItemRun& run) {
   const std::vector<WorkingField> fields = WorkingFields(run.file, run.item.settings, to);
 
   if (op == records::kClearData) {
-    if (!ClearWork(work, fields, &pass)) {
-      kit::ShowError(kCancelled);
-      return;
-    }
+    ClearWork(work, fields, &pass);
   } else if (op == records::kAddDataToEof) {
     const std::string toName = records::DataFileName(*to);
     if (toName == run.data.Name()) {

@@ -241,14 +241,17 @@ class FormListing {
 
 // Calls visit with each record of the order that is there and not deleted, until the pass is
 // cancelled. A sorted order visits the records at random across the file's image: the coming
-// ones are asked for early.
+// ones are asked for early, as far as the layout's fields reach.
 template <typename Visit>
-void ForEachLive(const records::RecordArray& records, const std::vector<uint32_t>& order,
-                 kit::Pass* pass, Visit visit) {
+void ForEachLive(const ReportLayout& layout, const records::RecordArray& records,
+                 const std::vector<uint32_t>& order, kit::Pass* pass, Visit visit) {
+  size_t bytes = 2;  // the deleted mark
+  for (const ReportField& f : layout.order)
+    bytes = std::max(bytes, static_cast<size_t>(f.span.end) + 1);
   constexpr size_t kAhead = 16;
   for (size_t k = 0; k < order.size(); ++k) {
     if (!kit::PassAt(pass, k, order.size())) return;
-    if (k + kAhead < order.size()) records.Prefetch(order[k + kAhead]);
+    if (k + kAhead < order.size()) records.Prefetch(order[k + kAhead], bytes);
     const uint32_t i = order[k];
     if (i < records.Size() && !records::IsDeleted(records[i])) visit(records[i]);
   }
@@ -327,7 +330,7 @@ std::vector<int64_t> PrintReport(const ReportLayout& layout, const ReportHeader&
   sink.EndLine();
   if (!layout.lineListing) {
     FormListing forms(layout, sink);
-    ForEachLive(records, order, pass, [&](records::RecordView rec) {
+    ForEachLive(layout, records, order, pass, [&](records::RecordView rec) {
       forms.Print([rec](std::string& line, const ReportField& f) {
         line += records::FieldView(rec, f.span);
       });
@@ -335,7 +338,7 @@ std::vector<int64_t> PrintReport(const ReportLayout& layout, const ReportHeader&
     return std::vector<int64_t>(layout.order.size(), 0);
   }
   LineListing listing(layout, header, sink);
-  ForEachLive(records, order, pass, [&](records::RecordView rec) { listing.Record(rec); });
+  ForEachLive(layout, records, order, pass, [&](records::RecordView rec) { listing.Record(rec); });
   return listing.Finish();
 }
 

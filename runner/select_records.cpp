@@ -27,6 +27,11 @@ void WorkSet::Change(size_t index, records::RecordView rec) {
   changed_ = true;
 }
 
+void WorkSet::ChangeAsPutBack(RecordChange change) {
+  putBackChange_ = std::move(change);
+  changed_ = changed_ || !order.shown.empty();
+}
+
 bool WorkSet::ChangeInFile(records::DataFile& data, size_t index, records::RecordView rec) {
   if (!data.Write(static_cast<int>(index) + 1, rec)) return false;
   image_.Set(index, rec);
@@ -37,11 +42,13 @@ bool WorkSet::PutBackChangesFile() const {
   if (changed_) return true;
   // Unchanged, the new version is the old one exactly when the records taken are the last ones
   // of the file, in file order, and no record before them is deleted.
-  const std::vector<uint32_t> all = order.AllRecords();
   const size_t n = image_.Size();
-  const size_t first = n - all.size();
-  for (size_t k = 0; k < all.size(); ++k) {
-    if (all[k] != first + k) return true;
+  const size_t first = n - (order.shown.size() + order.leftOut.size());
+  size_t at = first;
+  for (const std::vector<uint32_t>* part : {&order.shown, &order.leftOut}) {
+    for (uint32_t i : *part) {
+      if (i != at++) return true;
+    }
   }
   for (size_t i = 0; i < first; ++i) {
     if (records::IsDeleted(image_[i])) return true;
@@ -76,7 +83,7 @@ bool ListBack(records::DataFile& data, const WorkSet& work, kit::Pass* pass) {
   if (pass == nullptr) pass = &own.emplace();
   // The image is the file as it was taken, with the changes: the records not in the order are
   // the ones the selection did not take.
-  if (WriteBack(data, work.Image(), work.order.AllRecords(), pass)) return true;
+  if (WriteBack(data, work.Image(), work.order, work.PutBackChange(), pass)) return true;
   kit::ShowError(pass->Cancelled() ? kCancelled : CannotBeWritten(data));
   return false;
 }

@@ -21,6 +21,7 @@
 #include "records/data_file_image.h"
 #include "runner/selection.h"
 #include "runner/sort_work.h"
+#include "runner/write_back.h"
 
 namespace runner {
 
@@ -45,6 +46,10 @@ class WorkSet {
 
   // Changes a record in the work records only: the data file gets it when it is put back.
   void Change(size_t index, records::RecordView rec);
+  // A change that every record of order.shown takes as it is put back, not here: the records
+  // read here stay as they were taken. A change of most records of a large file would otherwise
+  // copy nearly every page of its image.
+  void ChangeAsPutBack(RecordChange change);
   // Changes a record here and in the data file at once (rewritten in place, flushed), so that a
   // kill loses nothing the user entered. False when the file could not be written: nothing
   // changed.
@@ -55,12 +60,14 @@ class WorkSet {
   bool PutBackChangesFile() const;
   // True when records were changed here that the file does not hold (Change).
   bool HoldsChanges() const { return changed_; }
+  const RecordChange& PutBackChange() const { return putBackChange_; }
 
  private:
   explicit WorkSet(records::DataFileImage image) : image_(std::move(image)) {}
 
   records::DataFileImage image_;
   bool changed_ = false;  // changed here and not in the file
+  RecordChange putBackChange_;
 };
 
 // SelectRecords(count, fields): the ranges asked on the screen (selection_screen.h), then the
@@ -85,13 +92,14 @@ std::optional<WorkSet> TakeRecords(const records::DataFile& data, const Selectio
                                    kit::Pass* pass = nullptr);
 
 // ListBack: the data file becomes the records not taken, in their old order, followed by the
-// work records in order.AllRecords(); deleted records of either part are dropped. Written (with
-// the wait line shown) only when that changes the file. False when it could not be written: the
-// user was told ("D1000 CANNOT BE WRITTEN  ") and the file holds its old contents, all of them.
-// Records that were only looked at are put back only to keep the file's order: a file that this
-// user may not write is then left as it is, in silence, since nothing of the user's is lost.
-// The writing is the last stage of the pass given, or a pass of its own; when the user cancels
-// it the file is as it was, and the user is told (kCancelled).
+// work records in order.AllRecords() with the change made as they are put back; deleted records
+// of either part are dropped. Written (with the wait line shown) only when that changes the
+// file. False when it could not be written: the user was told ("D1000 CANNOT BE WRITTEN  ") and
+// the file holds its old contents, all of them. Records that were only looked at are put back
+// only to keep the file's order: a file that this user may not write is then left as it is, in
+// silence, since nothing of the user's is lost. The writing is the last stage of the pass given,
+// or a pass of its own; when the user cancels it the file is as it was, and the user is told
+// (kCancelled).
 bool ListBack(records::DataFile& data, const WorkSet& work, kit::Pass* pass = nullptr);
 
 // Whether this user may write the data file of that name whole (records::MayReplace); when not,

@@ -4,6 +4,7 @@
 
 #include "kit/dates.h"
 #include "records/field_kind.h"
+#include "runner/pieces.h"
 
 namespace runner {
 namespace {
@@ -27,7 +28,10 @@ Criterion MakeCriterion(const records::DataFileDefinition& def, int field, std::
   return c;
 }
 
-bool IsSelected(const Selection& selection, records::RecordView rec) {
+namespace {
+
+// Inline in the passes over every record.
+[[gnu::always_inline]] inline bool Selects(const Selection& selection, records::RecordView rec) {
   if (selection.wholeFile) return true;
   for (const Criterion& c : selection.criteria) {
     const std::string_view text = records::FieldView(rec, c.span);
@@ -39,6 +43,12 @@ bool IsSelected(const Selection& selection, records::RecordView rec) {
     }
   }
   return true;
+}
+
+}  // namespace
+
+bool IsSelected(const Selection& selection, records::RecordView rec) {
+  return Selects(selection, rec);
 }
 
 std::optional<Selection> AskSelection(const records::DataFileDefinition& def, int count,
@@ -73,7 +83,7 @@ SplitCounts SplitRecords(records::DataFileReader& reader, const Selection& selec
       ++counts.deleted;
       continue;
     }
-    const bool in = IsSelected(selection, *rec);
+    const bool in = Selects(selection, *rec);
     records::RecordSink* sink = in ? selected : others;
     if (sink != nullptr && !sink->Put(reader.Number(), *rec)) {
       counts.ok = false;
@@ -87,13 +97,38 @@ SplitCounts SplitRecords(records::DataFileReader& reader, const Selection& selec
 
 std::vector<uint32_t> SelectedIndices(const records::RecordArray& records,
                                       const Selection& selection, kit::Pass* pass) {
-  std::vector<uint32_t> selected;
-  for (size_t i = 0; i < records.Size(); ++i) {
-    if (!kit::PassAt(pass, i, records.Size())) break;
-    const records::RecordView rec = records[i];
-    if (!records::IsDeleted(rec) && IsSelected(selection, rec)) {
-      selected.push_back(static_cast<uint32_t>(i));
+  // Each record is read for the first time here, its pages mapped as they are met: the file in
+  // pieces side by side, their indices joined in order. Room for every index at once: only what
+  // is used of it takes memory, and nothing is copied as the indices come.
+  const Pieces pieces(records.Size(), Pieces::For(records.Size()));
+  std::vector<std::vector<uint32_t>> parts(pieces.Count());
+  PieceStop stop(pass);
+  pieces.Each([&](size_t t, size_t from, size_t to) {
+    std::vector<uint32_t>& selected = parts[t];
+    selected.reserve(to - from);
+    // Ask for the records coming early.
+    constexpr size_t kAhead = 16;
+    for (size_t i = from; i < to; ++i) {
+      if (!stop.GoOn(t, i - from, to - from)) return;
+      if (i + kAhead < to) {
+        const uint8_t* ahead = records[i + kAhead].data();
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(ahead + 63);
+      }
+      const records::RecordView rec = records[i];
+      if (!records::IsDeleted(rec) && Selects(selection, rec)) {
+        selected.push_back(static_cast<uint32_t>(i));
+      }
     }
+  });
+  if (parts.size() == 1) return std::move(parts.front());
+  size_t count = 0;
+  for (const std::vector<uint32_t>& part : parts) count += part.size();
+  std::vector<uint32_t> selected;
+  selected.reserve(count);
+  for (std::vector<uint32_t>& part : parts) {
+    selected.insert(selected.end(), part.begin(), part.end());
+    std::vector<uint32_t>().swap(part);
   }
   return selected;
 }

@@ -4,11 +4,13 @@
 #include <array>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <numeric>
 #include <utility>
 
 #include "records/field_kind.h"
 #include "runner/field_forms.h"
+#include "runner/pieces.h"
 
 namespace runner {
 namespace {
@@ -47,34 +49,40 @@ class Keys {
           {static_cast<size_t>(key.span.start), w, key.date && w == records::kDateSize});
       width_ += w;
     }
-    bytes_.resize(order.size() * width_ + 8);  // room to read a whole chunk past the last key
-    uint8_t* out = bytes_.data();
-    // The order is at random after an earlier sort: ask for the coming records early.
-    constexpr size_t kAhead = 16;
-    for (size_t k = 0; k < order.size(); ++k) {
-      if (!kit::PassAt(pass, k, 2 * order.size())) {
-        cancelled_ = true;
-        return;
-      }
-      if (k + kAhead < order.size()) {
-        __builtin_prefetch(records[order[k + kAhead]].data() + layout[0].start);
-      }
-      const uint8_t* rec = records[order[k]].data();
-      for (const Part& part : layout) {
-        const uint8_t* field = rec + part.start;
-        if (part.date) {
-          for (size_t i = 0; i < kDateOrder.size(); ++i) out[i] = field[kDateOrder[i]];
-        } else {
-          std::memcpy(out, field, part.width);
+    // Room to read a whole chunk past the last key; every other byte is written below.
+    const size_t n = order.size();
+    bytes_.reset(new uint8_t[n * width_ + 8]);
+    std::memset(bytes_.get() + n * width_, 0, 8);
+    // In pieces of the order side by side. The order is at random after an earlier sort: ask
+    // for the coming records early.
+    const Pieces pieces(n, Pieces::For(n));
+    PieceStop stop(pass);
+    pieces.Each([&](size_t t, size_t from, size_t to) {
+      uint8_t* out = bytes_.get() + from * width_;
+      constexpr size_t kAhead = 16;
+      for (size_t k = from; k < to; ++k) {
+        if (!stop.GoOn(t, k - from, 2 * (to - from))) return;
+        if (k + kAhead < to) {
+          __builtin_prefetch(records[order[k + kAhead]].data() + layout[0].start);
         }
-        out += part.width;
+        const uint8_t* rec = records[order[k]].data();
+        for (const Part& part : layout) {
+          const uint8_t* field = rec + part.start;
+          if (part.date) {
+            for (size_t i = 0; i < kDateOrder.size(); ++i) out[i] = field[kDateOrder[i]];
+          } else {
+            std::memcpy(out, field, part.width);
+          }
+          out += part.width;
+        }
       }
-    }
+    });
+    cancelled_ = stop.Stopped();
   }
 
   bool Cancelled() const { return cancelled_; }
   size_t Width() const { return width_; }
-  const uint8_t* Key(uint32_t pos) const { return bytes_.data() + pos * width_; }
+  const uint8_t* Key(uint32_t pos) const { return bytes_.get() + pos * width_; }
 
   // Key bytes offset .. offset + 7 as one number; past the key's end the bytes count as 0,
   // the same for every key.
@@ -88,7 +96,7 @@ class Keys {
 
  private:
   size_t width_ = 0;
-  std::vector<uint8_t> bytes_;
+  std::unique_ptr<uint8_t[]> bytes_;
   bool cancelled_ = false;
 };
 
@@ -152,8 +160,11 @@ bool SortRange(Entry* entries, Entry* scratch, size_t n, size_t offset, const Ke
   if (n >= kRadixFrom) {
     if (!RadixSort(entries, scratch, n, progress)) return false;
   } else {
-    std::stable_sort(entries, entries + n,
-                     [](const Entry& a, const Entry& b) { return a.chunk < b.chunk; });
+    // The positions are all different: in order of them where the chunks tie, which is the
+    // stable order, reached without the buffer of a stable sort.
+    std::sort(entries, entries + n, [](const Entry& a, const Entry& b) {
+      return a.chunk < b.chunk || (a.chunk == b.chunk && a.pos < b.pos);
+    });
   }
   if (offset + 8 >= keys.Width()) return true;
   uint64_t asked = 0;

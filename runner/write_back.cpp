@@ -52,34 +52,52 @@ class ImageRuns {
 
 }  // namespace
 
-bool WriteBack(records::DataFile& file, const records::DataFileImage& image,
-               const std::vector<uint32_t>& order, kit::Pass* pass) {
+bool WriteBack(records::DataFile& file, const records::DataFileImage& image, const WorkOrder& order,
+               const RecordChange& change, kit::Pass* pass) {
   auto replacement = records::ContentsReplacement::Begin(file.Name());
   if (!replacement) return false;
   replacement->Expect(image.Size());
   std::vector<bool> inOrder(image.Size(), false);
-  for (uint32_t i : order) {
-    if (i < image.Size()) inOrder[i] = true;
+  for (const std::vector<uint32_t>* part : {&order.shown, &order.leftOut}) {
+    for (uint32_t i : *part) {
+      if (i < image.Size()) inOrder[i] = true;
+    }
   }
   // The image stays in place until the replacement is committed.
   ImageRuns runs(image, *replacement);
   bool ok = true;
-  const size_t steps = image.Size() + order.size();
+  const size_t steps = image.Size() + order.shown.size() + order.leftOut.size();
+  // The records are read in file order here, each one for its deleted mark and then copied:
+  // asked for early, across the pages that the processor does not read ahead into.
+  constexpr uint32_t kFileAhead = 16;
+  const records::RecordArray all = image.Records();
   for (uint32_t i = 0; ok && i < image.Size(); ++i) {
+    if (i + kFileAhead < image.Size() && !inOrder[i + kFileAhead]) all.Prefetch(i + kFileAhead);
     if (!inOrder[i]) ok = runs.Add(i);
     ok = ok && kit::PassAt(pass, i, steps);
   }
   // The order is at random after a sort: ask early for the records coming, each read for its
   // deleted mark and then copied whole.
   constexpr size_t kAhead = 12;
-  for (size_t k = 0; ok && k < order.size(); ++k) {
-    if (k + kAhead < order.size() && order[k + kAhead] < image.Size()) {
-      const uint8_t* rec = image[order[k + kAhead]].data();
-      for (size_t at = 0; at < records::kDataRecordLength; at += 64) __builtin_prefetch(rec + at);
-      __builtin_prefetch(rec + records::kDataRecordLength - 1);
+  size_t done = image.Size();  // of the steps, for the pass
+  auto put = [&](const std::vector<uint32_t>& part, const RecordChange& changed) {
+    for (size_t k = 0; ok && k < part.size(); ++k) {
+      ok = kit::PassAt(pass, done + k, steps);
+      if (!ok) break;
+      if (k + kAhead < part.size()) all.Prefetch(part[k + kAhead]);
+      const uint32_t i = part[k];
+      if (!changed || i >= image.Size()) {
+        ok = runs.Add(i);
+        continue;
+      }
+      records::DataRecord rec = image.Get(i);
+      changed(rec);
+      ok = runs.Finish() && (records::IsDeleted(rec) || replacement->Append(rec));
     }
-    ok = runs.Add(order[k]) && kit::PassAt(pass, image.Size() + k, steps);
-  }
+  };
+  put(order.shown, change);
+  done += order.shown.size();
+  put(order.leftOut, {});
   if (!ok || !runs.Finish()) return false;
   if (pass != nullptr) pass->Commit();
   return replacement->Commit() && file.Reopen();

@@ -9,12 +9,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "kit/pass.h"
 #include "records/data_file.h"
 #include "records/data_file_image.h"
 #include "runner/selection.h"
+#include "runner/sort_work.h"
 #include "runner/work_records.h"
 
 namespace runner {
@@ -26,12 +28,16 @@ namespace runner {
 bool WriteBack(records::DataFile& file, const Selection& selection, const WorkRecords& work,
                const std::vector<uint32_t>& order);
 
+// A change made to a record as it is written, in the record's copy: the image stays as it is.
+using RecordChange = std::function<void(records::DataRecord&)>;
+
 // The same for an item that worked on an image of the data file: the records of the image that
 // are not in the order (the ones not taken) keep their old order, then the order's records
-// follow. A record missing from the order is therefore never lost: it stays in the first part.
-// The pass, if any, may cancel it until the new contents are complete: false then too, and the
-// file is as it was.
-bool WriteBack(records::DataFile& file, const records::DataFileImage& image,
-               const std::vector<uint32_t>& order, kit::Pass* pass = nullptr);
+// follow, order.shown and then order.leftOut. A record missing from the order is therefore never
+// lost: it stays in the first part. A change, when given, is made to each record of order.shown
+// as it is written; one that it leaves deleted is dropped. The pass, if any, may cancel it until
+// the new contents are complete: false then too, and the file is as it was.
+bool WriteBack(records::DataFile& file, const records::DataFileImage& image, const WorkOrder& order,
+               const RecordChange& change = {}, kit::Pass* pass = nullptr);
 
 }  // namespace runner

@@ -15,6 +15,7 @@
 //   report       a line listing by CODE within NAME, two totals,   sort -s | awk    at most 0.4
 //                printed to PRN and its plain copy PRN.TXT
 //   key lookup   a form screen: the last record's CODE             grep -F -m1      at most 0.5
+//   chart        AMOUNT by WHEN over every date of the file        -                -
 // The durable copy is what LVRUN promises of a rewrite, done as plainly as it can be: the bytes
 // read and written 1 MiB at a time to a new file, that file flushed to the disk, renamed over the
 // copy before it and the directory flushed; for the add, the data file and the "to" file as they
@@ -22,8 +23,10 @@
 // for the GNU tools); LVRUN's times are whole runs of its process. Before each run of LVRUN that
 // changes a file the files are put back as generated and flushed (untimed). With several sizes,
 // the sort's growth from one size to the next is printed too (goal: at most 4.6 x from 1M to 4M).
-// LVRUN's sorted files are checked against sort -s's, its PRN.TXT against awk's listing, and the
-// lookup's screen for the record found.
+// LVRUN's sorted files are checked against sort -s's, its PRN.TXT against awk's listing, the
+// lookup's screen for the record found, and the chart's for its heading. Beside LVRUN's times
+// stands the most memory it held beyond the pages it maps from files (RssAnon of
+// /proc/PID/status, looked at every half millisecond), in bytes a record of the data file.
 //
 // --make FILE writes the data file of the first size to FILE (for trying LVRUN on 10,000,000
 // records, say) and ends.
@@ -32,6 +35,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -40,8 +45,10 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "records/chart_definition.h"
 #include "records/program_file.h"
 #include "records/program_record.h"
 #include "records/report_definition.h"
@@ -63,8 +70,22 @@ constexpr const char* kLastKey = "LASTKEY123";
 using bench::Shell;
 using bench::Timing;
 
+// The anonymous memory a process holds now (RssAnon: its heap and stacks, and the pages of its
+// private mappings it has changed, but not the pages it maps from files), in kB; -1 once it is
+// gone.
+long AnonymousKb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("RssAnon:", 0) == 0) return std::atol(line.c_str() + 8);
+  }
+  return -1;
+}
+
 // LVRUN with the script as its keys, the screen dumped to DUMPS; true when it ended normally.
-bool RunLvrun(const std::string& lvrun, const std::string& script) {
+// Its memory beyond the pages of files is looked at every half millisecond while it runs; the
+// most it held goes into *peakKb when that is more.
+bool RunLvrun(const std::string& lvrun, const std::string& script, long* peakKb) {
   {
     std::ofstream keys("KEYS", std::ios::trunc);
     keys << script;
@@ -84,9 +105,21 @@ bool RunLvrun(const std::string& lvrun, const std::string& script) {
     execl(lvrun.c_str(), lvrun.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
+  if (pid < 0) return false;
+  std::atomic<bool> ended = false;
+  long most = 0;
+  std::thread watch([&] {
+    while (!ended) {
+      most = std::max(most, AnonymousKb(pid));
+      usleep(500);
+    }
+  });
   int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  const bool reaped = waitpid(pid, &status, 0) == pid;
+  ended = true;
+  watch.join();
+  *peakKb = std::max(*peakKb, most);
+  return reaped && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 std::string ReadFile(const std::string& name) {
@@ -193,7 +226,8 @@ enum ProgramLine {
   kAdd,
   kCompressA,
   kCompressB,
-  kReport
+  kReport,
+  kChart
 };
 
 std::string To(ProgramLine line) {
@@ -211,6 +245,7 @@ bool WritePrograms(const records::DataFileDefinition& def, const records::DataFi
     records::ProgramItem item;
     std::vector<records::ScreenDefinition> screens;
     std::vector<records::ReportDefinition> reports;
+    std::vector<records::ChartDefinition> charts;
   };
   records::ProgramItem select;
   select.kind = records::kScreenItem;
@@ -247,16 +282,26 @@ bool WritePrograms(const records::DataFileDefinition& def, const records::DataFi
   report.kind = records::kReportItem;
   report.definition = 1;
   report.fileIndex = 1;
+  records::ProgramItem chart = report;
+  chart.kind = records::kChartItem;
+  // AMOUNT by WHEN.
+  records::ChartDefinition byDate = records::NewChart();
+  byDate.name.set("BENCH");
+  byDate.dataFileName = def.name;
+  byDate.heading.set("AMOUNT BY DATE");
+  byDate.xField = 3;
+  byDate.yField = 2;
   const Program programs[] = {
-      {"SELECT", {def}, select, {ScreenOn("BY QTY", records::kScreenLine, 5)}, {}},
-      {"LOOKUP", {def}, select, {ScreenOn("BY CODE", records::kScreenForm, 4)}, {}},
-      {"SORT1", {def}, sort1, {}, {}},
-      {"SORT2", {def}, sort2, {}, {}},
-      {"CLEAR", {def}, clear, {}, {}},
-      {"ADD", {def, to}, add, {}, {}},
-      {"PACKA", {packed}, compressA, {}, {}},
-      {"PACKB", {packed}, compressB, {}, {}},
-      {"REPORT", {def}, report, {}, {ReportForm(def)}},
+      {"SELECT", {def}, select, {ScreenOn("BY QTY", records::kScreenLine, 5)}, {}, {}},
+      {"LOOKUP", {def}, select, {ScreenOn("BY CODE", records::kScreenForm, 4)}, {}, {}},
+      {"SORT1", {def}, sort1, {}, {}, {}},
+      {"SORT2", {def}, sort2, {}, {}, {}},
+      {"CLEAR", {def}, clear, {}, {}, {}},
+      {"ADD", {def, to}, add, {}, {}, {}},
+      {"PACKA", {packed}, compressA, {}, {}, {}},
+      {"PACKB", {packed}, compressB, {}, {}, {}},
+      {"REPORT", {def}, report, {}, {ReportForm(def)}, {}},
+      {"CHART", {def}, chart, {}, {}, {byDate}},
   };
   std::string plorven;
   for (const Program& p : programs) {
@@ -265,6 +310,7 @@ bool WritePrograms(const records::DataFileDefinition& def, const records::DataFi
     c.files = p.files;
     for (const records::ScreenDefinition& s : p.screens) c.screens.push_back({1, s});
     for (const records::ReportDefinition& r : p.reports) c.reports.push_back({1, r});
+    for (const records::ChartDefinition& ch : p.charts) c.charts.push_back({1, ch});
     c.items = {p.item};
     if (!records::WriteProgramFile(std::string(p.name) + ".DAT", c)) return false;
     records::ProgramRecord record;
@@ -324,36 +370,44 @@ END { if (counter > 0) closepage(0); print dash; totals(ra, rq); print "REPORT T
 )AWK";
 
 void Header() {
-  std::printf("%-12s %10s %10s   %-24s %10s %10s   %6s   %s\n", "task", "LVRUN min", "median",
-              "peer", "min", "median", "ratio", "goal");
+  std::printf("%-12s %10s %10s %8s   %-22s %10s %10s   %6s   %s\n", "task", "LVRUN min", "median",
+              "memory", "peer", "min", "median", "ratio", "goal");
 }
 
+// LVRUN's runs of a task: their times, and the most memory beyond the pages of files that it
+// held in any of them, in bytes a record of the data file.
+struct Measured {
+  Timing time;
+  double bytesPerRecord = 0;
+};
+
 // One task beside its peer; a peer of no runs (start-up) prints no ratio.
-void Row(const char* task, Timing ours, const char* peer, Timing theirs, const char* goal) {
+void Row(const char* task, Measured ours, const char* peer, Timing theirs, const char* goal) {
+  std::printf("%-12s %7.1f ms %7.1f ms %6.1f B   %-22s ", task, ours.time.min * 1000,
+              ours.time.median * 1000, ours.bytesPerRecord, peer);
   if (theirs.min > 0) {
-    std::printf("%-12s %7.1f ms %7.1f ms   %-24s %7.1f ms %7.1f ms   %6.3f   %s\n", task,
-                ours.min * 1000, ours.median * 1000, peer, theirs.min * 1000, theirs.median * 1000,
-                ours.min / theirs.min, goal);
+    std::printf("%7.1f ms %7.1f ms   %6.3f   %s\n", theirs.min * 1000, theirs.median * 1000,
+                ours.time.min / theirs.min, goal);
   } else {
-    std::printf("%-12s %7.1f ms %7.1f ms   %-24s %10s %10s   %6s   %s\n", task, ours.min * 1000,
-                ours.median * 1000, peer, "", "", "", goal);
+    std::printf("%10s %10s   %6s   %s\n", "", "", "", goal);
   }
 }
 
 struct SizeResult {
   int records = 0;
-  Timing sort1, sort2;
+  Measured sort1, sort2;
   bool ok = false;
 };
 
 // Every task at one size, in its own directory's files; what the growth line needs.
-SizeResult RunSize(const std::string& lvrun, int count, int runs) {
+SizeResult RunSize(const std::string& lvrun, int count, int runs, bool keep) {
   SizeResult result;
   result.records = count;
   // NAME A20 (1..20), AMOUNT N7.2 (21..30), WHEN D (31..38), CODE A10 (39..48), QTY N5 (49..53).
   const std::vector<std::string> words = {"A20", "N7.2", "D", "A10", "N5"};
-  // The compress file: AMOUNT and QTY with values small enough that the sums of a group fit.
-  const std::vector<std::string> packedWords = {"A20", "N7.2:5", "D", "A10", "N9:4"};
+  // The compress file: AMOUNT and QTY with values small enough that the sums of a group fit,
+  // also of the largest group by NAME at 10,000,000 records (some 30,000 of them).
+  const std::vector<std::string> packedWords = {"A20", "N7.2:4", "D", "A10", "N9:4"};
   auto def = datagen::ParseLayout(words);
   auto packed = datagen::ParseLayout(packedWords);
   if (!def || !packed) return result;
@@ -386,17 +440,20 @@ SizeResult RunSize(const std::string& lvrun, int count, int runs) {
   bool ok = true;
   std::vector<std::string> faults;
   PutBack();
-  const auto lv = [&](const std::string& keys) {
-    return [&lvrun, keys] { return RunLvrun(lvrun, keys); };
+  const auto lv = [&](const std::string& keys, const std::function<void()>& before = {}) {
+    long peakKb = 0;
+    const Timing t =
+        bench::TimeRuns([&] { return RunLvrun(lvrun, keys, &peakKb); }, runs, &ok, before);
+    return Measured{t, static_cast<double>(peakKb) * 1024 / count};
   };
   const auto copyOf = [](const char* file) { return [file] { return DurableCopy(file, "COPY"); }; };
 
-  const Timing startup = bench::TimeRuns(lv("<Esc>"), runs, &ok);
+  const Measured startup = lv("<Esc>");
   Row("start-up", startup, "(to the program list)", {}, "under 5 ms");
 
   // A number that fills its field ends its editor: QTY from 10000 to 39999.
   const std::string range = "1000039999";
-  const Timing select = bench::TimeRuns(lv(To(kSelect) + range + "<Esc><Esc>"), runs, &ok, PutBack);
+  const Measured select = lv(To(kSelect) + range + "<Esc><Esc>", PutBack);
   if (SameBytes(kFile, kPristine)) faults.push_back("the selection left the file as it was");
   const Timing copy = bench::TimeRuns(copyOf(kFile), runs, &ok);
   Row("selection", select, "durable copy", copy, "at most 1.3");
@@ -405,22 +462,22 @@ SizeResult RunSize(const std::string& lvrun, int count, int runs) {
       "LC_ALL=C sort -s" + SortKeyOption(*def, 1) + " " + kPristine + " -o SORTED1.GNU";
   const std::string sortBy2 = "LC_ALL=C sort -s" + SortKeyOption(*def, 1) + SortKeyOption(*def, 5) +
                               " " + kPristine + " -o SORTED2.GNU";
-  result.sort1 = bench::TimeRuns(lv(To(kSort1) + "<Esc>"), runs, &ok, PutBack);
+  result.sort1 = lv(To(kSort1) + "<Esc>", PutBack);
   const Timing gnu1 =
       bench::TimeRuns([&] { return Shell(sortBy1) && Flush("SORTED1.GNU"); }, runs, &ok);
   if (!SameBytes(kFile, "SORTED1.GNU")) faults.push_back("sort by one key differs from sort -s");
   Row("sort 1 key", result.sort1, "sort -s, flushed", gnu1, "at most 0.3");
-  result.sort2 = bench::TimeRuns(lv(To(kSort2) + "<Esc>"), runs, &ok, PutBack);
+  result.sort2 = lv(To(kSort2) + "<Esc>", PutBack);
   const Timing gnu2 =
       bench::TimeRuns([&] { return Shell(sortBy2) && Flush("SORTED2.GNU"); }, runs, &ok);
   if (!SameBytes(kFile, "SORTED2.GNU")) faults.push_back("sort by two keys differs from sort -s");
   Row("sort 2 keys", result.sort2, "sort -s, flushed", gnu2, "at most 0.3");
 
-  const Timing clear = bench::TimeRuns(lv(To(kClear) + range + "<Esc>"), runs, &ok, PutBack);
+  const Measured clear = lv(To(kClear) + range + "<Esc>", PutBack);
   if (SameBytes(kFile, kPristine)) faults.push_back("clear left the file as it was");
   Row("clear", clear, "durable copy", copy, "at most 1.3");
 
-  const Timing add = bench::TimeRuns(lv(To(kAdd) + range + "<Esc>"), runs, &ok, PutBack);
+  const Measured add = lv(To(kAdd) + range + "<Esc>", PutBack);
   const long long added = static_cast<long long>(fs::file_size(kToFile));
   if (added == 0) faults.push_back("add data to EOF added nothing");
   fs::copy_file(kToFile, "ADDED", fs::copy_options::overwrite_existing);
@@ -429,18 +486,18 @@ SizeResult RunSize(const std::string& lvrun, int count, int runs) {
   Row("add to EOF", add, "durable copies (2)", addCopy, "at most 1.3");
 
   const Timing packedCopy = bench::TimeRuns(copyOf(kPacked), runs, &ok, PutBack);
-  const Timing compressA = bench::TimeRuns(lv(To(kCompressA) + "<Esc>"), runs, &ok, PutBack);
+  const Measured compressA = lv(To(kCompressA) + "<Esc>", PutBack);
   const long long groupsA =
       static_cast<long long>(fs::file_size(kPacked)) / records::kDataRecordLength;
   Row("compress A", compressA, "durable copy", packedCopy, "at most 1.3");
-  const Timing compressB = bench::TimeRuns(lv(To(kCompressB) + "<Esc>"), runs, &ok, PutBack);
+  const Measured compressB = lv(To(kCompressB) + "<Esc>", PutBack);
   const long long groupsB =
       static_cast<long long>(fs::file_size(kPacked)) / records::kDataRecordLength;
   Row("compress B", compressB, "durable copy", packedCopy, "at most 1.3");
   if (groupsA >= count || groupsB >= count) faults.push_back("a compress left every record");
 
   // The report asks nothing but the printer's readiness.
-  const Timing report = bench::TimeRuns(lv(To(kReport) + " <Esc>"), runs, &ok, PutBack);
+  const Measured report = lv(To(kReport) + " <Esc>", PutBack);
   const std::string reportCommand = "LC_ALL=C sort -s" + SortKeyOption(*def, 1) +
                                     SortKeyOption(*def, 4) + " " + kPristine +
                                     " | awk -f report.awk > REPORT.GNU";
@@ -449,8 +506,7 @@ SizeResult RunSize(const std::string& lvrun, int count, int runs) {
   Row("report", report, "sort -s | awk", gnuReport, "at most 0.4");
 
   PutBack();
-  const Timing lookup =
-      bench::TimeRuns(lv(To(kLookup) + kLastKey + "<Dump:found><Esc><Esc>"), runs, &ok);
+  const Measured lookup = lv(To(kLookup) + kLastKey + "<Dump:found><Esc><Esc>");
   if (ReadFile("DUMPS").find("Press any key to continue,  ") == std::string::npos) {
     faults.push_back("the lookup did not find the key");
   }
@@ -459,6 +515,16 @@ SizeResult RunSize(const std::string& lvrun, int count, int runs) {
       runs, &ok);
   Row("key lookup", lookup, "grep -F -m1", grep, "at most 0.5");
 
+  // F7: every date of the file, the chart shown, then a key.
+  fs::remove("DUMPS");
+  const Measured chart = lv(To(kChart) + "<F7><Dump:chart> <Esc>");
+  const std::string charted = ReadFile("DUMPS");
+  if (charted.find("AMOUNT BY DATE") == std::string::npos ||
+      charted.find("INVALID DATES") != std::string::npos) {
+    faults.push_back("the chart was not shown");
+  }
+  Row("chart", chart, "(F7: every date)", {}, "-");
+
   std::printf(
       "\ncompress A by NAME: %lld groups; compress B by NAME and CODE: %lld groups; "
       "add to EOF: %lld records\n",
@@ -466,11 +532,18 @@ SizeResult RunSize(const std::string& lvrun, int count, int runs) {
   if (!ok) faults.push_back("a run did not end normally");
   for (const std::string& f : faults) std::printf("FAULT: %s\n", f.c_str());
   if (faults.empty())
-    std::printf("outputs checked: sorted files, PRN.TXT and lookup as their peers'\n");
-  for (const char* name : {"COPY", "COPY2", "ADDED", "SORTED1.GNU", "SORTED2.GNU", "REPORT.GNU",
-                           "PRN", "PRN.TXT", kToFile, kFile, kPacked, kPristine, kPackedPristine}) {
-    std::error_code ec;
-    fs::remove(name, ec);
+    std::printf(
+        "outputs checked: sorted files, PRN.TXT and lookup as their peers', the chart shown\n");
+  // In a directory of the user's the files stay, as generated, for runs by hand.
+  if (keep) {
+    PutBack();
+  } else {
+    for (const char* name :
+         {"COPY", "COPY2", "ADDED", "SORTED1.GNU", "SORTED2.GNU", "REPORT.GNU", "PRN", "PRN.TXT",
+          kToFile, kFile, kPacked, kPristine, kPackedPristine}) {
+      std::error_code ec;
+      fs::remove(name, ec);
+    }
   }
   result.ok = faults.empty();
   return result;
@@ -507,7 +580,7 @@ int main(int argc, char** argv) {
   std::vector<SizeResult> results;
   bool ok = true;
   for (int n : options.records) {
-    results.push_back(RunSize(lvrun, n, runs));
+    results.push_back(RunSize(lvrun, n, runs, !options.dir.empty()));
     ok = ok && results.back().ok;
   }
   if (results.size() > 1) std::printf("\n");
@@ -520,8 +593,8 @@ int main(int argc, char** argv) {
     std::printf(
         "sort growth %d to %d records (n log n: %.2f x): 1 key %.2f x, 2 keys %.2f x   "
         "goal at most %.1f x\n",
-        a.records, b.records, nlogn, b.sort1.min / a.sort1.min, b.sort2.min / a.sort2.min,
-        4.6 * nlogn / (4.0 * std::log(4e6) / std::log(1e6)));
+        a.records, b.records, nlogn, b.sort1.time.min / a.sort1.time.min,
+        b.sort2.time.min / a.sort2.time.min, 4.6 * nlogn / (4.0 * std::log(4e6) / std::log(1e6)));
   }
   return ok ? 0 : 1;
 }

@@ -82,6 +82,28 @@ TEST_F(FormKinds, AnInquiryFindsAndTellsButNeverWrites) {
   EXPECT_EQ(dir.read("D1000"), before);
 }
 
+// A large file is looked through in pieces side by side (four of 17500 records here): a key is
+// found at its first record wherever it lies, whichever piece comes upon one first.
+TEST_F(FormKinds, AKeyIsFoundAtItsFirstRecordInALargeFile) {
+  std::vector<std::string> recs(70000, Record("X", "FILLER"));
+  // K6 early in the second piece and late in the third, K7 late in the second and early in the
+  // third; K9 only at the very end.
+  recs[17600] = Record("K6", "FIRST SIX");
+  recs[52400] = Record("K6", "LATER SIX");
+  recs[34900] = Record("K7", "FIRST SEVEN");
+  recs[35100] = Record("K7", "LATER SEVEN");
+  recs[69999] = Record("K9", "LAST");
+  dir.write("D1000", Records(recs));
+  const RunResult r = Run(Pick(1) +
+                          "K6<Enter><Dump:six><Enter>K7<Enter><Dump:seven><Enter>"
+                          "K9<Enter><Dump:last><Enter>K8<Enter><Dump:missing> <Esc><Esc>");
+  ASSERT_EQ(r.status, 0) << Screens(r);
+  EXPECT_EQ(Shot(r, "six").at(5, 21, 12), "FIRST SIX   ");
+  EXPECT_EQ(Shot(r, "seven").at(5, 21, 12), "FIRST SEVEN ");
+  EXPECT_EQ(Shot(r, "last").at(5, 21, 12), "LAST        ");
+  EXPECT_TRUE(designertest::ShowsMessage(Shot(r, "missing"), "RECORD NOT FOUND,   "));
+}
+
 TEST_F(FormKinds, AddToEofTakesTheLastRecordForWhatIsNotTyped) {
   const std::string before = dir.read("D1000");
   // The buffer starts as the last record (B3); NAME typed, the rest kept. The next one is

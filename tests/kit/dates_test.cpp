@@ -109,7 +109,9 @@ TEST(FixedPoint, FormatFixed) {
        {Case{1250, 6, 2, "    12.50"}, Case{7, 4, 2, "   0.07"}, Case{-1250, 6, 2, "   -12.50"},
         Case{35, 3, 0, " 35"}, Case{5, 1, 2, "0.05"}, Case{123456, 2, 0, "123456"},
         Case{-50, 4, 2, "  -0.50"}, Case{123456789, 1, 9, "0.123456789"},
-        Case{-7, 2, 6, "-0.000007"}, Case{999999999, 9, 0, "999999999"}}) {
+        Case{-7, 2, 6, "-0.000007"}, Case{999999999, 9, 0, "999999999"},
+        Case{INT64_MIN, 3, 0, "-9223372036854775808"},
+        Case{INT64_MIN, 22, 2, "    -92233720368547758.08"}}) {
     SCOPED_TRACE(c.expected);
     EXPECT_EQ(kit::FormatFixed(c.value, c.width, c.decimals), c.expected);
   }

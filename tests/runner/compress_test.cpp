@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -222,4 +224,81 @@ TEST(Compress, RandomFilesCompressLikeTheOldWay) {
       EXPECT_EQ(got.kept, want.kept);
     }
   }
+}
+
+namespace {
+
+// The old way where no compressed field lies within the key: each key's first record takes
+// every later record of that key.
+Result GroupedByKey(const std::vector<std::string>& rows, int first, int second,
+                    const FieldSettings& v) {
+  const DataFileDefinition def = Lines();
+  const CompressKey key = CompressKeyOf(def, first, second);
+  const auto fields = WorkingFields(def, v);
+  auto keyOf = [&](const DataRecord& rec) {
+    std::string k(reinterpret_cast<const char*>(rec.data()),
+                  static_cast<size_t>(key.first.end + 1));
+    if (key.second.start > 0) k += FieldText(rec, key.second);
+    return k;
+  };
+  std::map<std::string, size_t> leaders;
+  std::vector<DataRecord> kept;
+  for (const std::string& row : rows) {
+    const DataRecord s = Make(row);
+    const auto [at, fresh] = leaders.try_emplace(keyOf(s), kept.size());
+    if (fresh) {
+      kept.push_back(s);
+      continue;
+    }
+    DataRecord& r = kept[at->second];
+    for (const WorkingField& f : fields) {
+      const std::string rt = FieldText(r, f.span), st = FieldText(s, f.span);
+      if (f.setting == kGreater && rt < st) PutFieldText(r, f.span, st);
+      if (f.setting == kAddNext) {
+        const int64_t sum = int64_t{FixedOfText(rt)} + FixedOfText(st);
+        if (!NumberFitsField(sum, f.size, f.decimals)) return {{}, f.field};
+        PutFieldText(r, f.span, kit::FormatFixed(sum, f.size, f.decimals));
+      }
+    }
+  }
+  Result result;
+  for (const DataRecord& r : kept) result.kept.push_back(Text(r));
+  return result;
+}
+
+}  // namespace
+
+// Tens of thousands of groups, most of one record: compressed in parts by the keys' hashes, the
+// groups and their order are those of the records in order, and a sum that does not fit is the
+// first one the records in order meet.
+TEST(Compress, ManyGroupsCompressLikeGroupingInOrder) {
+  std::mt19937 random(7);
+  auto letter = [&] { return static_cast<char>('A' + random() % 26); };
+  std::vector<std::string> keys;
+  for (int k = 0; k < 60000; ++k)
+    keys.push_back({letter(), letter(), letter(), letter(), letter()});
+  std::vector<std::string> rows;
+  for (int k = 0; k < 90000; ++k) {
+    const std::string& key = keys[random() % keys.size()];
+    char row[16];
+    std::snprintf(row, sizeof row, "%.3s%3d%.2s%2d.%d", key.c_str(),
+                  static_cast<int>(random() % 10), key.c_str() + 3, static_cast<int>(random() % 10),
+                  static_cast<int>(random() % 10));
+    rows.push_back(row);
+  }
+  const FieldSettings sumAndGreatest = Settings({{2, kAddNext}, {4, kGreater}});
+  const Result want = GroupedByKey(rows, 1, 3, sumAndGreatest);
+  ASSERT_EQ(want.tooSmall, 0);
+  ASSERT_LT(want.kept.size(), rows.size());
+  EXPECT_EQ(Compressed(rows, 1, 3, sumAndGreatest).kept, want.kept);
+
+  // Two sums: PRICE overflows first, in one group, and AMOUNT later in many.
+  for (int k = 0; k < 12; ++k) rows[static_cast<size_t>(70000 + 10 * k)] = "QQQ  0ZZ 9.9";
+  for (int k = 0; k < 200; ++k) {
+    const std::string& key = keys[static_cast<size_t>(k)];
+    rows.push_back(key.substr(0, 3) + "999" + key.substr(3, 2) + " 0.0");
+  }
+  const FieldSettings twoSums = Settings({{2, kAddNext}, {4, kAddNext}});
+  ASSERT_EQ(GroupedByKey(rows, 1, 3, twoSums).tooSmall, 4);
+  EXPECT_EQ(Compressed(rows, 1, 3, twoSums).tooSmall, 4);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "records/data_file.h"
 #include "runner/work_records.h"
 #include "tests/records/in_temp_dir.h"
@@ -194,6 +196,19 @@ TEST(Selection, SelectedIndicesSplitRecordsInMemoryTheSameWay) {
   const Selection selection{false, {MakeCriterion(Stock(), 2, " 10", " 20")}};
   EXPECT_EQ(SelectedIndices(records, selection), (std::vector<uint32_t>{0, 3}));
   EXPECT_EQ(SelectedIndices(records, WholeFile()), (std::vector<uint32_t>{0, 1, 3}));
+
+  // A large file, looked through in pieces side by side: the indices still in file order.
+  WorkRecords many;
+  std::vector<uint32_t> expected;
+  for (uint32_t i = 0; i < 100000; ++i) {
+    char row[16];
+    std::snprintf(row, sizeof row, "%-6u%3u", i, (i * 7919) % 41);
+    DataRecord rec = Row(row);
+    if (i % 13 == 0) MarkDeleted(rec);
+    many.Append(rec);
+    if (i % 13 != 0 && (i * 7919) % 41 >= 10 && (i * 7919) % 41 <= 20) expected.push_back(i);
+  }
+  EXPECT_EQ(SelectedIndices(many, selection), expected);
 }
 
 TEST_F(SplitTest, ASinkThatCannotKeepARecordStopsThePass) {

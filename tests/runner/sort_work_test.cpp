@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -312,4 +314,46 @@ TEST(SortWork, TwoKeysInOneCallWithAKeyOfNoWidthSortByTheOther) {
     EXPECT_EQ(Numbers(order.shown), "2 4 1");
     EXPECT_EQ(Numbers(order.leftOut), "3");
   }
+}
+
+TEST(SortWork, ALargeFileSortsInPiecesAsOneStableSort) {
+  // No byte below blank and no key of FEh: the order is a stable sort's by the keys, which are
+  // taken in pieces of the file side by side and radix sorted.
+  std::mt19937 random(3);
+  const size_t n = 120000;
+  const std::string symbols = " AB0";
+  const FieldSpan name{1, 9};
+  const FieldSpan when{10, 17};
+  WorkRecords records;
+  std::vector<std::string> names, dates;
+  for (size_t i = 0; i < n; ++i) {
+    std::string k;
+    for (int c = 0; c < 9; ++c) k += symbols[random() % symbols.size()];
+    char d[16];
+    std::snprintf(d, sizeof d, "%02d-%02d-%02d", static_cast<int>(random() % 12 + 1),
+                  static_cast<int>(random() % 28 + 1),
+                  static_cast<int>((random() % 30 + 80) % 100));
+    names.push_back(k);
+    dates.push_back(d);
+    DataRecord rec = NewRecord();
+    PutFieldText(rec, name, k);
+    PutFieldText(rec, when, d);
+    records.Append(rec);
+  }
+  std::vector<uint32_t> byName = WorkOrder::Identity(n).shown;
+  std::stable_sort(byName.begin(), byName.end(),
+                   [&](uint32_t a, uint32_t b) { return names[a] < names[b]; });
+  WorkOrder one = WorkOrder::Identity(n);
+  SortWork(records, {name, false}, one);
+  EXPECT_EQ(one.shown, byName);
+
+  std::vector<uint32_t> byDateAndName = WorkOrder::Identity(n).shown;
+  std::stable_sort(byDateAndName.begin(), byDateAndName.end(), [&](uint32_t a, uint32_t b) {
+    const std::string x = DateOrder(dates[a]), y = DateOrder(dates[b]);
+    return x != y ? x < y : names[a] < names[b];
+  });
+  WorkOrder two = WorkOrder::Identity(n);
+  SortWork(records, {name, false}, {when, true}, two);
+  EXPECT_EQ(two.shown, byDateAndName);
+  EXPECT_TRUE(two.leftOut.empty());
 }

@@ -107,9 +107,27 @@ TEST_F(WriteBackTest, FromAnImageTheRecordsNotInTheOrderKeepTheirPlaceFirst) {
   PutFieldText(changed, {6, 8}, "  8");
   image->Set(0, changed);
   // The order lost record 2 (C1) on the way: it goes back among the records not taken.
-  ASSERT_TRUE(WriteBack(*file, *image, {5, 0}));
+  ASSERT_TRUE(WriteBack(*file, *image, WorkOrder{{5, 0}, {}}));
   EXPECT_EQ(ReadBytes("D1000"),
             FileOf({"B1    50", "C1     7", "D1    60", "E1     2", "A1     8"}));
+}
+
+TEST_F(WriteBackTest, AChangeAsWrittenTakesTheShownRecordsInTheirCopiesAndDropsThoseItDeletes) {
+  WriteBytes("D1000", FileOf({"A1     5", "B1    50", "C1     7", "D1    60", "E1     2"}));
+  auto file = DataFile::Open("D1000");
+  auto image = DataFileImage::Of(*file);
+  ASSERT_TRUE(image.has_value());
+  const RecordChange change = [](DataRecord& rec) {
+    if (FieldText(rec, {1, 2}) == "E1") {
+      MarkDeleted(rec);
+    } else {
+      PutFieldText(rec, {6, 8}, "999");
+    }
+  };
+  // E1 and A1 shown, C1 left out by a sort: the change is not made to C1.
+  ASSERT_TRUE(WriteBack(*file, *image, WorkOrder{{4, 0}, {2}}, change));
+  EXPECT_EQ(ReadBytes("D1000"), FileOf({"B1    50", "D1    60", "A1   999", "C1     7"}));
+  EXPECT_EQ(FieldText((*image)[0], {1, 8}), "A1     5");
 }
 
 // Long runs of records side by side are written from the image where they lie, short ones are
@@ -136,7 +154,7 @@ TEST_F(WriteBackTest, FromAnImageRunsOfAnyLengthComeOutInTheirOrder) {
     if (!taken[i]) expected.push_back(rows[i]);
   }
   for (uint32_t i : order) expected.push_back(rows[i]);
-  ASSERT_TRUE(WriteBack(*file, *image, order));
+  ASSERT_TRUE(WriteBack(*file, *image, WorkOrder{order, {}}));
   EXPECT_EQ(ReadBytes("D1000"), FileOf(expected));
 }
 
@@ -179,7 +197,7 @@ TEST_F(WriteBackTest, KilledAtAnyMomentTheDataFileHoldsEveryRecord) {
         PutFieldText(rec, {6, 8}, "999");
         image->Set(i, rec);
       }
-      _exit(WriteBack(*file, *image, taken) ? 0 : 1);
+      _exit(WriteBack(*file, *image, WorkOrder{taken, {}}) ? 0 : 1);
     }
     if (child == 0) {
       auto file = DataFile::Open("D1000");
