@@ -151,15 +151,18 @@ TEST_F(Roles, ARunFinishesACutShortChangeAloneAndThenShares) {
   EXPECT_EQ(base.read(std::string("demo/") + records::kJournalName), journal);
 }
 
+// A user under the driver past its opening notice, at the main menu.
+bool AtTheMainMenu(testsupport::Session& user, const std::string& name) {
+  user.Type("x<Dump:" + name + " menu>");
+  return user.WaitFor(name + " menu").has_value();
+}
+
 // Two users in the main menu of one directory, each under a driver of their own: the markers
 // are each session's, so what one chooses never starts the other's program. While one designs,
 // the other's run and designer are refused and that user's menu goes on.
 TEST_F(Roles, EachDriverStartsWhatItsOwnUserChose) {
   testsupport::Session a(dir, "lorven"), b(dir, "lorven");
-  a.Type("x<Dump:a menu>");
-  b.Type("x<Dump:b menu>");
-  ASSERT_TRUE(a.WaitFor("a menu"));
-  ASSERT_TRUE(b.WaitFor("b menu"));
+  ASSERT_TRUE(AtTheMainMenu(a, "a") && AtTheMainMenu(b, "b"));
 
   a.Type("BA<Dump:a designs>");
   const std::optional<testsupport::ScreenDump> designs = a.WaitFor("a designs");
@@ -227,10 +230,7 @@ TEST_F(Roles, ASettingsChangeByOneIsNotUndoneWhenTheOthersMenuEnds) {
   };
   const records::SettingsRecord original = settings();
   testsupport::Session a(dir, "lorven"), b(dir, "lorven");
-  a.Type("x<Dump:a menu>");
-  b.Type("x<Dump:b menu>");
-  ASSERT_TRUE(a.WaitFor("a menu"));
-  ASSERT_TRUE(b.WaitFor("b menu"));
+  ASSERT_TRUE(AtTheMainMenu(a, "a") && AtTheMainMenu(b, "b"));
 
   a.Type("CANEWCO<Enter><Dump:a in settings>");
   ASSERT_TRUE(a.WaitFor("a in settings"));
