@@ -50,11 +50,6 @@ void SortFile(ItemRun& run) {
   ListBack(run.data, *work, &pass);
 }
 
-// What a failed rewrite tells: cancelled, or that the file could not be written.
-std::string Failure(const kit::Pass& pass, const std::string& cannot) {
-  return pass.Cancelled() ? kCancelled : cannot;
-}
-
 // Clear, add data to EOF and compress.
 void ChangeFile(ItemRun& run) {
   const int op = run.item.operation;
@@ -118,7 +113,7 @@ void ChangeFile(ItemRun& run) {
       return;
     }
     if (!AddToFile(*toFile, work, fields, &pass)) {
-      kit::ShowError(Failure(pass, CannotBeWritten(*toFile)));
+      kit::ShowError(FailureMessage(&pass, CannotBeWritten(*toFile)));
       return;
     }
   } else {
@@ -129,7 +124,7 @@ void ChangeFile(ItemRun& run) {
     } else if (out.tooSmall != 0) {
       kit::ShowError(TotalTooLargeMessage(run.file, out.tooSmall));
     } else if (!PutBackCompressed(run.data, work, out, &pass)) {
-      kit::ShowError(Failure(pass, CannotBeWritten(run.data)));
+      kit::ShowError(FailureMessage(&pass, CannotBeWritten(run.data)));
     }
     return;
   }

@@ -60,7 +60,7 @@ std::optional<WorkSet> TakeRecords(const records::DataFile& data, const Selectio
                                    kit::Pass* pass) {
   if (pass == nullptr) kit::ShowWait();
   std::optional<WorkSet> work = WorkSet::Take(data, selection, pass);
-  if (!work) kit::ShowError(pass != nullptr && pass->Cancelled() ? kCancelled : CannotBeRead(data));
+  if (!work) kit::ShowError(FailureMessage(pass, CannotBeRead(data)));
   return work;
 }
 
@@ -84,7 +84,7 @@ bool ListBack(records::DataFile& data, const WorkSet& work, kit::Pass* pass) {
   // The image is the file as it was taken, with the changes: the records not in the order are
   // the ones the selection did not take.
   if (WriteBack(data, work.Image(), work.order, work.PutBackChange(), pass)) return true;
-  kit::ShowError(pass->Cancelled() ? kCancelled : CannotBeWritten(data));
+  kit::ShowError(FailureMessage(pass, CannotBeWritten(data)));
   return false;
 }
 
@@ -92,6 +92,10 @@ bool MayRewrite(const std::string& name) {
   if (records::MayReplace(name)) return true;
   kit::ShowError(CannotBeWritten(name));
   return false;
+}
+
+std::string FailureMessage(const kit::Pass* pass, const std::string& cannot) {
+  return pass != nullptr && pass->Cancelled() ? kCancelled : cannot;
 }
 
 std::string CannotBeWritten(const std::string& name) { return name + " CANNOT BE WRITTEN  "; }

@@ -110,6 +110,10 @@ bool MayRewrite(const std::string& name);
 // What the user is told of a pass over a data file cancelled before it changed anything.
 extern const char kCancelled[];  // "CANCELLED - FILE NOT CHANGED  "
 
+// What a pass that failed tells: kCancelled when the user cancelled it, otherwise what could not
+// be done ("D1000 CANNOT BE WRITTEN  ").
+std::string FailureMessage(const kit::Pass* pass, const std::string& cannot);
+
 // The messages of a data file that cannot be used.
 std::string CannotBeWritten(const std::string& name);        // "D1000 CANNOT BE WRITTEN  "
 std::string CannotBeWritten(const records::DataFile& data);  // of its name
