@@ -18,8 +18,9 @@ case "${1:-}" in
   --fuzz) scope=fuzz ;;
 esac
 
-packages=(g++ cmake ninja-build pkg-config libncurses-dev libsqlite3-dev)
-if [ "$scope" != system ]; then packages+=(libgtest-dev libgmock-dev tmux clang-format); fi
+packages=(g++ cmake ninja-build pkg-config libncurses-dev libsqlite3-dev libpq-dev)
+# The tests start a scratch PostgreSQL server of their own from the package's binaries.
+if [ "$scope" != system ]; then packages+=(libgtest-dev libgmock-dev tmux clang-format postgresql); fi
 # libFuzzer comes with clang's run-time libraries.
 if [ "$scope" = fuzz ]; then packages+=(clang libclang-rt-14-dev); fi
 missing=()

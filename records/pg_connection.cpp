@@ -1,0 +1,158 @@
+#include "records/pg_connection.h"
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+namespace records {
+
+const char kDatabaseUnreachable[] = "DATABASE CANNOT BE REACHED  ";
+const char kDatabaseRefused[] = "DATABASE REFUSED THE REQUEST  ";
+
+namespace {
+
+// libpq's messages end in a line feed, and some run over several lines.
+std::string OneLine(const char* message) {
+  std::string text = message ? message : "";
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+bool MentionsPassword(const std::string& connectionString) {
+  std::string lower = connectionString;
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  // A URI's password comes after the user's name and a colon, before the host: "user:secret@".
+  const size_t at = lower.find('@');
+  return lower.find("password") != std::string::npos ||
+         (at != std::string::npos && lower.find(':', lower.find("//") + 3) < at);
+}
+
+// libpq's text on a failed connection, with the string's password (if any) blotted out: a string
+// that libpq cannot take apart is quoted back in pieces, so when it holds a password its text is
+// not shown at all.
+std::string WithoutPassword(const std::string& connectionString, std::string detail) {
+  char* parseError = nullptr;
+  PQconninfoOption* options = PQconninfoParse(connectionString.c_str(), &parseError);
+  if (!options) {
+    PQfreemem(parseError);
+    if (MentionsPassword(connectionString)) {
+      return "the connection string cannot be read (not shown: it holds a password)";
+    }
+    return detail;
+  }
+  for (PQconninfoOption* o = options; o->keyword; ++o) {
+    if (std::string(o->keyword) != "password" || !o->val || !*o->val) continue;
+    const std::string password = o->val;
+    for (size_t at = detail.find(password); at != std::string::npos;
+         at = detail.find(password, at)) {
+      detail.replace(at, password.size(), "********");
+    }
+  }
+  PQconninfoFree(options);
+  return detail;
+}
+
+}  // namespace
+
+PgResult::PgResult(pg_result* result) : result_(result, PQclear) {}
+
+int PgResult::Rows() const { return PQntuples(result_.get()); }
+
+int PgResult::Columns() const { return PQnfields(result_.get()); }
+
+bool PgResult::IsNull(int row, int column) const {
+  return PQgetisnull(result_.get(), row, column) != 0;
+}
+
+Bytes PgResult::Value(int row, int column) const {
+  const auto* p = reinterpret_cast<const uint8_t*>(PQgetvalue(result_.get(), row, column));
+  return Bytes(p, p + PQgetlength(result_.get(), row, column));
+}
+
+std::string PgResult::Text(int row, int column) const {
+  return std::string(PQgetvalue(result_.get(), row, column),
+                     static_cast<size_t>(PQgetlength(result_.get(), row, column)));
+}
+
+int64_t PgResult::Integer(int row, int column) const {
+  if (PQfformat(result_.get(), column) == 0) {
+    return std::strtoll(PQgetvalue(result_.get(), row, column), nullptr, 10);
+  }
+  // Binary: the number's bytes, most significant first, as wide as its type.
+  const Bytes bytes = Value(row, column);
+  uint64_t u = 0;
+  for (uint8_t b : bytes) u = (u << 8) | b;
+  const size_t bits = bytes.size() * 8;
+  if (bits > 0 && bits < 64 && (u >> (bits - 1)) != 0) u |= ~uint64_t{0} << bits;
+  return static_cast<int64_t>(u);
+}
+
+int64_t PgResult::Affected() const { return std::strtoll(PQcmdTuples(result_.get()), nullptr, 10); }
+
+PgConnection::PgConnection(pg_conn* connection) : connection_(connection, PQfinish) {}
+
+std::variant<PgConnection, PgFailure> PgConnection::Open(const std::string& connectionString) {
+  PgConnection c(PQconnectdb(connectionString.c_str()));
+  if (!c.connection_) return PgFailure{kDatabaseUnreachable, "out of memory", "", false};
+  if (PQstatus(c.connection_.get()) != CONNECTION_OK) {
+    return c.Failure(
+        WithoutPassword(connectionString, OneLine(PQerrorMessage(c.connection_.get()))), "");
+  }
+  // The server's notices ("table does not exist, skipping") would land on the screen.
+  PQsetNoticeProcessor(
+      c.connection_.get(), [](void*, const char*) {}, nullptr);
+  return c;
+}
+
+PgFailure PgConnection::Failure(const std::string& detail, const std::string& state) const {
+  const bool reached = PQstatus(connection_.get()) == CONNECTION_OK;
+  return PgFailure{reached ? kDatabaseRefused : kDatabaseUnreachable, detail, state, reached};
+}
+
+std::variant<PgResult, PgFailure> PgConnection::Exec(const std::string& sql,
+                                                     const std::vector<PgValue>& values,
+                                                     PgFormat format) {
+  std::vector<const char*> data;
+  std::vector<int> lengths, formats;
+  for (const PgValue& v : values) {
+    data.push_back(v.Data() ? v.Data()->data() : nullptr);
+    lengths.push_back(v.Data() ? static_cast<int>(v.Data()->size()) : 0);
+    formats.push_back(v.Binary() ? 1 : 0);
+  }
+  PgResult result(PQexecParams(connection_.get(), sql.c_str(), static_cast<int>(values.size()),
+                               nullptr, data.data(), lengths.data(), formats.data(),
+                               format == PgFormat::kBinary ? 1 : 0));
+  const pg_result* r = result.result_.get();
+  const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+  if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
+  const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+  return Failure(OneLine(r ? PQresultErrorMessage(r) : PQerrorMessage(connection_.get())),
+                 state ? state : "");
+}
+
+std::optional<PgFailure> PgConnection::Transaction(
+    const std::function<std::optional<PgFailure>(PgConnection&)>& work, PgIsolation isolation) {
+  const char* begin =
+      isolation == PgIsolation::kRepeatableRead ? "BEGIN ISOLATION LEVEL REPEATABLE READ" : "BEGIN";
+  auto begun = Exec(begin);
+  if (auto* failed = std::get_if<PgFailure>(&begun)) return *failed;
+  std::optional<PgFailure> failure = work(*this);
+  if (!failure) {
+    // A commit that fails has rolled back by itself; so has one after a statement that failed.
+    auto committed = Exec("COMMIT");
+    if (auto* failed = std::get_if<PgFailure>(&committed)) return *failed;
+    if (std::string(PQcmdStatus(std::get<PgResult>(committed).result_.get())) == "ROLLBACK") {
+      return Failure("the transaction was rolled back", "25P02");
+    }
+    return std::nullopt;
+  }
+  // A dropped connection has rolled back on the server already.
+  Exec("ROLLBACK");
+  return failure;
+}
+
+}  // namespace records

@@ -1,0 +1,41 @@
+// A scratch PostgreSQL server for a test run, made from the binaries of Debian's postgresql
+// package: a new cluster (initdb) in a private scratch directory, reached only by a Unix socket
+// there (no network port), trusting whoever connects by that socket; stopped and removed when it
+// is let go of. The server refuses to run as root, so a root test run starts it as the `postgres`
+// user the package made.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace testsupport {
+
+class PostgresServer {
+ public:
+  // A running server, or why there is none (no server binaries, or one that would not start).
+  static std::unique_ptr<PostgresServer> Start(std::string& whyNot);
+  ~PostgresServer();
+  PostgresServer(const PostgresServer&) = delete;
+  PostgresServer& operator=(const PostgresServer&) = delete;
+
+  // The libpq connection string of the database `postgres`, as its superuser.
+  std::string ConnectionString() const;
+  // The directory of the server's socket.
+  const std::string& SocketDirectory() const { return socket_; }
+
+  // The one server of this test binary, started by the first test that asks for it and stopped
+  // when the binary ends; nothing (the reason in whyNot) when it cannot be had.
+  static PostgresServer* Shared(std::string& whyNot);
+
+ private:
+  PostgresServer() = default;
+  std::string bin_, scratch_, data_, socket_;
+  bool running_ = false;
+};
+
+// The directory of Debian's server binaries (/usr/lib/postgresql/15/bin), the newest version when
+// several are installed; nothing when none is.
+std::optional<std::string> PostgresBinaries();
+
+}  // namespace testsupport
