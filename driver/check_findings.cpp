@@ -10,17 +10,18 @@
 #include <filesystem>
 
 #include "driver/text_encoding.h"
-#include "kit/locks.h"
 #include "records/chart_definition.h"
 #include "records/dictionary.h"
 #include "records/file_io.h"
 #include "records/help_record.h"
+#include "records/locks.h"
 #include "records/program_record.h"
 #include "records/record_file.h"
 #include "records/report_definition.h"
 #include "records/scratch_files.h"
 #include "records/screen_definition.h"
 #include "records/settings.h"
+#include "records/store_setting.h"
 #include "records/text.h"
 
 namespace driver {
@@ -118,7 +119,7 @@ void CheckScratchFiles(Findings& findings) {
     // on its way, not one a kill left.
     const std::string_view suffix = records::kScratchSuffix;
     if (name.size() > suffix.size() && name.ends_with(suffix) &&
-        !kit::TakeFile(name.substr(0, name.size() - suffix.size()), false)) {
+        !records::TakeFile(name.substr(0, name.size() - suffix.size()), false)) {
       continue;
     }
     left.emplace_back(name, entry.file_size(ec));

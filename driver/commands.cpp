@@ -9,7 +9,7 @@
 #include "driver/directory_check.h"
 #include "driver/standard_output.h"
 #include "kit/chain.h"
-#include "kit/locks.h"
+#include "records/locks.h"
 
 #ifndef LORVEN_VERSION
 #define LORVEN_VERSION "unknown"
@@ -173,11 +173,11 @@ int RunCommand(const std::vector<std::string>& args) {
     case Action::kVersion: return Printed(VersionText());
     default: break;
   }
-  // The roles of the programs (kit/locks.h): an export or a check looks, beside any number of
+  // The roles of the programs (records/locks.h): an export or a check looks, beside any number of
   // runs; an import or a repair changes what every run relies on, and needs the directory alone.
   // Neither reads nor changes anything while a designer works.
   const bool alone = command.action == Action::kImportCsv || command.repair;
-  const std::optional<kit::Lock> role = kit::TakeRole(alone);
+  const std::optional<records::Lock> role = records::TakeRole(alone);
   if (!role) {
     std::fprintf(stderr,
                  "lorven %s: other users are working in this directory; nothing was changed. Try "

@@ -9,9 +9,10 @@
 #include "driver/output_file.h"
 #include "driver/text_encoding.h"
 #include "kit/chain.h"
-#include "kit/locks.h"
 #include "records/data_file.h"
+#include "records/locks.h"
 #include "records/record_file.h"
+#include "records/store_setting.h"
 
 namespace driver {
 namespace {
@@ -27,7 +28,7 @@ int ExportCsv(const CommandLine& command) {
   const std::vector<ExportField> fields = FieldsOf(file.definition);
   const DateForm dates = command.storedDates ? DateForm::kStored : DateForm::kIso;
 
-  const std::optional<kit::Lock> reading = kit::TakeFile(file.dataFile, false);
+  const std::optional<records::Lock> reading = records::TakeFile(file.dataFile, false);
   if (!reading) return FileInUse("export", file.dataFile, file.name);
   // A data file that was never opened by the runner holds no records yet.
   std::optional<records::DataFile> data;

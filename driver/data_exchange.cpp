@@ -6,7 +6,7 @@
 
 #include "driver/text_encoding.h"
 #include "kit/chain.h"
-#include "kit/locks.h"
+#include "records/locks.h"
 #include "records/text.h"
 
 namespace driver {
@@ -26,7 +26,7 @@ bool WarnOfFindings(const DataFileFindings& found) {
 int FileInUse(const char* command, const std::string& dataFile, const std::string& name) {
   std::fprintf(stderr, "lorven %s: %s (%s): %s\n", command, dataFile.c_str(),
                Utf8OfCp437(name).c_str(),
-               std::string(records::TrimBlanks(kit::kFileInUse)).c_str());
+               std::string(records::TrimBlanks(records::kFileInUse)).c_str());
   return kit::kStatusInUse;
 }
 

@@ -15,7 +15,7 @@ namespace driver {
 // error; the result is the status of a failure.
 int ExchangeFailed(const char* command, const std::string& what);
 
-// An export reads each data file under its shared lock (kit/locks.h), so that it reads the file
+// An export reads each data file under its shared lock (records/locks.h), so that it reads the file
 // as no rewrite by a run changes it. A file that a run holds alone (a line screen, a sort) is
 // told, "lorven COMMAND: D1000 (INVOICES): FILE IN USE BY ANOTHER USER", and nothing is
 // written; the result is the status of a directory in use. The name is the definition's, in

@@ -4,7 +4,7 @@
 // beside itself and is started by the user in the data directory.
 //
 // Several users may work in one data directory, each under a driver of their own: the driver
-// holds no lock (each program takes its own role, kit/locks.h), and its markers are its user's
+// holds no lock (each program takes its own role, records/locks.h), and its markers are its user's
 // alone, in a private place that it makes at its start, names to its programs and removes at its
 // end. It keeps the terminal's settings as they were at its start and puts them back (cursor
 // shown) whenever a program ends by a signal, kill -9 included. Ctrl-C, Ctrl-\, termination and

@@ -18,12 +18,13 @@
 #include "driver/output_file.h"
 #include "driver/text_encoding.h"
 #include "kit/chain.h"
-#include "kit/locks.h"
 #include "records/data_file.h"
 #include "records/field_kind.h"
 #include "records/file_io.h"
+#include "records/locks.h"
 #include "records/record_file.h"
 #include "records/scratch_files.h"
+#include "records/store_setting.h"
 
 namespace driver {
 namespace {
@@ -212,11 +213,11 @@ int ExportSqlite(const CommandLine& command) {
   std::vector<const DefinedFile*> byNumber;
   for (const DefinedFile& file : files) byNumber.push_back(&file);
   std::sort(byNumber.begin(), byNumber.end(), [](const DefinedFile* a, const DefinedFile* b) {
-    return kit::FileRegion(a->dataFile) < kit::FileRegion(b->dataFile);
+    return records::FileRegion(a->dataFile) < records::FileRegion(b->dataFile);
   });
-  std::vector<kit::Lock> reading;
+  std::vector<records::Lock> reading;
   for (const DefinedFile* file : byNumber) {
-    std::optional<kit::Lock> lock = kit::TakeFile(file->dataFile, false);
+    std::optional<records::Lock> lock = records::TakeFile(file->dataFile, false);
     if (!lock) return FileInUse("export", file->dataFile, file->name);
     reading.push_back(std::move(*lock));
   }

@@ -14,9 +14,9 @@
 
 #include "kit/cp437.h"
 #include "kit/environment.h"
-#include "kit/locks.h"
 #include "kit/messages.h"
 #include "records/file_io.h"
+#include "records/locks.h"
 
 extern char** environ;
 
@@ -362,9 +362,9 @@ void Printer::Cancel() {
 bool PrintJob(const std::function<bool(Printer&)>& print) {
   // One job at a time in the data directory, so that two users' jobs never interleave in the
   // printer file nor in its copy.
-  const std::optional<Lock> printing = TakePrinter();
+  const std::optional<records::Lock> printing = records::TakePrinter();
   if (!printing) {
-    ShowError(kPrinterInUse);
+    ShowError(records::kPrinterInUse);
     return false;
   }
   const PrinterTarget target = EnvironmentPrinter();

@@ -101,7 +101,7 @@ class Printer {
 };
 
 // One print job on the printer of the environment: what `print` writes, sent as one job, under
-// the printer's lock (kit/locks.h). When another user's job holds it, the user is told
+// the printer's lock (records/locks.h). When another user's job holds it, the user is told
 // ("PRINTER IN USE BY ANOTHER USER  ") and nothing is printed; when the printer cannot be opened
 // or the job fails, the user is told what failed (PrintFailureMessage). The result is false then.
 // When `print` returns false the job is cancelled (Printer::Cancel), without a message: the caller

@@ -12,11 +12,11 @@
 #include "kit/keyboard.h"
 #include "kit/layout.h"
 #include "kit/list_window.h"
-#include "kit/locks.h"
 #include "kit/messages.h"
 #include "kit/prompts.h"
 #include "kit/screen.h"
 #include "menu/bar_menu.h"
+#include "records/locks.h"
 #include "records/record_file.h"
 #include "records/settings.h"
 #include "start/program_start.h"
@@ -154,9 +154,9 @@ void MaintenanceLoop(MenuState& state) {
 }  // namespace
 
 bool MaintenanceMenu(MenuState& state) {
-  const std::optional<kit::Lock> alone = kit::TakeRole(true);
+  const std::optional<records::Lock> alone = records::TakeRole(true);
   if (!alone) {
-    kit::ShowError(kit::kOthersWorking);
+    kit::ShowError(records::kOthersWorking);
     return true;
   }
   std::optional<records::SettingsRecord> onDisk = records::ReadSettings();

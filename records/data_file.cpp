@@ -7,7 +7,9 @@
 #include <cstring>
 #include <utility>
 
+#include "records/data_file_image.h"
 #include "records/file_io.h"
+#include "records/store_setting.h"
 
 namespace records {
 namespace {
@@ -35,79 +37,130 @@ long long SizeOf(int fd) {
   return static_cast<long long>(st.st_size);
 }
 
+// A data file of the files' store: records at (n - 1) x 240 of the file itself.
+class FileRecords : public StoredFile {
+ public:
+  static std::unique_ptr<FileRecords> Opened(const std::string& name, bool create) {
+    auto file = RecordFile::Open(name, kDataRecordLength, create);
+    if (!file) return nullptr;
+    // A data file is mapped, and replaced by a rename: nothing but a regular file will do.
+    struct stat st {};
+    if (fstat(file->Descriptor(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+    return std::unique_ptr<FileRecords>(new FileRecords(std::move(*file)));
+  }
+
+  const std::string& Name() const override { return file_.Name(); }
+  int Descriptor() const override { return file_.Descriptor(); }
+  long long Size() const override { return std::max(SizeOf(Descriptor()), 0LL); }
+  int Count() const override { return RecordsIn(Size()); }
+
+  std::optional<DataRecord> Read(int n) const override {
+    if (!file_.IsOpen() || n < 1 || n > Count()) return std::nullopt;
+    DataRecord rec;
+    size_t got = 0;
+    const off_t at = static_cast<off_t>(n - 1) * kDataRecordLength;
+    if (!ReadFully(Descriptor(), rec.data(), rec.size(), at, &got) || got == 0) {
+      return std::nullopt;
+    }
+    std::fill(rec.begin() + static_cast<long>(got), rec.end(), ' ');
+    return rec;
+  }
+
+  bool Write(int n, RecordView rec) override {
+    const int fd = Descriptor();
+    const long long size = SizeOf(fd);
+    if (size < 0) return false;
+    const int count = RecordsIn(size);
+    if (n < 1 || n > count + 1) return false;
+    const long long at = static_cast<long long>(n - 1) * kDataRecordLength;
+
+    // Appending after a short last record first completes that record with blanks.
+    const long long writeAt = std::min(at, size);
+    std::vector<uint8_t> out(static_cast<size_t>(at - writeAt), ' ');
+    out.insert(out.end(), rec.begin(), rec.end());
+
+    return file_.WriteAt(static_cast<off_t>(writeAt), out);
+  }
+
+  bool Reopen() override {
+    auto again = RecordFile::Open(Name(), kDataRecordLength, false);
+    if (!again) return false;
+    file_ = std::move(*again);
+    return true;
+  }
+
+  bool Refresh() override {
+    // The name is opened rather than looked at: a network file system answers an open afresh,
+    // where it may answer a look from what it remembers.
+    FileIo& io = CurrentFileIo();
+    const int fd = io.Open(Name(), O_RDONLY | O_CLOEXEC, 0);
+    if (fd < 0) return false;
+    struct stat named {};
+    struct stat held {};
+    const bool same = fstat(fd, &named) == 0 && fstat(Descriptor(), &held) == 0 &&
+                      named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+    io.Close(fd);
+    return same || Reopen();
+  }
+
+  std::optional<DataFileImage> Snapshot() const override { return std::nullopt; }
+
+ private:
+  explicit FileRecords(RecordFile file) : file_(std::move(file)) {}
+  RecordFile file_;
+};
+
 }  // namespace
 
-std::optional<DataFile> DataFile::Opened(const std::string& name, bool create) {
-  auto file = RecordFile::Open(name, kDataRecordLength, create);
-  if (!file) return std::nullopt;
-  // A data file is mapped, and replaced by a rename: nothing but a regular file will do.
-  struct stat st {};
-  if (fstat(file->Descriptor(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  return DataFile(std::move(*file));
-}
+DataFile::DataFile(std::unique_ptr<StoredFile> stored) : stored_(std::move(stored)) {}
+DataFile::DataFile(DataFile&& other) noexcept = default;
+DataFile& DataFile::operator=(DataFile&& other) noexcept = default;
+DataFile::~DataFile() = default;
 
-std::optional<DataFile> DataFile::Open(const std::string& name) { return Opened(name, true); }
+std::optional<DataFile> DataFile::Open(const std::string& name) {
+  auto stored = StoreOf(name).Open(name, true);
+  if (!stored) return std::nullopt;
+  return DataFile(std::move(stored));
+}
 
 std::optional<DataFile> DataFile::OpenExisting(const std::string& name) {
-  return Opened(name, false);
+  auto stored = StoreOf(name).Open(name, false);
+  if (!stored) return std::nullopt;
+  return DataFile(std::move(stored));
 }
 
-bool DataFile::Reopen() {
-  auto again = Opened(Name(), false);
-  if (!again) return false;
-  *this = std::move(*again);
-  return true;
+std::optional<DataFileImage> DataFileImage::Of(const DataFile& file) {
+  if (file.Descriptor() < 0) return file.Stored().Snapshot();
+  return Mapped(file.Descriptor(), file.Size(), static_cast<size_t>(file.Count()));
 }
 
-bool DataFile::Refresh() {
-  // The name is opened rather than looked at: a network file system answers an open afresh,
-  // where it may answer a look from what it remembers.
-  FileIo& io = CurrentFileIo();
-  const int fd = io.Open(Name(), O_RDONLY | O_CLOEXEC, 0);
-  if (fd < 0) return false;
-  struct stat named {};
-  struct stat held {};
-  const bool same = fstat(fd, &named) == 0 && fstat(Descriptor(), &held) == 0 &&
-                    named.st_dev == held.st_dev && named.st_ino == held.st_ino;
-  io.Close(fd);
-  return same || Reopen();
-}
-
-long long DataFile::Size() const { return std::max(SizeOf(Descriptor()), 0LL); }
-
-int DataFile::Count() const { return RecordsIn(Size()); }
-
-std::optional<DataRecord> DataFile::Read(int n) const {
-  if (!file_.IsOpen() || n < 1 || n > Count()) return std::nullopt;
-  DataRecord rec;
-  size_t got = 0;
-  const off_t at = static_cast<off_t>(n - 1) * kDataRecordLength;
-  if (!ReadFully(Descriptor(), rec.data(), rec.size(), at, &got) || got == 0) return std::nullopt;
-  std::fill(rec.begin() + static_cast<long>(got), rec.end(), ' ');
-  return rec;
-}
-
-bool DataFile::Write(int n, RecordView rec) {
-  const int fd = Descriptor();
-  const long long size = SizeOf(fd);
-  if (size < 0) return false;
-  const int count = RecordsIn(size);
-  if (n < 1 || n > count + 1) return false;
-  const long long at = static_cast<long long>(n - 1) * kDataRecordLength;
-
-  // Appending after a short last record first completes that record with blanks.
-  const long long writeAt = std::min(at, size);
-  std::vector<uint8_t> out(static_cast<size_t>(at - writeAt), ' ');
-  out.insert(out.end(), rec.begin(), rec.end());
-
-  return file_.WriteAt(static_cast<off_t>(writeAt), out);
-}
+const std::string& DataFile::Name() const { return stored_->Name(); }
+int DataFile::Descriptor() const { return stored_->Descriptor(); }
+int DataFile::Count() const { return stored_->Count(); }
+long long DataFile::Size() const { return stored_->Size(); }
+std::optional<DataRecord> DataFile::Read(int n) const { return stored_->Read(n); }
+bool DataFile::Write(int n, RecordView rec) { return stored_->Write(n, rec); }
+bool DataFile::Reopen() { return stored_->Reopen(); }
+bool DataFile::Refresh() { return stored_->Refresh(); }
 
 DataFileReader::DataFileReader(const DataFile& file) : fd_(file.Descriptor()), size_(file.Size()) {
+  if (fd_ < 0) {
+    std::optional<DataFileImage> image = file.Stored().Snapshot();
+    if (!image) {
+      failed_ = true;
+      size_ = 0;
+      return;
+    }
+    snapshot_ = std::make_unique<DataFileImage>(std::move(*image));
+    size_ = static_cast<long long>(snapshot_->Size() * kDataRecordLength);
+    return;
+  }
 #ifdef POSIX_FADV_SEQUENTIAL
-  if (fd_ >= 0) posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+  posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif
 }
+
+DataFileReader::~DataFileReader() = default;
 
 bool DataFileReader::Fill() {
   offset_ += static_cast<long long>(held_);
@@ -128,6 +181,10 @@ bool DataFileReader::Fill() {
 }
 
 std::optional<RecordView> DataFileReader::Next() {
+  if (snapshot_) {
+    if (static_cast<size_t>(number_) >= snapshot_->Size()) return std::nullopt;
+    return (*snapshot_)[static_cast<size_t>(number_++)];
+  }
   if (used_ >= held_ && !Fill()) return std::nullopt;
   const size_t left = held_ - used_;
   ++number_;
@@ -273,24 +330,90 @@ void DataFileWriter::Discard() {
   io.Unlink(name_);
 }
 
-ContentsReplacement::ContentsReplacement(FileReplacement file)
-    : file_(std::move(file)), scratch_(file_.Descriptor(), file_.ScratchName(), false) {
-  scratch_.flushedAtEnd_ = true;
+// The files' replacement.
+class FileContents : public StoredReplacement {
+ public:
+  explicit FileContents(FileReplacement file)
+      : file_(std::move(file)), scratch_(file_.Descriptor(), file_.ScratchName(), false) {
+    scratch_.flushedAtEnd_ = true;
+  }
+
+  void Expect(size_t count) override { scratch_.Expect(count); }
+  bool Append(RecordView rec) override { return scratch_.Append(rec); }
+  bool AppendInPlace(const uint8_t* records, size_t count) override {
+    return scratch_.AppendInPlace(records, count);
+  }
+  int Written() const override { return scratch_.Written(); }
+
+  // Writes what is buffered, then FileReplacement::Commit.
+  bool Commit() override {
+    if (!scratch_.Complete()) {
+      file_.Abandon();
+      return false;
+    }
+    return file_.Commit();
+  }
+
+ private:
+  FileReplacement file_;
+  DataFileWriter scratch_;  // writes into file_'s scratch file
+};
+
+namespace {
+
+std::unique_ptr<StoredReplacement> BeginFileReplacement(const std::string& name) {
+  if (name.empty()) return nullptr;
+  auto file = FileReplacement::Start(name, name + std::string(kScratchSuffix));
+  if (!file) return nullptr;
+  return std::make_unique<FileContents>(std::move(*file));
 }
+
+class FilesStore : public Store {
+ public:
+  std::unique_ptr<StoredFile> Open(const std::string& name, bool create) override {
+    return FileRecords::Opened(name, create);
+  }
+  std::unique_ptr<StoredReplacement> Replace(const std::string& name) override {
+    return BeginFileReplacement(name);
+  }
+  std::optional<Lock> TakeFile(const std::string& name, bool alone) override {
+    return lock_file::TakeFile(name, alone);
+  }
+  std::optional<Lock> TakeFileEnd(const std::string& name) override {
+    return lock_file::TakeFileEnd(name);
+  }
+  std::optional<Lock> TakeRecord(const std::string& name, int record) override {
+    return lock_file::TakeRecord(name, record);
+  }
+  std::string Failure() const override { return ""; }
+  bool InFiles() const override { return true; }
+};
+
+}  // namespace
+
+Store& FileStore() {
+  static FilesStore files;
+  return files;
+}
+
+ContentsReplacement::ContentsReplacement(std::unique_ptr<StoredReplacement> stored)
+    : stored_(std::move(stored)) {}
+ContentsReplacement::ContentsReplacement(ContentsReplacement&& other) noexcept = default;
+ContentsReplacement::~ContentsReplacement() = default;
 
 std::optional<ContentsReplacement> ContentsReplacement::Begin(const std::string& name) {
   if (name.empty()) return std::nullopt;
-  auto file = FileReplacement::Start(name, name + std::string(kScratchSuffix));
-  if (!file) return std::nullopt;
-  return ContentsReplacement(std::move(*file));
+  auto stored = StoreOf(name).Replace(name);
+  if (!stored) return std::nullopt;
+  return ContentsReplacement(std::move(stored));
 }
 
-bool ContentsReplacement::Commit() {
-  if (!scratch_.Complete()) {
-    file_.Abandon();
-    return false;
-  }
-  return file_.Commit();
+void ContentsReplacement::Expect(size_t count) { stored_->Expect(count); }
+bool ContentsReplacement::Append(RecordView rec) { return stored_->Append(rec); }
+bool ContentsReplacement::AppendInPlace(const uint8_t* records, size_t count) {
+  return stored_->AppendInPlace(records, count);
 }
+int ContentsReplacement::Written() const { return stored_->Written(); }
+bool ContentsReplacement::Commit() { return stored_->Commit(); }
 
 }  // namespace records

@@ -12,6 +12,7 @@
 // old or the new contents are on disk, complete, at every instant.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -19,6 +20,7 @@
 
 #include "records/data_record.h"
 #include "records/record_file.h"
+#include "records/stored_file.h"
 
 namespace records {
 
@@ -26,12 +28,19 @@ class DataFile {
  public:
   // Opens the file for reading and writing (reading only when writing is not allowed); a
   // missing file is created empty first. Nothing when it can be neither opened nor created.
+  // The records are where the directory's store keeps them (store.h).
   static std::optional<DataFile> Open(const std::string& name);
   // Opens an existing file only; nothing when it is missing.
   static std::optional<DataFile> OpenExisting(const std::string& name);
 
-  const std::string& Name() const { return file_.Name(); }
-  int Descriptor() const { return file_.Descriptor(); }
+  explicit DataFile(std::unique_ptr<StoredFile> stored);
+  DataFile(DataFile&& other) noexcept;
+  DataFile& operator=(DataFile&& other) noexcept;
+  ~DataFile();
+
+  const std::string& Name() const;
+  // The open file; -1 when the store keeps the records elsewhere (a database).
+  int Descriptor() const;
 
   // Records in the file, deleted ones and a short last record included.
   int Count() const;
@@ -42,7 +51,8 @@ class DataFile {
   std::optional<DataRecord> Read(int n) const;
 
   // Writes record n in place; n = Count() + 1 appends. Every other record stays as it is. The
-  // write is flushed to disk before it returns true; on false the file is as it was.
+  // write is flushed to disk (committed, in a database) before it returns true; on false the
+  // file is as it was.
   bool Write(int n, RecordView rec);
 
   // Opens the file again by its name: after its contents were replaced, this object still reads
@@ -51,15 +61,14 @@ class DataFile {
   // Makes sure the open file is still the one its name leads to, reopening it when another run
   // replaced it meanwhile (by a rename, which leaves this object on the old file), so that
   // nothing is read from or written into a file that is no longer the data file. Asked under
-  // the file's lock (kit/locks.h), which keeps it so. False when the file can no longer be
+  // the file's lock (locks.h), which keeps it so. False when the file can no longer be
   // opened.
   bool Refresh();
 
- private:
-  explicit DataFile(RecordFile file) : file_(std::move(file)) {}
-  static std::optional<DataFile> Opened(const std::string& name, bool create);
+  const StoredFile& Stored() const { return *stored_; }
 
-  RecordFile file_;
+ private:
+  std::unique_ptr<StoredFile> stored_;
 };
 
 // Sequential reading from record 1 to the end, a large block at a time, so a pass over a big
@@ -68,6 +77,9 @@ class DataFile {
 class DataFileReader {
  public:
   explicit DataFileReader(const DataFile& file);
+  ~DataFileReader();
+  DataFileReader(const DataFileReader&) = delete;
+  DataFileReader& operator=(const DataFileReader&) = delete;
 
   // The next record, or nothing at the end or after a failed read (Failed() tells them apart).
   std::optional<RecordView> Next();
@@ -78,6 +90,8 @@ class DataFileReader {
  private:
   bool Fill();
 
+  // A store without a file to read (a database) is read from a snapshot of it.
+  std::unique_ptr<DataFileImage> snapshot_;
   int fd_;
   long long size_;        // bytes to read, fixed when the reader is made
   long long offset_ = 0;  // file offset of the block in the buffer
@@ -87,16 +101,6 @@ class DataFileReader {
   DataRecord tail_{};  // the short last record, completed with blanks
   int number_ = 0;
   bool failed_ = false;
-};
-
-// Takes records one at a time; the passes of the runner write into one of these, whether it
-// keeps records in memory, writes them to a file or only counts them.
-class RecordSink {
- public:
-  virtual ~RecordSink() = default;
-  // Record `number` of the file being read (0 when it does not come from a numbered file).
-  // False when the record cannot be kept: the pass stops and reports the failure.
-  virtual bool Put(int number, RecordView rec) = 0;
 };
 
 // Writes a file of records from its start, sequentially and buffered: the scratch files WK0 and
@@ -159,34 +163,34 @@ class DataFileWriter : public RecordSink {
   long long sent_ = 0;    // bytes written so far
   long long kicked_ = 0;  // bytes whose writing out has been started
 
-  friend class ContentsReplacement;
+  friend class FileContents;
 };
 
-// A new version of a whole file, streamed record by record into the scratch file of a
-// FileReplacement in the same directory (name + ".NEW"). Nothing changes for the file until
-// Commit() succeeds; a replacement dropped without Commit() (or whose Commit() failed) removes
-// its scratch file.
+// A new version of a whole file, put in place by Commit() or not at all. In files, records are
+// streamed into the scratch file of a FileReplacement in the same directory (name + ".NEW"),
+// which Commit() renames over the file; in a database, into one transaction. Nothing changes
+// for the file until Commit() succeeds; a replacement dropped without Commit() (or whose
+// Commit() failed) leaves nothing of itself.
 class ContentsReplacement : public RecordSink {
  public:
   static std::optional<ContentsReplacement> Begin(const std::string& name);
 
-  ContentsReplacement(ContentsReplacement&& other) noexcept = default;
+  explicit ContentsReplacement(std::unique_ptr<StoredReplacement> stored);
+  ContentsReplacement(ContentsReplacement&& other) noexcept;
   ContentsReplacement& operator=(ContentsReplacement&&) = delete;
   ContentsReplacement(const ContentsReplacement&) = delete;
   ContentsReplacement& operator=(const ContentsReplacement&) = delete;
-  ~ContentsReplacement() override = default;
+  ~ContentsReplacement() override;
 
+  void Expect(size_t count);
   // Appends a record to the new contents.
-  void Expect(size_t count) { scratch_.Expect(count); }
-  bool Append(RecordView rec) { return scratch_.Append(rec); }
+  bool Append(RecordView rec);
   bool Put(int, RecordView rec) override { return Append(rec); }
   // DataFileWriter::AppendInPlace: the records must stay where they lie until Commit().
-  bool AppendInPlace(const uint8_t* records, size_t count) {
-    return scratch_.AppendInPlace(records, count);
-  }
-  int Written() const { return scratch_.Written(); }
+  bool AppendInPlace(const uint8_t* records, size_t count);
+  int Written() const;
 
-  // Writes what is buffered, then FileReplacement::Commit: the file keeps its permissions.
+  // Puts the new contents in place; in files, the file keeps its permissions.
   bool Commit();
 
   // name + ".NEW" (through a link, beside the file it leads to).
@@ -195,10 +199,7 @@ class ContentsReplacement : public RecordSink {
   }
 
  private:
-  explicit ContentsReplacement(FileReplacement file);
-
-  FileReplacement file_;
-  DataFileWriter scratch_;  // writes into file_'s scratch file
+  std::unique_ptr<StoredReplacement> stored_;
 };
 
 }  // namespace records

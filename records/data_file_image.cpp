@@ -35,10 +35,8 @@ void Unmap(uint8_t* data, size_t mapped) {
 
 }  // namespace
 
-std::optional<DataFileImage> DataFileImage::Of(const DataFile& file) {
-  const long long size = file.Size();
-  const auto count = static_cast<size_t>(file.Count());
-  if (file.Descriptor() < 0 || size < 0) return std::nullopt;
+std::optional<DataFileImage> DataFileImage::Mapped(int fd, long long size, size_t count) {
+  if (fd < 0 || size < 0) return std::nullopt;
   if (count == 0) return DataFileImage(nullptr, 0, 0);
   const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
   const size_t bytes = count * kDataRecordLength;
@@ -49,7 +47,7 @@ std::optional<DataFileImage> DataFileImage::Of(const DataFile& file) {
   const size_t mapped = std::max(filePages, (bytes + page - 1) / page * page);
   void* area = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (area == MAP_FAILED) return std::nullopt;
-  if (CurrentFileIo().MapCopy(area, fileBytes, file.Descriptor()) == nullptr) {
+  if (CurrentFileIo().MapCopy(area, fileBytes, fd) == nullptr) {
     munmap(area, mapped);
     return std::nullopt;
   }
@@ -57,6 +55,16 @@ std::optional<DataFileImage> DataFileImage::Of(const DataFile& file) {
   // The short last record reads completed with blanks, as the file's readers give it.
   if (bytes > fileBytes) std::memset(data + fileBytes, ' ', bytes - fileBytes);
   return DataFileImage(data, mapped, count);
+}
+
+std::optional<DataFileImage> DataFileImage::Blank(size_t count) {
+  if (count == 0) return DataFileImage(nullptr, 0, 0);
+  const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const size_t mapped = (count * kDataRecordLength + page - 1) / page * page;
+  void* area = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (area == MAP_FAILED) return std::nullopt;
+  std::memset(area, ' ', count * kDataRecordLength);
+  return DataFileImage(static_cast<uint8_t*>(area), mapped, count);
 }
 
 DataFileImage::DataFileImage(DataFileImage&& other) noexcept

@@ -12,15 +12,21 @@
 #include <cstddef>
 #include <optional>
 
-#include "records/data_file.h"
 #include "records/data_record.h"
 
 namespace records {
 
+class DataFile;
+
 class DataFileImage {
  public:
-  // The image of the file as it is now; nothing when it cannot be mapped.
+  // The image of the file as it is now; nothing when it cannot be mapped (data_file.cpp).
   static std::optional<DataFileImage> Of(const DataFile& file);
+  // The image of an open file of size bytes (count records), its pages mapped.
+  static std::optional<DataFileImage> Mapped(int fd, long long size, size_t count);
+  // An image of count blank records, to be filled through Data(): a snapshot of a store that
+  // has no file to map.
+  static std::optional<DataFileImage> Blank(size_t count);
 
   DataFileImage(DataFileImage&& other) noexcept;
   DataFileImage& operator=(DataFileImage&& other) noexcept;
@@ -31,6 +37,7 @@ class DataFileImage {
   size_t Size() const { return count_; }
   RecordView operator[](size_t i) const { return Records()[i]; }
   RecordArray Records() const { return {data_, count_}; }
+  uint8_t* Data() { return data_; }
   operator RecordArray() const { return Records(); }
 
   DataRecord Get(size_t i) const;

@@ -155,4 +155,88 @@ std::optional<PgFailure> PgConnection::Transaction(
   return failure;
 }
 
+bool PgConnection::Alive() const { return PQstatus(connection_.get()) == CONNECTION_OK; }
+
+std::optional<PgFailure> PgConnection::Finished() {
+  std::optional<PgFailure> failure;
+  // Every result of the statement is taken, so that the connection is ready for the next.
+  while (pg_result* r = PQgetResult(connection_.get())) {
+    PgResult result(r);
+    const ExecStatusType status = PQresultStatus(r);
+    if (!failure && status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+      const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+      failure = Failure(OneLine(PQresultErrorMessage(r)), state ? state : "");
+    }
+  }
+  return failure;
+}
+
+std::optional<PgFailure> PgConnection::CopyIn(const std::string& sql) {
+  PgResult result(PQexec(connection_.get(), sql.c_str()));
+  const pg_result* r = result.result_.get();
+  if (r && PQresultStatus(r) == PGRES_COPY_IN) return std::nullopt;
+  const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+  PgFailure failure = Failure(
+      OneLine(r ? PQresultErrorMessage(r) : PQerrorMessage(connection_.get())), state ? state : "");
+  Finished();
+  return failure;
+}
+
+std::optional<PgFailure> PgConnection::CopyPut(const void* data, size_t bytes) {
+  const auto* at = static_cast<const char*>(data);
+  while (bytes > 0) {
+    const int piece = static_cast<int>(std::min<size_t>(bytes, size_t{1} << 30));
+    if (PQputCopyData(connection_.get(), at, piece) != 1) {
+      return Failure(OneLine(PQerrorMessage(connection_.get())), "");
+    }
+    at += piece;
+    bytes -= static_cast<size_t>(piece);
+  }
+  return std::nullopt;
+}
+
+std::optional<PgFailure> PgConnection::CopyEnd(const char* abandoned) {
+  if (PQputCopyEnd(connection_.get(), abandoned) != 1) {
+    PgFailure failure = Failure(OneLine(PQerrorMessage(connection_.get())), "");
+    Finished();
+    return failure;
+  }
+  return Finished();
+}
+
+std::optional<PgFailure> PgConnection::CopyOut(
+    const std::string& sql, const std::function<bool(const uint8_t*, size_t)>& take) {
+  {
+    PgResult result(PQexec(connection_.get(), sql.c_str()));
+    const pg_result* r = result.result_.get();
+    if (!r || PQresultStatus(r) != PGRES_COPY_OUT) {
+      const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+      PgFailure failure =
+          Failure(OneLine(r ? PQresultErrorMessage(r) : PQerrorMessage(connection_.get())),
+                  state ? state : "");
+      Finished();
+      return failure;
+    }
+  }
+  bool stopped = false;
+  for (;;) {
+    char* piece = nullptr;
+    const int got = PQgetCopyData(connection_.get(), &piece, 0);
+    if (got < 0) break;  // -1 the end, -2 a failure: Finished() tells them apart
+    if (!stopped && !take(reinterpret_cast<const uint8_t*>(piece), static_cast<size_t>(got))) {
+      stopped = true;
+      // Cut off on the server; what is still on its way is read and dropped.
+      if (PGcancel* cancel = PQgetCancel(connection_.get())) {
+        char error[256];
+        PQcancel(cancel, error, sizeof error);
+        PQfreeCancel(cancel);
+      }
+    }
+    PQfreemem(piece);
+  }
+  std::optional<PgFailure> failure = Finished();
+  if (stopped && !failure) return Failure("the copy was stopped", "57014");
+  return failure;
+}
+
 }  // namespace records

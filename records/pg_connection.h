@@ -4,6 +4,7 @@
 // and not kept: a password in it is never stored, and never shown in a message.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -99,9 +100,24 @@ class PgConnection {
       const std::function<std::optional<PgFailure>(PgConnection&)>& work,
       PgIsolation isolation = PgIsolation::kReadCommitted);
 
+  // COPY ... FROM STDIN: starts it; its data then goes in pieces to CopyPut, and CopyEnd ends it
+  // (or, with a failure's text, abandons it: the statement fails and nothing of it stays).
+  std::optional<PgFailure> CopyIn(const std::string& sql);
+  std::optional<PgFailure> CopyPut(const void* data, size_t bytes);
+  std::optional<PgFailure> CopyEnd(const char* abandoned = nullptr);
+  // COPY ... TO STDOUT: its data to `take` piece by piece as it comes (a row at a time); `take`
+  // returns false to stop reading (the statement is then cut off and fails).
+  std::optional<PgFailure> CopyOut(const std::string& sql,
+                                   const std::function<bool(const uint8_t*, size_t)>& take);
+
+  // False once the connection has dropped: nothing more can be done on it.
+  bool Alive() const;
+
  private:
   explicit PgConnection(pg_conn* connection);
   PgFailure Failure(const std::string& detail, const std::string& state) const;
+  // The failure of the statement that just ended, if it failed.
+  std::optional<PgFailure> Finished();
   std::unique_ptr<pg_conn, void (*)(pg_conn*)> connection_;
 };
 

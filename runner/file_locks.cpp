@@ -11,14 +11,14 @@ namespace {
 std::optional<HeldFiles> Hold(records::DataFile& data, std::vector<std::string> names, bool alone) {
   // In the order of the lock scheme, so that no two runs ever wait on each other.
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    return kit::FileRegion(a) < kit::FileRegion(b);
+    return records::FileRegion(a) < records::FileRegion(b);
   });
   names.erase(std::unique(names.begin(), names.end()), names.end());
   HeldFiles held;
   for (const std::string& name : names) {
-    std::optional<kit::Lock> lock = kit::TakeFile(name, alone);
+    std::optional<records::Lock> lock = records::TakeFile(name, alone);
     if (!lock) {
-      kit::ShowError(kit::kFileInUse);
+      kit::ShowError(records::kFileInUse);
       return std::nullopt;
     }
     held.push_back(std::move(*lock));

@@ -1,20 +1,21 @@
-// The locks an item takes on its data files (kit/locks.h), and what its user is told when one is
-// refused. A lock is taken before the item reads the file, and the open file is then made the one
-// its name leads to (records::DataFile::Refresh), since another run may have replaced it after it
-// was opened; while the lock is held, no other run can replace it.
+// The locks an item takes on its data files (records/locks.h), and what its user is told when one
+// is refused. A lock is taken before the item reads the file, and the open file is then made the
+// one its name leads to (records::DataFile::Refresh), since another run may have replaced it after
+// it was opened; while the lock is held, no other run can replace it.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "kit/locks.h"
 #include "records/data_file.h"
+#include "records/locks.h"
+#include "records/store_setting.h"
 
 namespace runner {
 
 // What an item holds of its data files; released when it goes.
-using HeldFiles = std::vector<kit::Lock>;
+using HeldFiles = std::vector<records::Lock>;
 
 // The data file's lock: shared to read it through (a report, a chart, an F7 search, a review) or
 // to work on one of its records, alone to rewrite it. Refused, the user is told

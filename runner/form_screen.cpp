@@ -15,12 +15,13 @@
 #include "kit/attributes.h"
 #include "kit/key_codes.h"
 #include "kit/keyboard.h"
-#include "kit/locks.h"
 #include "kit/messages.h"
 #include "kit/screen.h"
 #include "records/data_file_image.h"
 #include "records/field_kind.h"
+#include "records/locks.h"
 #include "records/program_item.h"
+#include "records/store_setting.h"
 #include "runner/field_forms.h"
 #include "runner/file_locks.h"
 #include "runner/pieces.h"
@@ -169,7 +170,7 @@ bool ScreenItem::FindByKey() {
     }
     const Lookup found = Find(span, text, *held);
     if (found.inUse) {
-      kit::ShowError(kit::kRecordInUse);
+      kit::ShowError(records::kRecordInUse);
       DrawForm();
       continue;
     }
@@ -259,9 +260,9 @@ ScreenItem::Lookup ScreenItem::Find(records::FieldSpan span, std::string_view te
     if (*found == 0) return {.read = true};
     // Shown for change, the record is locked before it is read, so that the screen shows it as
     // it is now and nobody else changes it until it is saved or left.
-    std::optional<kit::Lock> record;
+    std::optional<records::Lock> record;
     if (transaction_ != records::kInquiry) {
-      record = kit::TakeRecord(run_.data.Name(), *found);
+      record = records::TakeRecord(run_.data.Name(), *found);
       if (!record) return {.read = true, .inUse = true};
     }
     const std::optional<records::DataRecord> rec = run_.data.Read(*found);
@@ -287,9 +288,9 @@ bool ScreenItem::Save() {
   // adding at once take two numbers.
   const std::optional<HeldFiles> held = HoldFile(run_.data, false);
   if (!held) return false;
-  const std::optional<kit::Lock> end = kit::TakeFileEnd(run_.data.Name());
+  const std::optional<records::Lock> end = records::TakeFileEnd(run_.data.Name());
   if (!end) {
-    kit::ShowError(kit::kRecordInUse);
+    kit::ShowError(records::kRecordInUse);
     return false;
   }
   if (!run_.data.Write(run_.data.Count() + 1, rec_)) {

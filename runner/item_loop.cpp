@@ -1,9 +1,10 @@
 #include "runner/item_loop.h"
 
-#include "kit/locks.h"
 #include "kit/messages.h"
 #include "records/file_io.h"
+#include "records/locks.h"
 #include "records/program_item.h"
+#include "records/store_setting.h"
 #include "records/text.h"
 #include "runner/program_compile.h"
 #include "runner/select_records.h"
@@ -47,7 +48,7 @@ void RunItems(const CompiledProgram& program, records::SettingsRecord& settings)
     // scratch file of a run that holds it is that run's rewrite on its way.
     const std::string scratch = records::ContentsReplacement::ScratchName(name);
     if (records::FileExists(scratch)) {
-      if (const std::optional<kit::Lock> alone = kit::TakeFile(name, true)) {
+      if (const std::optional<records::Lock> alone = records::TakeFile(name, true)) {
         records::RemoveFile(scratch);
       }
     }

@@ -13,10 +13,10 @@
 #include "kit/console.h"
 #include "kit/frame.h"
 #include "kit/help_viewer.h"
-#include "kit/locks.h"
 #include "kit/messages.h"
 #include "kit/program_parameter.h"
 #include "kit/terminal_backend.h"
+#include "records/locks.h"
 #include "records/program_changes.h"
 #include "records/record_file.h"
 #include "records/scratch_files.h"
@@ -53,24 +53,24 @@ int EndInFailure(const std::exception_ptr& failure) {
   return kit::kStatusFailed;
 }
 
-// The role that the program holds to its end (kit/locks.h).
+// The role that the program holds to its end (records/locks.h).
 struct HeldRole {
-  std::optional<kit::Lock> lock;  // nothing when others' work stands against it
-  bool finishing = false;         // held alone until a change of the program designer is finished
+  std::optional<records::Lock> lock;  // nothing when others' work stands against it
+  bool finishing = false;  // held alone until a change of the program designer is finished
 };
 
 // A run that finds a change of the program designer to finish takes its role alone until it is
 // finished (FinishProgramChange), since that change is what every run relies on.
 HeldRole TakeRole(const Program& program) {
-  if (program.role == Role::kNone) return {kit::Lock{}};
-  HeldRole role{kit::TakeRole(program.role == Role::kAlone)};
+  if (program.role == Role::kNone) return {records::Lock{}};
+  HeldRole role{records::TakeRole(program.role == Role::kAlone)};
   // Looked at under the role: nobody can leave a change to finish while it is held.
   if (!role.lock || program.role == Role::kAlone || !program.finishesProgramChanges ||
       !records::ProgramChangePending()) {
     return role;
   }
   role.lock.reset();
-  return {kit::TakeRole(true), true};
+  return {records::TakeRole(true), true};
 }
 
 // Told on the program's frame; the program ends having changed nothing.
@@ -79,7 +79,7 @@ int Refused(const Program& program) {
   const std::optional<records::SettingsRecord> settings = records::ReadSettings();
   kit::FrameScreen((settings ? *settings : records::DefaultSettings()).companyName.text(),
                    kit::attr::kText);
-  kit::ShowError(kit::kOthersWorking);
+  kit::ShowError(records::kOthersWorking);
   return kit::kStatusInUse;
 }
 
@@ -92,9 +92,9 @@ std::optional<int> FinishProgramChange(HeldRole& role) {
   }
   if (!role.finishing) return std::nullopt;
   role.lock.reset();
-  role = {kit::TakeRole(false)};
+  role = {records::TakeRole(false)};
   if (role.lock) return std::nullopt;
-  kit::ShowError(kit::kOthersWorking);
+  kit::ShowError(records::kOthersWorking);
   return kit::kStatusInUse;
 }
 

@@ -1,7 +1,8 @@
 // The one start-up of every program of the system (LVMENU, LVDEF, LVPROG, LVRUN), in this order:
 //
 //   1. PAR1, for the programs that take it: from the command line, or asked on the console;
-//   2. the program's role in the data directory (kit/locks.h), held to its end: LVRUN shares the
+//   2. the program's role in the data directory (records/locks.h), held to its end: LVRUN shares
+//   the
 //      directory with other runs, LVDEF and LVPROG need it alone, LVMENU holds nothing. A role
 //      that others' work stands against is refused: the program tells so on its frame
 //      ("OTHER USERS ARE WORKING IN THIS DIRECTORY  "), waits for a key and ends with
@@ -35,7 +36,7 @@
 
 namespace start {
 
-// What the program holds in the data directory while it runs (kit/locks.h).
+// What the program holds in the data directory while it runs (records/locks.h).
 enum class Role {
   kNone,    // LVMENU: its user only sits in it (its settings maintenance takes the role itself)
   kShared,  // LVRUN: any number at once

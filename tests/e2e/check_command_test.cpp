@@ -141,7 +141,7 @@ TEST_F(CheckTest, FindsEachDamageAndTellsItInALine) {
 // way: no finding, while one that no run holds is.
 TEST_F(CheckTest, ARewriteOnItsWayIsNoScratchFileLeftBehind) {
   write("D1001.NEW", read("D1001").substr(0, 480));
-  std::optional<kit::Lock> rewrite = testsupport::HoldFile(path, "D1001", true);
+  std::optional<records::Lock> rewrite = testsupport::HoldFile(path, "D1001", true);
   ASSERT_TRUE(rewrite && rewrite->Held());
   auto r = Lorven({"check"});
   EXPECT_EQ(r.status, 0) << r.stdoutText;

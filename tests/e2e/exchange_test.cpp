@@ -629,7 +629,7 @@ TEST_F(ExchangeTest, TheCommandsWaitForNoOneAndTakeTheirRoles) {
       {{"check", "--repair"}, "", false},
   };
   for (const bool designing : {false, true}) {
-    const std::optional<kit::Lock> other = testsupport::HoldRole(path, designing);
+    const std::optional<records::Lock> other = testsupport::HoldRole(path, designing);
     ASSERT_TRUE(other && other->Held());
     for (const Case& c : cases) {
       SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : "") +

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "kit/chain.h"
-#include "kit/locks.h"
+#include "records/locks.h"
 #include "records/program_changes.h"
 #include "tests/e2e/write_paths.h"
 #include "tests/support/e2e.h"
@@ -36,7 +36,7 @@ using writepaths::WritePath;
 // may take them.
 const std::set<std::string>& Passing() {
   static const std::set<std::string> names = [] {
-    std::set<std::string> n = {kit::kLeaveMarker, kit::kLockFileName};
+    std::set<std::string> n = {kit::kLeaveMarker, records::kLockFileName};
     for (const kit::ChainTask& task : kit::kChainTasks) n.insert(task.marker);
     return n;
   }();

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "kit/chain.h"
-#include "kit/locks.h"
+#include "records/locks.h"
 #include "records/program_changes.h"
 #include "records/settings.h"
 #include "tests/e2e/designer_fixture.h"
@@ -83,7 +83,7 @@ TEST_F(Roles, WhatStartsBesideARunAndBesideADesigner) {
       designer->Type("<Dump:list>");
       const std::optional<testsupport::ScreenDump> list = designer->WaitFor("list");
       ASSERT_TRUE(list);
-      ASSERT_FALSE(ShowsMessage(*list, kit::kOthersWorking)) << "the run's role outlived it";
+      ASSERT_FALSE(ShowsMessage(*list, records::kOthersWorking)) << "the run's role outlived it";
     } else if (situation == "after both were killed") {
       designer->Kill();
     }
@@ -100,7 +100,7 @@ TEST_F(Roles, WhatStartsBesideARunAndBesideADesigner) {
       if (goesOn) {
         EXPECT_EQ(r.status, 0) << r.stderrText;
         for (const testsupport::ScreenDump& screen : r.screens) {
-          EXPECT_FALSE(ShowsMessage(screen, kit::kOthersWorking)) << screen.label;
+          EXPECT_FALSE(ShowsMessage(screen, records::kOthersWorking)) << screen.label;
         }
         continue;
       }
@@ -113,7 +113,7 @@ TEST_F(Roles, WhatStartsBesideARunAndBesideADesigner) {
         // Told at once, on the program's frame or over the menu, which goes on.
         const testsupport::ScreenDump* told = r.find(menu ? "settings" : "first");
         ASSERT_NE(told, nullptr);
-        EXPECT_TRUE(ShowsMessage(*told, kit::kOthersWorking));
+        EXPECT_TRUE(ShowsMessage(*told, records::kOthersWorking));
         EXPECT_EQ(told->program, s.program);
         if (!menu) {
           EXPECT_NE(told->row(0).find("HARBOR & HILL TRADING"), std::string::npos) << told->row(0);
@@ -138,7 +138,7 @@ TEST_F(Roles, ARunFinishesACutShortChangeAloneAndThenShares) {
   finishing.Type("<Dump:list>");
   const std::optional<testsupport::ScreenDump> list = finishing.WaitFor("list");
   ASSERT_TRUE(list);
-  EXPECT_FALSE(ShowsMessage(*list, kit::kOthersWorking));
+  EXPECT_FALSE(ShowsMessage(*list, records::kOthersWorking));
   EXPECT_FALSE(base.exists(std::string("demo/") + records::kJournalName));
   EXPECT_EQ(testsupport::RunScripted(dir, "LVRUN", {}, "<Esc>").status, kit::kStatusDone);
   EXPECT_EQ(testsupport::RunScripted(dir, "LVPROG", {}, "<Esc>").status, kit::kStatusInUse);
@@ -147,7 +147,7 @@ TEST_F(Roles, ARunFinishesACutShortChangeAloneAndThenShares) {
   const auto refused = testsupport::RunScripted(dir, "LVRUN", {}, "<Dump:first><Esc>");
   EXPECT_EQ(refused.status, kit::kStatusInUse);
   ASSERT_NE(refused.find("first"), nullptr);
-  EXPECT_TRUE(ShowsMessage(*refused.find("first"), kit::kOthersWorking));
+  EXPECT_TRUE(ShowsMessage(*refused.find("first"), records::kOthersWorking));
   EXPECT_EQ(base.read(std::string("demo/") + records::kJournalName), journal);
 }
 
@@ -183,7 +183,7 @@ TEST_F(Roles, EachDriverStartsWhatItsOwnUserChose) {
     const std::optional<testsupport::ScreenDump> refused = b.WaitFor(label);
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->program, program);
-    EXPECT_TRUE(ShowsMessage(*refused, kit::kOthersWorking));
+    EXPECT_TRUE(ShowsMessage(*refused, records::kOthersWorking));
   }
   const std::optional<testsupport::ScreenDump> back = b.WaitFor("b back");
   ASSERT_TRUE(back);
@@ -207,7 +207,7 @@ TEST_F(Roles, EachDriverStartsWhatItsOwnUserChose) {
   const std::optional<testsupport::ScreenDump> screens = a.WaitFor("a designs screens");
   ASSERT_TRUE(screens);
   EXPECT_EQ(screens->program, "LVDEF");
-  EXPECT_FALSE(ShowsMessage(*screens, kit::kOthersWorking));
+  EXPECT_FALSE(ShowsMessage(*screens, records::kOthersWorking));
   a.Type("<Esc><Esc><Esc>");
   EXPECT_EQ(a.Wait(), 0) << a.Errors();
 
@@ -237,7 +237,7 @@ TEST_F(Roles, ASettingsChangeByOneIsNotUndoneWhenTheOthersMenuEnds) {
   b.Type("C<Dump:b refused>x<Dump:b menu again>");
   const std::optional<testsupport::ScreenDump> refused = b.WaitFor("b refused");
   ASSERT_TRUE(refused);
-  EXPECT_TRUE(ShowsMessage(*refused, kit::kOthersWorking));
+  EXPECT_TRUE(ShowsMessage(*refused, records::kOthersWorking));
   ASSERT_TRUE(b.WaitFor("b menu again"));
   EXPECT_EQ(settings(), original);  // written when A leaves the settings
 

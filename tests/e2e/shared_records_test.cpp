@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "kit/chain.h"
-#include "kit/locks.h"
+#include "records/locks.h"
 #include "records/text.h"
 #include "tests/e2e/items_fixture.h"
 #include "tests/support/session.h"
@@ -73,8 +73,8 @@ std::vector<Stock> StockOf(const std::string& bytes) {
 // What a form screen of ENTRY shows, as its user tells it.
 enum class Form { kKey, kRecord, kCreate, kRecordInUse, kFileInUse, kOther };
 Form Showing(const ScreenDump& s) {
-  if (ShowsMessage(s, kit::kRecordInUse)) return Form::kRecordInUse;
-  if (ShowsMessage(s, kit::kFileInUse)) return Form::kFileInUse;
+  if (ShowsMessage(s, records::kRecordInUse)) return Form::kRecordInUse;
+  if (ShowsMessage(s, records::kFileInUse)) return Form::kFileInUse;
   if (s.row(23).find("CREATE NEW RECORD (Y/N)") != std::string::npos) return Form::kCreate;
   if (s.row(23).rfind("Enter any name.", 0) != 0) return Form::kOther;
   // The key is asked on an empty form; a record is edited from its NAME on.
@@ -363,7 +363,7 @@ TEST_F(Shared, ASortIsRefusedWhileARecordIsEditedAndTheFormFollowsTheSortedFile)
 
   testsupport::RunResult sort = Run(Pick(kSort) + "<Dump:told> <Esc>");
   ASSERT_EQ(sort.status, 0) << Screens(sort);
-  EXPECT_TRUE(ShowsMessage(Shot(sort, "told"), kit::kFileInUse)) << Screens(sort);
+  EXPECT_TRUE(ShowsMessage(Shot(sort, "told"), records::kFileInUse)) << Screens(sort);
   EXPECT_EQ(Shot(sort, "told").at(10, 10, 20), "File STOCK is sorted");
   EXPECT_EQ(dir.read("D1000"), before);
 
@@ -438,7 +438,8 @@ TEST_P(Meetings, AnItemThatAsksForAFileAnotherHoldsIsToldAtOnce) {
     std::unique_ptr<Session> other = Open();
     const std::optional<ScreenDump> s = Answer(*other, asks.at(asker));
     ASSERT_TRUE(s.has_value());
-    for (const char* message : {kit::kRecordInUse, kit::kFileInUse, kit::kPrinterInUse}) {
+    for (const char* message :
+         {records::kRecordInUse, records::kFileInUse, records::kPrinterInUse}) {
       EXPECT_EQ(ShowsMessage(*s, message), m.told == message) << message << "\n" << Text(s);
     }
     if (m.told) {
@@ -453,20 +454,25 @@ TEST_P(Meetings, AnItemThatAsksForAFileAnotherHoldsIsToldAtOnce) {
   EXPECT_EQ(dir.read("D1000"), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Items, Meetings,
-    ::testing::Values(
-        Meeting{"form", "sort", kit::kFileInUse}, Meeting{"form", "lines", kit::kFileInUse},
-        Meeting{"form", "report", nullptr}, Meeting{"form", "form", kit::kRecordInUse},
-        Meeting{"form", "export", nullptr}, Meeting{"lines", "sort", kit::kFileInUse},
-        Meeting{"lines", "lines", kit::kFileInUse}, Meeting{"lines", "report", kit::kFileInUse},
-        Meeting{"lines", "form", kit::kFileInUse}, Meeting{"lines", "export", kit::kFileInUse},
-        Meeting{"report", "sort", kit::kFileInUse}, Meeting{"report", "lines", kit::kFileInUse},
-        Meeting{"report", "report", nullptr}, Meeting{"report", "form", nullptr},
-        Meeting{"report", "export", nullptr}),
-    [](const ::testing::TestParamInfo<Meeting>& p) {
-      return std::string(p.param.holder) + "_" + p.param.asker;
-    });
+INSTANTIATE_TEST_SUITE_P(Items, Meetings,
+                         ::testing::Values(Meeting{"form", "sort", records::kFileInUse},
+                                           Meeting{"form", "lines", records::kFileInUse},
+                                           Meeting{"form", "report", nullptr},
+                                           Meeting{"form", "form", records::kRecordInUse},
+                                           Meeting{"form", "export", nullptr},
+                                           Meeting{"lines", "sort", records::kFileInUse},
+                                           Meeting{"lines", "lines", records::kFileInUse},
+                                           Meeting{"lines", "report", records::kFileInUse},
+                                           Meeting{"lines", "form", records::kFileInUse},
+                                           Meeting{"lines", "export", records::kFileInUse},
+                                           Meeting{"report", "sort", records::kFileInUse},
+                                           Meeting{"report", "lines", records::kFileInUse},
+                                           Meeting{"report", "report", nullptr},
+                                           Meeting{"report", "form", nullptr},
+                                           Meeting{"report", "export", nullptr}),
+                         [](const ::testing::TestParamInfo<Meeting>& p) {
+                           return std::string(p.param.holder) + "_" + p.param.asker;
+                         });
 
 // A reader of ARCHIVE, as another user's report or export holds it: an add data to EOF from STOCK
 // to ARCHIVE is refused before it asks anything, and runs once the reader is gone.
@@ -474,17 +480,18 @@ TEST_F(Shared, AnAddDataToEofHoldsBothOfItsFiles) {
   dir.write("D1000", Records({Record("A1", "ANCHOR", "   1", "", "     1")}));
   dir.write("D1001", itemtest::ArchiveRecord("OLD", "KEPT", "  1", "   1.00", "01-01-80"));
   const std::string stock = dir.read("D1000"), archive = dir.read("D1001");
-  const int reader = open(dir.file(kit::kLockFileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  const int reader =
+      open(dir.file(records::kLockFileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   ASSERT_GE(reader, 0);
   struct flock range {};
   range.l_type = F_RDLCK;
   range.l_whence = SEEK_SET;
-  range.l_start = kit::FileRegion("D1001");
+  range.l_start = records::FileRegion("D1001");
   range.l_len = 1;
   ASSERT_EQ(fcntl(reader, F_OFD_SETLK, &range), 0);
   testsupport::RunResult r = Run(Pick(kAdd) + "<Dump:told> <Esc>");
   ASSERT_EQ(r.status, 0) << Screens(r);
-  EXPECT_TRUE(ShowsMessage(Shot(r, "told"), kit::kFileInUse)) << Screens(r);
+  EXPECT_TRUE(ShowsMessage(Shot(r, "told"), records::kFileInUse)) << Screens(r);
   EXPECT_EQ(dir.read("D1000"), stock);
   EXPECT_EQ(dir.read("D1001"), archive);
   close(reader);
@@ -595,12 +602,12 @@ TEST_F(Shared, TwoReportsPrintedAtOnceGiveTwoWholeJobs) {
   for (auto& u : users) u->Type(" ");
   for (auto& u : users) {
     std::optional<ScreenDump> s = u->Look();
-    for (int tries = 0; s && ShowsMessage(*s, kit::kPrinterInUse) && tries < 1000; ++tries) {
+    for (int tries = 0; s && ShowsMessage(*s, records::kPrinterInUse) && tries < 1000; ++tries) {
       EXPECT_EQ(s->at(10, 10, 35), "PREPARE PRINTER FOR REPORT PRINTING");
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
       s = Answer(*u, " <Enter><F7> ");
     }
-    ASSERT_TRUE(s && !ShowsMessage(*s, kit::kPrinterInUse)) << Text(s);
+    ASSERT_TRUE(s && !ShowsMessage(*s, records::kPrinterInUse)) << Text(s);
     u->Type("<Esc>");
     EXPECT_EQ(u->End(), 0);
   }

@@ -1,4 +1,5 @@
 #include "records/data_file_image.h"
+#include "records/data_file.h"
 
 #include <gtest/gtest.h>
 

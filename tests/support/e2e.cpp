@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "kit/console.h"
+#include "records/store_setting.h"
 
 namespace fs = std::filesystem;
 
@@ -288,23 +289,24 @@ RunResult RunScriptedKilled(const std::string& dir, const std::string& program,
 namespace {
 
 // A lock taken in dir (the locks are the current directory's).
-std::optional<kit::Lock> TakeIn(const std::string& dir,
-                                const std::function<std::optional<kit::Lock>()>& take) {
+std::optional<records::Lock> TakeIn(const std::string& dir,
+                                    const std::function<std::optional<records::Lock>()>& take) {
   const std::filesystem::path here = std::filesystem::current_path();
   std::filesystem::current_path(dir);
-  std::optional<kit::Lock> lock = take();
+  std::optional<records::Lock> lock = take();
   std::filesystem::current_path(here);
   return lock;
 }
 
 }  // namespace
 
-std::optional<kit::Lock> HoldRole(const std::string& dir, bool alone) {
-  return TakeIn(dir, [alone] { return kit::TakeRole(alone); });
+std::optional<records::Lock> HoldRole(const std::string& dir, bool alone) {
+  return TakeIn(dir, [alone] { return records::TakeRole(alone); });
 }
 
-std::optional<kit::Lock> HoldFile(const std::string& dir, const std::string& dataFile, bool alone) {
-  return TakeIn(dir, [&] { return kit::TakeFile(dataFile, alone); });
+std::optional<records::Lock> HoldFile(const std::string& dir, const std::string& dataFile,
+                                      bool alone) {
+  return TakeIn(dir, [&] { return records::TakeFile(dataFile, alone); });
 }
 
 std::string CaptureShell(const std::string& command, int* status) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/locks.h"
+#include "records/locks.h"
 
 namespace testsupport {
 
@@ -100,11 +100,12 @@ RunResult RunScriptedKilled(const std::string& dir, const std::string& program,
                             int killAfterMicros,
                             const std::map<std::string, std::string>& env = {});
 
-// The role in dir's data directory held as another user's program holds it (kit/locks.h), until
+// The role in dir's data directory held as another user's program holds it (records/locks.h), until
 // the lock goes; nothing when it is refused.
-std::optional<kit::Lock> HoldRole(const std::string& dir, bool alone);
+std::optional<records::Lock> HoldRole(const std::string& dir, bool alone);
 // The same for a data file's lock (a rewrite holds it alone).
-std::optional<kit::Lock> HoldFile(const std::string& dir, const std::string& dataFile, bool alone);
+std::optional<records::Lock> HoldFile(const std::string& dir, const std::string& dataFile,
+                                      bool alone);
 
 // Runs a shell command and returns what it wrote on its standard output; its exit status goes
 // to *status when one is given.

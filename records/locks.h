@@ -40,6 +40,11 @@
 // process ends, however it ends. LORVEN.LCK is only a place: a stale one is no reason to refuse.
 // Locks of one process through two descriptions meet like those of two processes.
 //
+// In a database (store.h) a data file's locks are the database's advisory locks, held by the
+// run's connection: they keep the same shapes (the file shared or alone, its end, one record),
+// meet across every data directory that names the database, and go with the connection however
+// the run ends. The role and the printer stay in LORVEN.LCK: they guard the directory.
+//
 // A network file system must keep POSIX byte-range locks for this to hold (NFS version 4, or 3
 // with its lock manager), give each open file description its own lock owner, and show a file
 // renamed over another to whoever opens its name afterwards (close-to-open consistency, which NFS
@@ -49,10 +54,11 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
-namespace kit {
+namespace records {
 
 constexpr const char* kLockFileName = "LORVEN.LCK";
 
@@ -66,13 +72,17 @@ class Lock {
   Lock& operator=(const Lock&) = delete;
   ~Lock();
 
+  // A lock held by other means than LORVEN.LCK (a database's), let go of by `release`.
+  explicit Lock(std::function<void()> release) : release_(std::move(release)) {}
+
   // False for a lock granted where the file system keeps none.
-  bool Held() const { return fd_ >= 0; }
+  bool Held() const { return fd_ >= 0 || release_ != nullptr; }
   void Release();
 
  private:
   friend std::optional<Lock> TakeLock(off_t start, off_t length, bool exclusive);
   int fd_ = -1;
+  std::function<void()> release_;
 };
 
 // Takes the bytes [start, start + length) of the current directory's LORVEN.LCK, shared or alone,
@@ -82,9 +92,13 @@ std::optional<Lock> TakeLock(off_t start, off_t length, bool exclusive);
 // The locks by what they guard, as the comment above lays them out.
 std::optional<Lock> TakeRole(bool alone);
 std::optional<Lock> TakePrinter();
+// The bytes of LORVEN.LCK for a data file's locks, as the comment above lays them out; the
+// programs take a data file's locks through store.h, which finds where they are kept.
+namespace lock_file {
 std::optional<Lock> TakeFile(const std::string& dataFileName, bool alone);
 std::optional<Lock> TakeFileEnd(const std::string& dataFileName);
 std::optional<Lock> TakeRecord(const std::string& dataFileName, int record);
+}  // namespace lock_file
 
 // Where data file "Dnnnn" has its region; a name of another form gets a region by its hash.
 off_t FileRegion(const std::string& dataFileName);
@@ -95,4 +109,4 @@ extern const char kRecordInUse[];    // "RECORD IN USE BY ANOTHER USER  "
 extern const char kFileInUse[];      // "FILE IN USE BY ANOTHER USER  "
 extern const char kPrinterInUse[];   // "PRINTER IN USE BY ANOTHER USER  "
 
-}  // namespace kit
+}  // namespace records

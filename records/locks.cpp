@@ -1,4 +1,4 @@
-#include "kit/locks.h"
+#include "records/locks.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 
 #include "records/file_io.h"
 
-namespace kit {
+namespace records {
 namespace {
 
 // A data file's region is wide enough for every record number, with room for its lock and its
@@ -35,12 +35,14 @@ const char kRecordInUse[] = "RECORD IN USE BY ANOTHER USER  ";
 const char kFileInUse[] = "FILE IN USE BY ANOTHER USER  ";
 const char kPrinterInUse[] = "PRINTER IN USE BY ANOTHER USER  ";
 
-Lock::Lock(Lock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+Lock::Lock(Lock&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), release_(std::exchange(other.release_, nullptr)) {}
 
 Lock& Lock::operator=(Lock&& other) noexcept {
   if (this != &other) {
     Release();
     fd_ = std::exchange(other.fd_, -1);
+    release_ = std::exchange(other.release_, nullptr);
   }
   return *this;
 }
@@ -49,12 +51,13 @@ Lock::~Lock() { Release(); }
 
 void Lock::Release() {
   // The lock belongs to the description: closing its only descriptor drops it.
-  if (fd_ >= 0) records::CurrentFileIo().Close(fd_);
+  if (fd_ >= 0) CurrentFileIo().Close(fd_);
   fd_ = -1;
+  if (release_) std::exchange(release_, nullptr)();
 }
 
 std::optional<Lock> TakeLock(off_t start, off_t length, bool exclusive) {
-  records::FileIo& io = records::CurrentFileIo();
+  records::FileIo& io = CurrentFileIo();
   const int fd = io.Open(kLockFileName, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (fd < 0) return Lock{};  // a read-only directory: nothing can be locked
   struct flock range {};
@@ -88,6 +91,8 @@ off_t FileRegion(const std::string& dataFileName) {
   return (static_cast<off_t>(n) + 1) << kRegionBits;
 }
 
+namespace lock_file {
+
 std::optional<Lock> TakeFile(const std::string& dataFileName, bool alone) {
   const off_t region = FileRegion(dataFileName);
   return alone ? TakeLock(region, kRegionLength, true) : TakeLock(region, 1, false);
@@ -101,4 +106,6 @@ std::optional<Lock> TakeRecord(const std::string& dataFileName, int record) {
   return TakeLock(FileRegion(dataFileName) + 1 + record, 1, true);
 }
 
-}  // namespace kit
+}  // namespace lock_file
+
+}  // namespace records
