@@ -207,6 +207,20 @@ class DatabaseFile : public StoredFile {
     return std::get<PgResult>(got).Text(0, 0) == "t";
   }
 
+  std::optional<int> FirstWith(size_t offset, std::string_view text) const override {
+    PgConnection* c = store_.Connection();
+    if (!c) return std::nullopt;
+    const ByteView bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    auto got = c->Exec(
+        "SELECT coalesce(min(number), 0) FROM " + table_ + " WHERE substr(record, $1, $2) = $3",
+        {static_cast<int>(offset) + 1, static_cast<int>(text.size()), bytes});
+    if (auto* failed = std::get_if<PgFailure>(&got)) {
+      store_.Failed(*failed);
+      return std::nullopt;
+    }
+    return static_cast<int>(std::get<PgResult>(got).Integer(0, 0));
+  }
+
   // The whole table as it is at one instant: its last number and its rows read in one snapshot.
   std::optional<DataFileImage> Snapshot() const override {
     PgConnection* c = store_.Connection();
@@ -389,6 +403,8 @@ void DatabaseStore::Failed(const PgFailure& failure) {
 }
 
 PgConnection* DatabaseStore::Connection() {
+  // Each thing asked of the store begins afresh: only its own failure is told.
+  Cleared();
   if (connection_ && connection_->Alive()) return &*connection_;
   // A connection that dropped took its locks with it.
   connection_.reset();

@@ -155,7 +155,14 @@ std::optional<PgFailure> PgConnection::Transaction(
   return failure;
 }
 
-bool PgConnection::Alive() const { return PQstatus(connection_.get()) == CONNECTION_OK; }
+bool PgConnection::Alive() const {
+  // A server that ended the connection meanwhile (restarted, or an administrator's doing) is
+  // noticed by reading what it sent, without waiting; otherwise only the next statement would.
+  if (PQstatus(connection_.get()) == CONNECTION_OK && !PQisBusy(connection_.get())) {
+    PQconsumeInput(connection_.get());
+  }
+  return PQstatus(connection_.get()) == CONNECTION_OK;
+}
 
 std::optional<PgFailure> PgConnection::Finished() {
   std::optional<PgFailure> failure;

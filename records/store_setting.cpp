@@ -89,4 +89,9 @@ std::optional<Lock> TakeRecord(const std::string& dataFileName, int record) {
   return StoreOf(dataFileName).TakeRecord(dataFileName, record);
 }
 
+std::string Refusal(const std::string& name, const char* inUse) {
+  const std::string failure = StoreOf(name).Failure();
+  return failure.empty() ? inUse : failure;
+}
+
 }  // namespace records

@@ -26,4 +26,8 @@ std::optional<Lock> TakeFile(const std::string& dataFileName, bool alone);
 std::optional<Lock> TakeFileEnd(const std::string& dataFileName);
 std::optional<Lock> TakeRecord(const std::string& dataFileName, int record);
 
+// What a run is told when a lock of data file `name` is refused: that another user holds it
+// (inUse), or the store's own failure when that was why.
+std::string Refusal(const std::string& name, const char* inUse);
+
 }  // namespace records

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "records/data_file_image.h"
 #include "records/data_record.h"
@@ -39,6 +40,14 @@ class StoredFile {
   // The whole file as one snapshot in memory of the image's own; for a store without a file to
   // map (DataFileImage::Of maps a file itself).
   virtual std::optional<DataFileImage> Snapshot() const = 0;
+  // The number of the first record whose bytes from `offset` are `text`, 0 when none is; nothing
+  // when the records cannot be read. For a store that looks for it where the records are (a
+  // database): the runner scans a file's image itself.
+  virtual std::optional<int> FirstWith(size_t offset, std::string_view text) const {
+    (void)offset;
+    (void)text;
+    return std::nullopt;
+  }
 };
 
 // A new version of a whole data file, in place at once by Commit(), or not at all.

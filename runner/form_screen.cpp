@@ -39,6 +39,11 @@ constexpr int kValueOffset = 16;
 // pieces side by side, a piece given up once one before it has found the key.
 std::optional<int> FindByText(const records::DataFile& data, records::FieldSpan span,
                               std::string_view text) {
+  // A database looks for it where the records are.
+  if (data.Descriptor() < 0) {
+    if (text.size() != static_cast<size_t>(span.Width())) return 0;
+    return data.Stored().FirstWith(static_cast<size_t>(span.start), text);
+  }
   const std::optional<records::DataFileImage> image = records::DataFileImage::Of(data);
   if (!image) return std::nullopt;
   const size_t width = text.size();
@@ -170,7 +175,7 @@ bool ScreenItem::FindByKey() {
     }
     const Lookup found = Find(span, text, *held);
     if (found.inUse) {
-      kit::ShowError(records::kRecordInUse);
+      kit::ShowError(records::Refusal(run_.data.Name(), records::kRecordInUse));
       DrawForm();
       continue;
     }
@@ -290,7 +295,7 @@ bool ScreenItem::Save() {
   if (!held) return false;
   const std::optional<records::Lock> end = records::TakeFileEnd(run_.data.Name());
   if (!end) {
-    kit::ShowError(records::kRecordInUse);
+    kit::ShowError(records::Refusal(run_.data.Name(), records::kRecordInUse));
     return false;
   }
   if (!run_.data.Write(run_.data.Count() + 1, rec_)) {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "kit/messages.h"
+#include "records/store_setting.h"
 #include "runner/selection_screen.h"
 #include "runner/write_back.h"
 
@@ -98,14 +99,29 @@ std::string FailureMessage(const kit::Pass* pass, const std::string& cannot) {
   return pass != nullptr && pass->Cancelled() ? kCancelled : cannot;
 }
 
-std::string CannotBeWritten(const std::string& name) { return name + " CANNOT BE WRITTEN  "; }
+namespace {
+
+// A store that failed of its own (a database that cannot be reached) tells that; a file's
+// failure is told by the file's name.
+std::string StoreFailureOr(const std::string& name, const std::string& cannot) {
+  const std::string failure = records::StoreOf(name).Failure();
+  return failure.empty() ? cannot : failure;
+}
+
+}  // namespace
+
+std::string CannotBeWritten(const std::string& name) {
+  return StoreFailureOr(name, name + " CANNOT BE WRITTEN  ");
+}
 
 std::string CannotBeWritten(const records::DataFile& data) { return CannotBeWritten(data.Name()); }
 
 std::string CannotBeRead(const records::DataFile& data) {
-  return data.Name() + " CANNOT BE READ  ";
+  return StoreFailureOr(data.Name(), data.Name() + " CANNOT BE READ  ");
 }
 
-std::string CannotBeOpened(const std::string& dataName) { return dataName + " CANNOT BE OPENED  "; }
+std::string CannotBeOpened(const std::string& dataName) {
+  return StoreFailureOr(dataName, dataName + " CANNOT BE OPENED  ");
+}
 
 }  // namespace runner

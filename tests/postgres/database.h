@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -31,7 +32,11 @@ class DatabaseTest : public ::testing::Test {
     std::transform(database_.begin(), database_.end(), database_.begin(), [](unsigned char c) {
       return std::isalnum(c) ? static_cast<char>(std::tolower(c)) : '_';
     });
-    database_ = database_.substr(0, 60);
+    // Names longer than the server keeps are told apart by their hash.
+    if (database_.size() > 60) {
+      database_ = database_.substr(0, 44) + "_" +
+                  std::to_string(std::hash<std::string>()(database_) % 1000000000000000);
+    }
     Admin("DROP DATABASE IF EXISTS " + database_ + " WITH (FORCE)");
     Admin("CREATE DATABASE " + database_);
     dir_.write("LORVEN.DB", ConnectionString() + "\n");

@@ -1,0 +1,125 @@
+// Every kind of item run once on files and once on a database: the same keys must give the same
+// screens, the same printout and the same records.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "records/data_file.h"
+#include "records/data_file_image.h"
+#include "records/store_setting.h"
+#include "tests/e2e/items_fixture.h"
+#include "tests/postgres/database.h"
+#include "tests/support/e2e.h"
+
+namespace records {
+namespace {
+
+using itemtest::ArchiveRecord;
+using runtest::Record;
+using runtest::Records;
+
+std::string Stock() {
+  return Records({
+      Record("B2", "BOLTS", "  12", "    1.50", "    10", "03-05-87"),
+      Record("A1", "WASHERS", "   3", "    0.25", "     4", "01-10-87"),
+      runtest::Deleted(),
+      Record("B2", "ANCHORS", "   7", "   12.00", "     1", "02-01-87"),
+      Record("A1", "SCREWS", "1234", "12345.67", "     2", "06-30-87"),
+      Record("C3", "HINGES", "   5", "    2.00", "     3", "02-02-87"),
+  });
+}
+
+// A data file's records as its directory's store keeps them ("" when it has none).
+std::string Held(const std::string& dir, const std::string& name) {
+  const std::optional<DataFile> file = DataFile::OpenExisting(dir + "/" + name);
+  if (!file) return "not opened: " + StoreOf(dir + "/" + name).Failure();
+  const std::optional<DataFileImage> image = DataFileImage::Of(*file);
+  if (!image) return "unreadable";
+  return std::string(reinterpret_cast<const char*>(image->Records().data),
+                     image->Size() * kDataRecordLength);
+}
+
+// Puts a data file's records where the directory keeps them.
+void Put(const std::string& dir, const std::string& name, const std::string& bytes) {
+  std::optional<ContentsReplacement> r = ContentsReplacement::Begin(dir + "/" + name);
+  ASSERT_TRUE(r);
+  for (size_t at = 0; at < bytes.size(); at += kDataRecordLength) {
+    ASSERT_TRUE(r->Append(
+        RecordView(reinterpret_cast<const uint8_t*>(bytes.data()) + at, kDataRecordLength)));
+  }
+  ASSERT_TRUE(r->Commit());
+}
+
+struct Kind {
+  const char* name;
+  const char* itemKeys;  // LVPROG's keys from the kind menu on
+  const char* runKeys;   // LVRUN's keys once the program is started
+  bool changes;          // the item changes a data file
+};
+
+const Kind kKinds[] = {
+    {"FormUpdate", itemtest::kFormUpdateKeys,
+     "B2<Enter><Dump:found><Down>5<Enter>Y<Dump:saved><Esc>", true},
+    {"FormUpdateAdd", "1<Enter>2", "NUT<Enter><Dump:create>YNUTS<Down>100<Enter>Y<Dump:added><Esc>",
+     true},
+    {"FormInquiryF7", "1<Enter>0", "<F7><Dump:panel>BO   x<Enter><Dump:listed><Esc><Esc><Esc>",
+     false},
+    {"LineUpdate", itemtest::kLineUpdateKeys,
+     "B<Enter>BZ<Enter><Dump:lines>7<Down><Dump:moved>9<Enter><Dump:edited><Esc>", true},
+    // Browsed, the file is written back without its deleted record.
+    {"LineBrowse", itemtest::kLineBrowseKeys, "A<Enter>CZ<Enter><Dump:lines><PgDn><Esc>", true},
+    {"Sort", itemtest::kSortKeys, "", true},
+    {"Clear", itemtest::kClearKeys, "<Dump:asked>A1<Enter>A1<Enter><Dump:done>", true},
+    {"AddToEof", itemtest::kAddKeys, "<Dump:asked>A1<Enter>B1<Enter>", true},
+    {"Compress", itemtest::kCompressKeys, "<Dump:asked>", true},
+    {"Report", itemtest::kReportKeys,
+     "<Dump:asked>A1<Enter>B2<Enter><Dump:second>010187123187<Dump:prepare> <Dump:printed>", false},
+    {"Chart", itemtest::kChartKeys, "<F7><Dump:chart> ", false},
+};
+
+class RunnerStores : public DatabaseTest, public ::testing::WithParamInterface<Kind> {};
+
+TEST_P(RunnerStores, EveryItemGivesTheSameScreensPrintoutAndRecordsOnEitherStore) {
+  const Kind& kind = GetParam();
+  testsupport::TempDir files;
+  const std::string archive = ArchiveRecord("OLD", "KEPT", "  1", "   1.00", "01-01-80");
+  std::vector<testsupport::RunResult> runs;
+  for (const testsupport::TempDir* dir : {&files, &dir_}) {
+    itemtest::WriteItemsDirectory(*dir);
+    Put(dir->path(), "D1000", Stock());
+    Put(dir->path(), "D1001", archive);
+    const testsupport::RunResult made = itemtest::MakeItemProgram(*dir, "ITEM", kind.itemKeys);
+    ASSERT_EQ(made.status, 0) << made.stderrText;
+    runs.push_back(testsupport::RunScripted(
+        dir->path(), "LVRUN", {}, std::string("<Enter>") + kind.runKeys + "<Dump:back><Esc>"));
+    ASSERT_EQ(runs.back().status, 0) << runs.back().stderrText;
+  }
+  EXPECT_FALSE(dir_.exists("D1000"));
+  EXPECT_FALSE(dir_.exists("D1001"));
+
+  const testsupport::RunResult& onFiles = runs[0];
+  const testsupport::RunResult& onDatabase = runs[1];
+  ASSERT_EQ(onDatabase.screens.size(), onFiles.screens.size());
+  for (size_t i = 0; i < onFiles.screens.size(); ++i) {
+    SCOPED_TRACE(onFiles.screens[i].label);
+    EXPECT_EQ(onDatabase.screens[i].text, onFiles.screens[i].text);
+    EXPECT_EQ(onDatabase.screens[i].attributes, onFiles.screens[i].attributes);
+  }
+  EXPECT_EQ(dir_.read("PRN"), files.read("PRN"));
+  EXPECT_EQ(dir_.read("PRN.TXT"), files.read("PRN.TXT"));
+  for (const char* name : {"D1000", "D1001"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Held(dir_.path(), name), files.read(name));
+  }
+  // The keys did what they were for.
+  EXPECT_EQ(files.read("D1000") != Stock() || files.read("D1001") != archive, kind.changes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RunnerStores, ::testing::ValuesIn(kKinds),
+                         [](const ::testing::TestParamInfo<Kind>& kind) {
+                           return std::string(kind.param.name);
+                         });
+
+}  // namespace
+}  // namespace records
