@@ -1,4 +1,5 @@
-// Several runs of LVRUN at once in one data directory, each driven by a user who answers what its
+// Several runs of LVRUN at once in one data directory (its records in files, or in a database: see
+// tests/support/stores.h), each driven by a user who answers what its
 // own screen shows: eight users adding and changing records on a form screen (and users whose
 // runs are killed at random moments), two users asking for one record, the items that hold a file
 // and those that ask for it, a file replaced under a form screen, a report printed while others
@@ -26,6 +27,7 @@
 #include "records/text.h"
 #include "tests/e2e/items_fixture.h"
 #include "tests/support/session.h"
+#include "tests/support/stores.h"
 
 namespace {
 
@@ -173,6 +175,7 @@ class Shared : public itemtest::Items {
  protected:
   void SetUp() override {
     Items::SetUp();
+    testsupport::UseTestStore(dir);
     MakeProgram("FORM", "1<Enter>2");
     MakeProgram("LINES", itemtest::kLineUpdateKeys);
     MakeProgram("SORT", itemtest::kSortKeys);
@@ -249,7 +252,7 @@ TEST_P(ManyUsers, EightUsersAddAndChangeRecordsOfOneFileAndNothingIsLost) {
   const bool kills = GetParam();
   constexpr int kUsers = 8;
   constexpr int kRounds = 6;
-  dir.write("D1000", Records({Record("CTR", "COUNTER", "   0", "", "     0")}));
+  testsupport::PutData(dir, "D1000", Records({Record("CTR", "COUNTER", "   0", "", "     0")}));
   std::vector<Work> works(kUsers);
   std::vector<std::thread> users;
   for (int u = 0; u < kUsers; ++u) {
@@ -258,7 +261,7 @@ TEST_P(ManyUsers, EightUsersAddAndChangeRecordsOfOneFileAndNothingIsLost) {
   for (std::thread& t : users) t.join();
   for (const Work& w : works) ASSERT_TRUE(w.failure.empty()) << w.failure;
 
-  const std::string bytes = dir.read("D1000");
+  const std::string bytes = testsupport::Data(dir, "D1000");
   ASSERT_EQ(bytes.size() % 240, 0u);
   const std::vector<Stock> file = StockOf(bytes);
   // The counter stays in place and no count that a screen showed saved is lost.
@@ -316,8 +319,9 @@ INSTANTIATE_TEST_SUITE_P(Runs, ManyUsers, ::testing::Values(false, true),
 // ---- one record, one file -------------------------------------------------------------------
 
 TEST_F(Shared, TheSecondUserAskingForARecordIsToldAndNothingIsOverwritten) {
-  dir.write("D1000", Records({Record("B1", "BOLT", "   5", "", "     5"),
-                              Record("CTR", "COUNTER", "   0", "", "     0")}));
+  testsupport::PutData(dir, "D1000",
+                       Records({Record("B1", "BOLT", "   5", "", "     5"),
+                                Record("CTR", "COUNTER", "   0", "", "     0")}));
   FormUser a(dir.path(), false), b(dir.path(), false);
   ASSERT_TRUE(a.Find("CTR")) << a.failure;
   // B is told, can go on with other records, and is told again until A has saved.
@@ -343,7 +347,7 @@ TEST_F(Shared, TheSecondUserAskingForARecordIsToldAndNothingIsOverwritten) {
   EXPECT_EQ(other->End(), 0);
   EXPECT_EQ(a.Leave(), 0);
   EXPECT_EQ(b.Leave(), 0);
-  EXPECT_EQ(dir.read("D1000"),
+  EXPECT_EQ(testsupport::Data(dir, "D1000"),
             Records({Record("B1", "BOLTS", "   5", "", "     5"),
                      Record("CTR", "COUNTER", "   2", "", "     2"), Record("NEW", "NEWCOMER")}));
 }
@@ -352,10 +356,11 @@ TEST_F(Shared, TheSecondUserAskingForARecordIsToldAndNothingIsOverwritten) {
 // record, and the form then finds the records where the sort put them, in the file that replaced
 // the one it opened.
 TEST_F(Shared, ASortIsRefusedWhileARecordIsEditedAndTheFormFollowsTheSortedFile) {
-  dir.write("D1000", Records({Record("B1", "BOLT", "   5", "", "     5"),
-                              Record("CTR", "COUNTER", "   0", "", "     0"),
-                              Record("A1", "ANCHOR", "   1", "", "     1")}));
-  const std::string before = dir.read("D1000");
+  testsupport::PutData(dir, "D1000",
+                       Records({Record("B1", "BOLT", "   5", "", "     5"),
+                                Record("CTR", "COUNTER", "   0", "", "     0"),
+                                Record("A1", "ANCHOR", "   1", "", "     1")}));
+  const std::string before = testsupport::Data(dir, "D1000");
   std::unique_ptr<Session> form = Open();
   Answer(*form, Pick(kForm));
   std::optional<ScreenDump> s = Answer(*form, "CTR<Enter><Down>7");
@@ -365,7 +370,7 @@ TEST_F(Shared, ASortIsRefusedWhileARecordIsEditedAndTheFormFollowsTheSortedFile)
   ASSERT_EQ(sort.status, 0) << Screens(sort);
   EXPECT_TRUE(ShowsMessage(Shot(sort, "told"), records::kFileInUse)) << Screens(sort);
   EXPECT_EQ(Shot(sort, "told").at(10, 10, 20), "File STOCK is sorted");
-  EXPECT_EQ(dir.read("D1000"), before);
+  EXPECT_EQ(testsupport::Data(dir, "D1000"), before);
 
   s = Answer(*form, "<Enter>Y");
   ASSERT_TRUE(s && Showing(*s) == Form::kKey) << Text(s);
@@ -374,7 +379,7 @@ TEST_F(Shared, ASortIsRefusedWhileARecordIsEditedAndTheFormFollowsTheSortedFile)
   const std::string sorted = Records({Record("A1", "ANCHOR", "   1", "", "     1"),
                                       Record("B1", "BOLT", "   5", "", "     5"),
                                       Record("CTR", "COUNTER", "   7", "", "     7")});
-  ASSERT_EQ(dir.read("D1000"), sorted);
+  ASSERT_EQ(testsupport::Data(dir, "D1000"), sorted);
 
   // The edit and a new record go into the sorted file, at the counter's new place and after it.
   s = Answer(*form, "CTR<Enter>");
@@ -384,10 +389,11 @@ TEST_F(Shared, ASortIsRefusedWhileARecordIsEditedAndTheFormFollowsTheSortedFile)
   ASSERT_TRUE(Showing(*Answer(*form, "NEW<Enter>YNEWCOMER<Enter>Y")) == Form::kKey);
   form->Type("<Esc><Esc>");
   EXPECT_EQ(form->End(), 0);
-  EXPECT_EQ(dir.read("D1000"), Records({Record("A1", "ANCHOR", "   1", "", "     1"),
-                                        Record("B1", "BOLT", "   5", "", "     5"),
-                                        Record("CTR", "COUNTER", "   8", "", "     8"),
-                                        Record("NEW", "NEWCOMER", "", "", "", "")}));
+  EXPECT_EQ(testsupport::Data(dir, "D1000"),
+            Records({Record("A1", "ANCHOR", "   1", "", "     1"),
+                     Record("B1", "BOLT", "   5", "", "     5"),
+                     Record("CTR", "COUNTER", "   8", "", "     8"),
+                     Record("NEW", "NEWCOMER", "", "", "", "")}));
 }
 
 // What each item that holds STOCK meets in another user's item that asks for it. The holder is
@@ -404,9 +410,10 @@ class Meetings : public Shared, public ::testing::WithParamInterface<Meeting> {}
 
 TEST_P(Meetings, AnItemThatAsksForAFileAnotherHoldsIsToldAtOnce) {
   const Meeting& m = GetParam();
-  dir.write("D1000", Records({Record("A1", "ANCHOR", "   1", "", "     1"),
-                              Record("CTR", "COUNTER", "   0", "", "     0")}));
-  const std::string before = dir.read("D1000");
+  testsupport::PutData(dir, "D1000",
+                       Records({Record("A1", "ANCHOR", "   1", "", "     1"),
+                                Record("CTR", "COUNTER", "   0", "", "     0")}));
+  const std::string before = testsupport::Data(dir, "D1000");
   // The holders: a form with a record shown for change; a line screen being updated; a report
   // whose records are taken, at its question for the printer.
   const std::map<std::string, std::pair<std::string, std::string>> holders = {
@@ -448,10 +455,10 @@ TEST_P(Meetings, AnItemThatAsksForAFileAnotherHoldsIsToldAtOnce) {
       EXPECT_EQ(other->End(), 0);
     }
   }
-  EXPECT_EQ(dir.read("D1000"), before);
+  EXPECT_EQ(testsupport::Data(dir, "D1000"), before);
   holder->Type(holders.at(m.holder).second);
   EXPECT_EQ(holder->End(), 0);
-  EXPECT_EQ(dir.read("D1000"), before);
+  EXPECT_EQ(testsupport::Data(dir, "D1000"), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, Meetings,
@@ -477,27 +484,22 @@ INSTANTIATE_TEST_SUITE_P(Items, Meetings,
 // A reader of ARCHIVE, as another user's report or export holds it: an add data to EOF from STOCK
 // to ARCHIVE is refused before it asks anything, and runs once the reader is gone.
 TEST_F(Shared, AnAddDataToEofHoldsBothOfItsFiles) {
-  dir.write("D1000", Records({Record("A1", "ANCHOR", "   1", "", "     1")}));
-  dir.write("D1001", itemtest::ArchiveRecord("OLD", "KEPT", "  1", "   1.00", "01-01-80"));
-  const std::string stock = dir.read("D1000"), archive = dir.read("D1001");
-  const int reader =
-      open(dir.file(records::kLockFileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  ASSERT_GE(reader, 0);
-  struct flock range {};
-  range.l_type = F_RDLCK;
-  range.l_whence = SEEK_SET;
-  range.l_start = records::FileRegion("D1001");
-  range.l_len = 1;
-  ASSERT_EQ(fcntl(reader, F_OFD_SETLK, &range), 0);
+  testsupport::PutData(dir, "D1000", Records({Record("A1", "ANCHOR", "   1", "", "     1")}));
+  testsupport::PutData(dir, "D1001",
+                       itemtest::ArchiveRecord("OLD", "KEPT", "  1", "   1.00", "01-01-80"));
+  const std::string stock = testsupport::Data(dir, "D1000"),
+                    archive = testsupport::Data(dir, "D1001");
+  std::optional<records::Lock> reader = testsupport::HoldFile(dir.path(), "D1001", false);
+  ASSERT_TRUE(reader && reader->Held());
   testsupport::RunResult r = Run(Pick(kAdd) + "<Dump:told> <Esc>");
   ASSERT_EQ(r.status, 0) << Screens(r);
   EXPECT_TRUE(ShowsMessage(Shot(r, "told"), records::kFileInUse)) << Screens(r);
-  EXPECT_EQ(dir.read("D1000"), stock);
-  EXPECT_EQ(dir.read("D1001"), archive);
-  close(reader);
+  EXPECT_EQ(testsupport::Data(dir, "D1000"), stock);
+  EXPECT_EQ(testsupport::Data(dir, "D1001"), archive);
+  reader.reset();
   r = Run(Pick(kAdd) + "A1<Enter>B9<Enter><Esc>");
   ASSERT_EQ(r.status, 0) << Screens(r);
-  EXPECT_GT(dir.read("D1001").size(), archive.size());
+  EXPECT_GT(testsupport::Data(dir, "D1001").size(), archive.size());
 }
 
 // ---- reports --------------------------------------------------------------------------------
@@ -532,7 +534,7 @@ std::vector<std::string> PrintedNames(const std::string& plain) {
 }
 
 TEST_F(Shared, AReportPrintedWhileOthersAddRecordsPrintsTheFileAsItStood) {
-  dir.write("D1000", Seeds(2000));
+  testsupport::PutData(dir, "D1000", Seeds(2000));
   std::atomic<bool> stop{false};
   std::atomic<int> added{0};
   std::vector<std::string> failures(3);
@@ -572,7 +574,7 @@ TEST_F(Shared, AReportPrintedWhileOthersAddRecordsPrintsTheFileAsItStood) {
 
   // What it printed is the file's first records, all of them and nothing else: the file as it
   // was when the report took it.
-  const std::vector<Stock> file = StockOf(dir.read("D1000"));
+  const std::vector<Stock> file = StockOf(testsupport::Data(dir, "D1000"));
   std::multiset<std::string> printed;
   for (const std::string& n : PrintedNames(dir.read("PRN.TXT"))) printed.insert(n);
   ASSERT_GT(printed.size(), 2000u);
@@ -583,7 +585,7 @@ TEST_F(Shared, AReportPrintedWhileOthersAddRecordsPrintsTheFileAsItStood) {
 }
 
 TEST_F(Shared, TwoReportsPrintedAtOnceGiveTwoWholeJobs) {
-  dir.write("D1000", Seeds(3000));
+  testsupport::PutData(dir, "D1000", Seeds(3000));
   // One job alone, as each of the two must be.
   testsupport::RunResult alone = Run(Pick(kReport) + "<F7> <Esc>");
   ASSERT_EQ(alone.status, 0) << Screens(alone);
