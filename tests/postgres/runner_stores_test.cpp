@@ -5,12 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "records/data_file.h"
-#include "records/data_file_image.h"
-#include "records/store_setting.h"
 #include "tests/e2e/items_fixture.h"
 #include "tests/postgres/database.h"
 #include "tests/support/e2e.h"
+#include "tests/support/stores.h"
 
 namespace records {
 namespace {
@@ -28,27 +26,6 @@ std::string Stock() {
       Record("A1", "SCREWS", "1234", "12345.67", "     2", "06-30-87"),
       Record("C3", "HINGES", "   5", "    2.00", "     3", "02-02-87"),
   });
-}
-
-// A data file's records as its directory's store keeps them ("" when it has none).
-std::string Held(const std::string& dir, const std::string& name) {
-  const std::optional<DataFile> file = DataFile::OpenExisting(dir + "/" + name);
-  if (!file) return "not opened: " + StoreOf(dir + "/" + name).Failure();
-  const std::optional<DataFileImage> image = DataFileImage::Of(*file);
-  if (!image) return "unreadable";
-  return std::string(reinterpret_cast<const char*>(image->Records().data),
-                     image->Size() * kDataRecordLength);
-}
-
-// Puts a data file's records where the directory keeps them.
-void Put(const std::string& dir, const std::string& name, const std::string& bytes) {
-  std::optional<ContentsReplacement> r = ContentsReplacement::Begin(dir + "/" + name);
-  ASSERT_TRUE(r);
-  for (size_t at = 0; at < bytes.size(); at += kDataRecordLength) {
-    ASSERT_TRUE(r->Append(
-        RecordView(reinterpret_cast<const uint8_t*>(bytes.data()) + at, kDataRecordLength)));
-  }
-  ASSERT_TRUE(r->Commit());
 }
 
 struct Kind {
@@ -87,8 +64,8 @@ TEST_P(RunnerStores, EveryItemGivesTheSameScreensPrintoutAndRecordsOnEitherStore
   std::vector<testsupport::RunResult> runs;
   for (const testsupport::TempDir* dir : {&files, &dir_}) {
     itemtest::WriteItemsDirectory(*dir);
-    Put(dir->path(), "D1000", Stock());
-    Put(dir->path(), "D1001", archive);
+    testsupport::PutData(*dir, "D1000", Stock());
+    testsupport::PutData(*dir, "D1001", archive);
     const testsupport::RunResult made = itemtest::MakeItemProgram(*dir, "ITEM", kind.itemKeys);
     ASSERT_EQ(made.status, 0) << made.stderrText;
     runs.push_back(testsupport::RunScripted(
@@ -110,7 +87,7 @@ TEST_P(RunnerStores, EveryItemGivesTheSameScreensPrintoutAndRecordsOnEitherStore
   EXPECT_EQ(dir_.read("PRN.TXT"), files.read("PRN.TXT"));
   for (const char* name : {"D1000", "D1001"}) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(Held(dir_.path(), name), files.read(name));
+    EXPECT_EQ(testsupport::Data(dir_, name), files.read(name));
   }
   // The keys did what they were for.
   EXPECT_EQ(files.read("D1000") != Stock() || files.read("D1001") != archive, kind.changes);

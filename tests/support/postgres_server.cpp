@@ -150,6 +150,22 @@ std::unique_ptr<PostgresServer> PostgresServer::Start(std::string& whyNot) {
   return server;
 }
 
+bool PostgresServer::Halt() {
+  if (!running_) return false;
+  running_ =
+      Run({bin_ + "/pg_ctl", "stop", "--pgdata=" + data_, "--mode=immediate", "--wait", "--silent"},
+          ServerUser(), scratch_ + "/server.log") != 0;
+  return !running_;
+}
+
+bool PostgresServer::Resume() {
+  if (running_) return true;
+  running_ = Run({bin_ + "/pg_ctl", "start", "--pgdata=" + data_, "--wait", "--silent",
+                  "--log=" + scratch_ + "/postgres.log"},
+                 ServerUser(), scratch_ + "/server.log") == 0;
+  return running_;
+}
+
 PostgresServer::~PostgresServer() {
   if (running_) {
     Run({bin_ + "/pg_ctl", "stop", "--pgdata=" + data_, "--mode=fast", "--wait", "--silent"},

@@ -24,6 +24,11 @@ class PostgresServer {
   // The directory of the server's socket.
   const std::string& SocketDirectory() const { return socket_; }
 
+  // Stops the server at once, as a crash would (its clients cut off, nothing shut down in
+  // order), and starts it again; true when it did.
+  bool Halt();
+  bool Resume();
+
   // The one server of this test binary, started by the first test that asks for it and stopped
   // when the binary ends; nothing (the reason in whyNot) when it cannot be had.
   static PostgresServer* Shared(std::string& whyNot);

@@ -11,6 +11,7 @@
 #include "records/data_file.h"
 #include "records/data_file_image.h"
 #include "records/pg_connection.h"
+#include "records/store_setting.h"
 #include "tests/support/postgres_server.h"
 
 namespace testsupport {
@@ -49,7 +50,7 @@ void UseTestStore(const TempDir& dir) {
 }
 
 void PutData(const TempDir& dir, const std::string& name, const std::string& bytes) {
-  if (!OnDatabase()) {
+  if (!dir.exists(records::kStoreSettingName)) {
     dir.write(name, bytes);
     return;
   }
@@ -65,7 +66,7 @@ void PutData(const TempDir& dir, const std::string& name, const std::string& byt
 }
 
 std::string Data(const TempDir& dir, const std::string& name) {
-  if (!OnDatabase()) return dir.read(name);
+  if (!dir.exists(records::kStoreSettingName)) return dir.read(name);
   const std::optional<records::DataFile> file = records::DataFile::OpenExisting(dir.file(name));
   if (!file) return "";
   const std::optional<records::DataFileImage> image = records::DataFileImage::Of(*file);

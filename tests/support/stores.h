@@ -17,8 +17,9 @@ bool OnDatabase();
 // server and names it in the directory's LORVEN.DB. A fatal failure of the test when it cannot.
 void UseTestStore(const TempDir& dir);
 
-// A data file's records put where the directory keeps them (the file written whole, or the
-// table replaced), and read back from there ("" when there is no such data file).
+// A data file's records put where the directory keeps them (the file written whole, or, when the
+// directory has a store setting, the table replaced), and read back from there ("" when there
+// is no such data file).
 void PutData(const TempDir& dir, const std::string& name, const std::string& bytes);
 std::string Data(const TempDir& dir, const std::string& name);
 
