@@ -16,20 +16,7 @@ class DemoRunTest : public DemoDirectory {};
 
 TEST_F(DemoRunTest, EveryProgramRunsToItsEnd) {
   const std::string invoicesBefore = read(demotest::kInvoices);
-  const std::string script =
-      "xA"
-      // CLIENTS: the form (ESC at the key ends it), the list of every client (F7), left at once.
-      "<Enter><Esc><F7><Esc>"
-      // INVOICES: the form, the invoices of every date, the review of the first one.
-      "<Down><Enter><Esc><F7><Esc><Esc>"
-      // MONTHEND: two sorts; the invoice list and the client cards of the whole files (F7, a key
-      // when the printer is ready, no alignment form); the chart of every date. Each item is
-      // looked at as it waits for its first key.
-      "<Down><Enter><Dump:list><F7><Dump:printer>x<Dump:cards><F7>x<Dump:aligned>N"
-      "<Dump:dates><F7><Dump:chart>x"
-      // Back at the program list; out of the runner and the system.
-      "<Dump:programs><Esc><Esc>";
-  const auto r = Lorven({}, script);
+  const auto r = Lorven({}, demotest::kEveryProgram);
   ASSERT_EQ(r.status, 0) << r.stderrText;
   const auto* programs = r.find("programs");
   ASSERT_NE(programs, nullptr);

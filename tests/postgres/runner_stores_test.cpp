@@ -2,9 +2,11 @@
 // screens, the same printout and the same records.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/e2e/demo_fixture.h"
 #include "tests/e2e/items_fixture.h"
 #include "tests/postgres/database.h"
 #include "tests/support/e2e.h"
@@ -97,6 +99,45 @@ INSTANTIATE_TEST_SUITE_P(Kinds, RunnerStores, ::testing::ValuesIn(kKinds),
                          [](const ::testing::TestParamInfo<Kind>& kind) {
                            return std::string(kind.param.name);
                          });
+
+// The demo application with its records in the database runs every one of its programs through
+// the driver with the same screens, printout and records as on files.
+TEST_F(DatabaseTest, TheDemoRunsTheSameOnEitherStore) {
+  testsupport::TempDir files;
+  std::vector<testsupport::RunResult> runs;
+  testsupport::TempDir demo;
+  const testsupport::RunResult made =
+      testsupport::RunScripted(demo.path(), "lorven-demo", {"demo"}, "");
+  ASSERT_EQ(made.status, 0) << made.stderrText;
+  // The application in both directories, the data files' records in the database for one.
+  for (const auto& entry : std::filesystem::directory_iterator(demo.file("demo"))) {
+    const std::string name = entry.path().filename().string();
+    std::filesystem::copy(entry.path(), files.file(name));
+    if (name == demotest::kClients || name == demotest::kInvoices) {
+      testsupport::PutData(dir_, name, files.read(name));
+    } else {
+      std::filesystem::copy(entry.path(), dir_.file(name));
+    }
+  }
+  for (const testsupport::TempDir* dir : {&files, &dir_}) {
+    runs.push_back(testsupport::RunScripted(dir->path(), "lorven", {}, demotest::kEveryProgram));
+    ASSERT_EQ(runs.back().status, 0) << runs.back().stderrText;
+  }
+  ASSERT_EQ(runs[1].screens.size(), runs[0].screens.size());
+  for (size_t i = 0; i < runs[0].screens.size(); ++i) {
+    SCOPED_TRACE(runs[0].screens[i].label);
+    EXPECT_EQ(runs[1].screens[i].text, runs[0].screens[i].text);
+    EXPECT_EQ(runs[1].screens[i].attributes, runs[0].screens[i].attributes);
+  }
+  EXPECT_NE(files.read("PRN").find("REPORT TOTAL"), std::string::npos);
+  EXPECT_EQ(dir_.read("PRN"), files.read("PRN"));
+  EXPECT_EQ(dir_.read("PRN.TXT"), files.read("PRN.TXT"));
+  for (const char* name : {demotest::kClients, demotest::kInvoices}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(testsupport::Data(dir_, name), files.read(name));
+    EXPECT_FALSE(dir_.exists(name));
+  }
+}
 
 }  // namespace
 }  // namespace records
