@@ -5,23 +5,18 @@
 
 #include <filesystem>
 
+#include "tests/postgres/database.h"
 #include "tests/support/postgres_server.h"
 
 namespace records {
 namespace {
 
-class PgConnectionTest : public ::testing::Test {
+class PgConnectionTest : public DatabaseTest {
  protected:
   void SetUp() override {
-    std::string whyNot;
-    server_ = testsupport::PostgresServer::Shared(whyNot);
-    // Only a machine without the server's binaries goes without; a server that is there and
-    // will not start is a fault.
-    if (!server_ && !testsupport::PostgresBinaries()) {
-      GTEST_SKIP() << "no PostgreSQL server for the test: " << whyNot;
-    }
-    if (!server_) FAIL() << whyNot;
-    auto opened = PgConnection::Open(server_->ConnectionString());
+    DatabaseTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    auto opened = PgConnection::Open(ConnectionString());
     if (auto* failed = std::get_if<PgFailure>(&opened)) FAIL() << failed->detail;
     db_.emplace(std::move(std::get<PgConnection>(opened)));
     // Each test its own table, so that they need not run in order.
@@ -55,7 +50,6 @@ class PgConnectionTest : public ::testing::Test {
     return Ok(Exec("SELECT count(*) FROM " + table_, {}, PgFormat::kBinary)).Integer(0, 0);
   }
 
-  testsupport::PostgresServer* server_ = nullptr;
   std::optional<PgConnection> db_;
   std::string table_;
 };
@@ -143,7 +137,7 @@ TEST_F(PgConnectionTest, ATransactionCommitsWholeOrLeavesNothing) {
     }
     return std::optional<PgFailure>();
   }));
-  auto other = PgConnection::Open(server_->ConnectionString());
+  auto other = PgConnection::Open(ConnectionString());
   ASSERT_TRUE(std::holds_alternative<PgConnection>(other));
   PgResult rows = Ok(std::get<PgConnection>(other).Exec(
       "SELECT record FROM " + table_ + " WHERE number = $1", {4}, PgFormat::kBinary));
@@ -152,7 +146,7 @@ TEST_F(PgConnectionTest, ATransactionCommitsWholeOrLeavesNothing) {
 }
 
 TEST_F(PgConnectionTest, ARepeatableReadSeesOneSnapshot) {
-  auto other = PgConnection::Open(server_->ConnectionString());
+  auto other = PgConnection::Open(ConnectionString());
   ASSERT_TRUE(std::holds_alternative<PgConnection>(other));
   std::vector<int64_t> counts;
   ASSERT_FALSE(db_->Transaction(
