@@ -2,17 +2,16 @@
 // their kinds write.
 #include "driver/check_data.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
-#include <cstring>
 #include <set>
 
 #include "driver/check_findings.h"
+#include "driver/stored_data.h"
 #include "driver/text_encoding.h"
 #include "records/data_file.h"
 #include "records/record_file.h"
 #include "records/settings.h"
+#include "records/store_setting.h"
 
 namespace driver {
 namespace {
@@ -22,19 +21,26 @@ constexpr int kExamplesPerFile = 5;
 
 void CheckDataFile(const records::DataFileDefinition& def, Findings& out) {
   const std::string name = records::DataFileName(def);
-  struct stat st {};
-  if (stat(name.c_str(), &st) != 0) return;  // never opened by the runner: no records yet
   DataFileFindings found(def);
-  found.Length(st.st_size);
-  errno = 0;
-  const auto file = records::DataFile::OpenExisting(name);
-  if (!file) {
-    found.Add("cannot be read" + (errno ? std::string(": ") + std::strerror(errno) : ""));
-  } else {
+  records::Store& store = records::StoreOf(name);
+  // Where the records are in a database, a file of the data file's name in the directory is
+  // nobody's: no program reads or writes it (after a push it is the old copy).
+  if (!store.InFiles() && records::FileExists(name)) {
+    found.Add("the file " + name + " is not read: the records are in the database that " +
+              records::kStoreSettingName + " names (lorven store pull refuses to overwrite it " +
+              "while it holds records)");
+  }
+  const auto opened = OpenData(store, name);
+  if (const auto* unopened = std::get_if<Unopened>(&opened)) {
+    found.Add("cannot be read" + unopened->reason);
+  } else if (const auto& file = std::get<std::optional<records::DataFile>>(opened)) {
+    found.Length(file->Size());
+    errno = 0;
     records::DataFileReader reader(*file);
     while (const auto rec = reader.Next()) found.Record(reader.Number(), *rec);
-    if (reader.Failed()) found.Add("cannot be read to its end");
+    if (reader.Failed()) found.Add("cannot be read to its end" + FailureReason(store));
   }
+  // Nothing opened: never opened by the runner, no records yet.
   for (std::string& line : found.Lines()) out.push_back(std::move(line));
 }
 

@@ -21,7 +21,6 @@
 #include "records/scratch_files.h"
 #include "records/screen_definition.h"
 #include "records/settings.h"
-#include "records/store_setting.h"
 #include "records/text.h"
 
 namespace driver {
@@ -116,10 +115,11 @@ void CheckScratchFiles(Findings& findings) {
     const std::string name = entry.path().filename().string();
     if (!records::IsScratchFileName(name) || !entry.is_regular_file(ec)) continue;
     // A data file's scratch file beside a run that holds the file alone is that run's rewrite
-    // on its way, not one a kill left.
+    // on its way, not one a kill left. Only a rewrite in files makes one (a database's needs
+    // none), so the lock asked is the file's in LORVEN.LCK, whatever the store.
     const std::string_view suffix = records::kScratchSuffix;
     if (name.size() > suffix.size() && name.ends_with(suffix) &&
-        !records::TakeFile(name.substr(0, name.size() - suffix.size()), false)) {
+        !records::lock_file::TakeFile(name.substr(0, name.size() - suffix.size()), false)) {
       continue;
     }
     left.emplace_back(name, entry.file_size(ec));

@@ -103,8 +103,21 @@ std::variant<CommandLine, UsageError> Check(const Words& w) {
   return c;
 }
 
+std::variant<CommandLine, UsageError> Store(const Words& w) {
+  CommandLine c;
+  for (const std::string& o : w.options) {
+    if (o != "--replace") return Unknown(o, "store");
+    c.replace = true;
+  }
+  if (w.positional.size() != 1) return UsageError{"store needs one of push and pull"};
+  const std::string& way = w.positional[0];
+  if (way != "push" && way != "pull") return UsageError{"store takes push or pull, not " + way};
+  c.action = way == "push" ? Action::kStorePush : Action::kStorePull;
+  return c;
+}
+
 bool IsCommand(const std::string& word) {
-  return word == "export" || word == "import" || word == "check";
+  return word == "export" || word == "import" || word == "check" || word == "store";
 }
 
 bool IsHelp(const std::string& word) { return word == "--help" || word == "-h"; }
@@ -147,6 +160,7 @@ std::variant<CommandLine, UsageError> ParseCommandLine(const std::vector<std::st
   const Words& w = std::get<Words>(words);
   if (first == "export") return Export(w);
   if (first == "import") return Import(w);
+  if (first == "store") return Store(w);
   return Check(w);
 }
 

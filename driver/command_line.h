@@ -5,6 +5,7 @@
 //   lorven export --sqlite FILE [--stored-dates]  every data file into one SQLite database
 //   lorven import NAME FILE [--stored-dates] [--map COLUMN=FIELD]...
 //   lorven check [--repair]
+//   lorven store push|pull [--replace]            the data files into the database, or back
 //   lorven --help [COMMAND] | --version
 //
 // Each command answers --help (or -h) with its own usage, whatever else it is given.
@@ -16,7 +17,17 @@
 
 namespace driver {
 
-enum class Action { kStartSystem, kHelp, kVersion, kExportCsv, kExportSqlite, kImportCsv, kCheck };
+enum class Action {
+  kStartSystem,
+  kHelp,
+  kVersion,
+  kExportCsv,
+  kExportSqlite,
+  kImportCsv,
+  kCheck,
+  kStorePush,
+  kStorePull,
+};
 
 // One --map of an import: the CSV column whose values go into the field. An empty field leaves
 // the column out; an empty column leaves the field blank.
@@ -33,6 +44,7 @@ struct CommandLine {
   std::string path;  // the CSV or database file; "" (export) or "-" (import): standard output/input
   bool storedDates = false;  // dates as the system stores them, MM-DD-YY
   bool repair = false;
+  bool replace = false;  // store: what holds records already is overwritten
   std::vector<ColumnMapping> mappings;
   bool operator==(const CommandLine&) const = default;
 };

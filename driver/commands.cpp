@@ -8,6 +8,7 @@
 #include "driver/data_exchange.h"
 #include "driver/directory_check.h"
 #include "driver/standard_output.h"
+#include "driver/store_copy.h"
 #include "kit/chain.h"
 #include "records/locks.h"
 
@@ -30,8 +31,8 @@ constexpr const char* kSqliteReplacedText =
 constexpr const char* kStatusText =
     "Exit status: 0 done; 1 failed, or check found something wrong, or an export wrote records "
     "that do not fit their definition (each one told); 2 wrong arguments; 3 refused while other "
-    "users work in the data directory (an import or a repair needs it alone, and nothing runs "
-    "beside a designer); nothing was changed. More in lorven(1).";
+    "users work in the data directory (an import, a repair or a store copy needs it alone, and "
+    "nothing runs beside a designer); nothing was changed. More in lorven(1).";
 
 struct OptionText {
   const char* commands;  // the commands that take it, each followed by a blank
@@ -47,6 +48,9 @@ constexpr OptionText kOptions[] = {
     {"check ",
      "  --repair            check: set the usage counts from the saved programs, and\n"
      "                      say so\n"},
+    {"store ",
+     "  --replace           store: overwrite the tables (push) or data files (pull)\n"
+     "                      that hold records already\n"},
 };
 
 struct CommandText {
@@ -73,6 +77,14 @@ constexpr CommandText kCommands[] = {
     {"check", "check [--repair]\n", "look through every file of the data directory",
      "Looks through every file of the data directory and tells what is wrong, a line each on the "
      "standard output; it says nothing when all is well."},
+    {"store", "store push [--replace]\nstore pull [--replace]\n",
+     "copy the data files into the database LORVEN.DB names, or back",
+     "With push, copies every data file of the data directory into the PostgreSQL database that "
+     "the directory's LORVEN.DB names (a libpq connection string), a table each, in one "
+     "transaction a file; with pull, copies those tables back into the data files, each file "
+     "replaced whole. A push followed by a pull gives every data file back byte for byte. Neither "
+     "overwrites records without --replace: a table (push) or a data file (pull) that holds "
+     "records already refuses the whole copy, and nothing is copied."},
 };
 
 constexpr const char* kOtherForms = "COMMAND --help\n--help | --version\n";
@@ -133,7 +145,7 @@ std::string HelpText(const std::string& command) {
     if (command != c.command) continue;
     std::string what = c.what;
     if (command == "export") what += std::string(" ") + kSqliteReplacedText;
-    if (command != "check") what += std::string(" ") + kNameText;
+    if (command != "check" && command != "store") what += std::string(" ") + kNameText;
     return Usage(c.forms) + "\n" + Wrapped(what) + "\n" + OptionsOf(command) + "\n" +
            Wrapped(kStatusText);
   }
@@ -152,6 +164,17 @@ std::string HelpText(const std::string& command) {
 std::string VersionText() { return std::string("lorven ") + LORVEN_VERSION + "\n"; }
 
 namespace {
+
+// The command as its messages name it.
+const char* CommandName(Action action) {
+  switch (action) {
+    case Action::kImportCsv: return "import";
+    case Action::kCheck: return "check";
+    case Action::kStorePush: return "store push";
+    case Action::kStorePull: return "store pull";
+    default: return "export";
+  }
+}
 
 // Text that is the whole of what a command prints.
 int Printed(const std::string& text) {
@@ -176,15 +199,15 @@ int RunCommand(const std::vector<std::string>& args) {
   // The roles of the programs (records/locks.h): an export or a check looks, beside any number of
   // runs; an import or a repair changes what every run relies on, and needs the directory alone.
   // Neither reads nor changes anything while a designer works.
-  const bool alone = command.action == Action::kImportCsv || command.repair;
+  // A store copy replaces what every run reads.
+  const bool alone = command.action == Action::kImportCsv || command.repair ||
+                     command.action == Action::kStorePush || command.action == Action::kStorePull;
   const std::optional<records::Lock> role = records::TakeRole(alone);
   if (!role) {
     std::fprintf(stderr,
                  "lorven %s: other users are working in this directory; nothing was changed. Try "
                  "again when they have finished.\n",
-                 command.action == Action::kImportCsv ? "import"
-                 : command.action == Action::kCheck   ? "check"
-                                                      : "export");
+                 CommandName(command.action));
     return kit::kStatusInUse;
   }
   switch (command.action) {
@@ -192,6 +215,8 @@ int RunCommand(const std::vector<std::string>& args) {
     case Action::kExportSqlite: return ExportSqlite(command);
     case Action::kImportCsv: return ImportCsv(command);
     case Action::kCheck: return Check(command);
+    case Action::kStorePush:
+    case Action::kStorePull: return CopyStore(command);
     default: return kit::kStatusUsage;
   }
 }

@@ -31,12 +31,12 @@ int ExportCsv(const CommandLine& command) {
   const std::optional<records::Lock> reading = records::TakeFile(file.dataFile, false);
   if (!reading) return FileInUse("export", file.dataFile, file.name);
   // A data file that was never opened by the runner holds no records yet.
-  std::optional<records::DataFile> data;
-  if (records::FileExists(file.dataFile)) {
-    errno = 0;
-    data = records::DataFile::OpenExisting(file.dataFile);
-    if (!data) return Fail(file.dataFile + " cannot be read" + ErrnoReason());
+  records::Store& store = records::StoreOf(file.dataFile);
+  auto opened = OpenData(store, file.dataFile);
+  if (const auto* unopened = std::get_if<Unopened>(&opened)) {
+    return Fail(file.dataFile + " cannot be read" + unopened->reason);
   }
+  const std::optional<records::DataFile>& data = std::get<std::optional<records::DataFile>>(opened);
   errno = 0;
   auto out = Output::Open(command.path);
   if (!out) return Fail(command.path + " cannot be written" + ErrnoReason());
@@ -70,7 +70,7 @@ int ExportCsv(const CommandLine& command) {
       put(CsvLine(line));
     }
     if (reader.Failed()) {
-      const std::string reason = ErrnoReason();
+      const std::string reason = FailureReason(store);
       WarnOfFindings(damage);
       return Fail(file.dataFile + " cannot be read" + reason);
     }

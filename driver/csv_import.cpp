@@ -15,7 +15,9 @@
 #include "kit/chain.h"
 #include "records/data_file.h"
 #include "records/file_io.h"
+#include "records/locks.h"
 #include "records/record_file.h"
+#include "records/store_setting.h"
 
 namespace driver {
 namespace {
@@ -165,20 +167,24 @@ int ImportCsv(const CommandLine& command) {
   }
 
   // The new contents: every record the file holds now, deleted ones too, then the new ones,
-  // put in the file's place by one rename.
-  std::optional<records::DataFile> data;
-  if (records::FileExists(file.dataFile)) {
-    errno = 0;
-    data = records::DataFile::OpenExisting(file.dataFile);
-    if (!data) return Fail(file.dataFile + " cannot be read" + ErrnoReason());
-    if (data->Size() % records::kDataRecordLength != 0) {
-      return Fail(file.dataFile + " ends in a short record (" + std::to_string(data->Size()) +
-                  " bytes, lorven check tells more); nothing was written.");
-    }
+  // put in the file's place by one rename (one transaction, in a database). The directory is
+  // this import's alone; in a database that other directories name too, the table is held alone
+  // as a run's rewrite holds it.
+  const std::optional<records::Lock> rewriting = records::TakeFile(file.dataFile, true);
+  if (!rewriting) return FileInUse("import", file.dataFile, file.name);
+  records::Store& store = records::StoreOf(file.dataFile);
+  auto opened = OpenData(store, file.dataFile);
+  if (const auto* unopened = std::get_if<Unopened>(&opened)) {
+    return Fail(file.dataFile + " cannot be read" + unopened->reason);
+  }
+  const std::optional<records::DataFile>& data = std::get<std::optional<records::DataFile>>(opened);
+  if (data && data->Size() % records::kDataRecordLength != 0) {
+    return Fail(file.dataFile + " ends in a short record (" + std::to_string(data->Size()) +
+                " bytes, lorven check tells more); nothing was written.");
   }
   errno = 0;
   auto replacement = records::ContentsReplacement::Begin(file.dataFile);
-  if (!replacement) return Fail(file.dataFile + " cannot be written" + ErrnoReason());
+  if (!replacement) return Fail(file.dataFile + " cannot be written" + FailureReason(store));
   bool written = true;
   replacement->Expect(static_cast<size_t>((data ? data->Count() : 0) + added));
   if (data) {
@@ -188,14 +194,14 @@ int ImportCsv(const CommandLine& command) {
       if (!rec) break;
       written = replacement->Append(*rec);
     }
-    if (reader.Failed()) return Fail(file.dataFile + " cannot be read" + ErrnoReason());
+    if (reader.Failed()) return Fail(file.dataFile + " cannot be read" + FailureReason(store));
   }
   if (written) {
     written = rows.Each([&](const records::DataRecord& rec) { return replacement->Append(rec); });
   }
   errno = 0;
   if (!written || !replacement->Commit()) {
-    return Fail(file.dataFile + " cannot be written" + ErrnoReason() + "; it is as it was.");
+    return Fail(file.dataFile + " cannot be written" + FailureReason(store) + "; it is as it was.");
   }
   std::printf("%d record%s added to %s (%s).\n", added, added == 1 ? "" : "s",
               file.dataFile.c_str(), Utf8OfCp437(file.name).c_str());

@@ -1,12 +1,11 @@
 #include "driver/data_exchange.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "driver/text_encoding.h"
 #include "kit/chain.h"
 #include "records/locks.h"
+#include "records/store_setting.h"
 #include "records/text.h"
 
 namespace driver {
@@ -24,14 +23,11 @@ bool WarnOfFindings(const DataFileFindings& found) {
 }
 
 int FileInUse(const char* command, const std::string& dataFile, const std::string& name) {
-  std::fprintf(stderr, "lorven %s: %s (%s): %s\n", command, dataFile.c_str(),
-               Utf8OfCp437(name).c_str(),
-               std::string(records::TrimBlanks(records::kFileInUse)).c_str());
-  return kit::kStatusInUse;
-}
-
-std::string ErrnoReason() {
-  return errno ? std::string(": ") + std::strerror(errno) : std::string();
+  const std::string failure = records::StoreOf(dataFile).Failure();
+  std::fprintf(
+      stderr, "lorven %s: %s (%s): %s\n", command, dataFile.c_str(), Utf8OfCp437(name).c_str(),
+      std::string(records::TrimBlanks(failure.empty() ? records::kFileInUse : failure)).c_str());
+  return failure.empty() ? kit::kStatusInUse : kit::kStatusFailed;
 }
 
 }  // namespace driver

@@ -8,6 +8,7 @@
 
 #include "driver/check_data.h"
 #include "driver/command_line.h"
+#include "driver/stored_data.h"
 
 namespace driver {
 
@@ -19,11 +20,9 @@ int ExchangeFailed(const char* command, const std::string& what);
 // as no rewrite by a run changes it. A file that a run holds alone (a line screen, a sort) is
 // told, "lorven COMMAND: D1000 (INVOICES): FILE IN USE BY ANOTHER USER", and nothing is
 // written; the result is the status of a directory in use. The name is the definition's, in
-// code page 437.
+// code page 437. A lock that the data file's store could not be asked for (a database that
+// cannot be reached) is told by the store's failure in its place, with the status of a failure.
 int FileInUse(const char* command, const std::string& dataFile, const std::string& name);
-
-// ": " and the system's words for errno, or nothing when errno says nothing.
-std::string ErrnoReason();
 
 // An export writes the records that `lorven check` finds wrong as they are held (a short last
 // record completed with blanks): nothing of a damaged file is kept from the user, and the

@@ -156,11 +156,13 @@ std::optional<std::string> WriteTable(Database& db, const DefinedFile& file,
   }
   if (fields.empty()) create += "\"(no fields)\" TEXT";
   if (!db.Run(create + ")")) return db.Error();
-  if (fields.empty() || !records::FileExists(file.dataFile)) return std::nullopt;
-
-  errno = 0;
-  const auto data = records::DataFile::OpenExisting(file.dataFile);
-  if (!data) return file.dataFile + " cannot be read" + ErrnoReason();
+  if (fields.empty()) return std::nullopt;
+  const auto opened = OpenData(records::StoreOf(file.dataFile), file.dataFile);
+  if (const auto* unopened = std::get_if<Unopened>(&opened)) {
+    return file.dataFile + " cannot be read" + unopened->reason;
+  }
+  const std::optional<records::DataFile>& data = std::get<std::optional<records::DataFile>>(opened);
+  if (!data) return std::nullopt;  // never opened by the runner: no records yet
   damage.Length(data->Size());
   sqlite3_stmt* statement = nullptr;
   if (sqlite3_prepare_v2(db.Handle(), (insert + ")").c_str(), -1, &statement, nullptr) !=
@@ -196,7 +198,9 @@ std::optional<std::string> WriteTable(Database& db, const DefinedFile& file,
     sqlite3_reset(statement);
   }
   sqlite3_finalize(statement);
-  if (!failure && reader.Failed()) failure = file.dataFile + " cannot be read";
+  if (!failure && reader.Failed()) {
+    failure = file.dataFile + " cannot be read" + FailureReason(records::StoreOf(file.dataFile));
+  }
   return failure;
 }
 

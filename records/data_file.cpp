@@ -221,6 +221,8 @@ DataFileWriter::DataFileWriter(DataFileWriter&& other) noexcept
       placed_(std::exchange(other.placed_, 0)),
       written_(other.written_),
       failed_(other.failed_),
+      ended_(other.ended_),
+      short_(other.short_),
       expected_(other.expected_),
       flushedAtEnd_(other.flushedAtEnd_),
       sent_(other.sent_),
@@ -272,7 +274,7 @@ bool DataFileWriter::FlushBuffer() {
 }
 
 bool DataFileWriter::Append(RecordView rec) {
-  if (failed_ || fd_ < 0) return false;
+  if (failed_ || fd_ < 0 || ended_) return false;
   std::memcpy(buffer_.data() + held_, rec.data(), kDataRecordLength);
   held_ += kDataRecordLength;
   ++written_;
@@ -280,7 +282,7 @@ bool DataFileWriter::Append(RecordView rec) {
 }
 
 bool DataFileWriter::AppendInPlace(const uint8_t* records, size_t count) {
-  if (failed_ || fd_ < 0) return false;
+  if (failed_ || fd_ < 0 || ended_) return false;
   // A short run costs the system more as a piece of its own than as a copy.
   constexpr size_t kInPlaceFrom = 64 * 1024 / kDataRecordLength;
   while (count > 0 && count < kInPlaceFrom) {
@@ -301,11 +303,25 @@ bool DataFileWriter::AppendInPlace(const uint8_t* records, size_t count) {
   return !full || FlushBuffer();
 }
 
+bool DataFileWriter::AppendLast(ByteView bytes) {
+  if (failed_ || fd_ < 0 || ended_ || bytes.empty() || bytes.size() > kDataRecordLength) {
+    return false;
+  }
+  // The buffer always has room for a whole record.
+  std::memcpy(buffer_.data() + held_, bytes.data(), bytes.size());
+  held_ += bytes.size();
+  ++written_;
+  ended_ = true;
+  short_ = kDataRecordLength - bytes.size();
+  return held_ + kDataRecordLength <= kWriteBytes || FlushBuffer();
+}
+
 bool DataFileWriter::Complete() {
   if (fd_ < 0) return false;
   bool ok = FlushBuffer();
   if (ok && expected_) {
-    ok = CurrentFileIo().Truncate(fd_, static_cast<off_t>(written_) * kDataRecordLength) == 0;
+    ok = CurrentFileIo().Truncate(fd_, static_cast<off_t>(written_) * kDataRecordLength -
+                                           static_cast<off_t>(short_)) == 0;
   }
   if (!ownsFile_) fd_ = -1;
   return ok;
@@ -343,6 +359,7 @@ class FileContents : public StoredReplacement {
   bool AppendInPlace(const uint8_t* records, size_t count) override {
     return scratch_.AppendInPlace(records, count);
   }
+  bool AppendLast(ByteView bytes) override { return scratch_.AppendLast(bytes); }
   int Written() const override { return scratch_.Written(); }
 
   // Writes what is buffered, then FileReplacement::Commit.

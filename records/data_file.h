@@ -125,6 +125,8 @@ class DataFileWriter : public RecordSink {
   // written from where they lie, so they must stay there, unchanged, until the writer is
   // finished (the records of an image of a file, say). The order with Append is kept.
   bool AppendInPlace(const uint8_t* records, size_t count);
+  // StoredReplacement::AppendLast: 1 to 240 bytes, written as they are; nothing follows them.
+  bool AppendLast(ByteView bytes);
   int Written() const { return written_; }
   const std::string& Name() const { return name_; }
 
@@ -156,6 +158,8 @@ class DataFileWriter : public RecordSink {
   size_t placed_ = 0;  // bytes of records in place among them
   int written_ = 0;
   bool failed_ = false;
+  bool ended_ = false;     // the last record is written
+  size_t short_ = 0;       // bytes that the last record lacks of a whole one
   bool expected_ = false;  // room was taken beyond what is written
   // A file that is flushed to disk at its end has its pages sent to the disk as it goes, so
   // that the flush at the end waits for little.

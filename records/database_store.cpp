@@ -314,21 +314,18 @@ class DatabaseContents : public StoredReplacement {
 
   void Expect(size_t) override {}
 
-  bool Append(RecordView rec) override {
-    if (failed_ || done_) return false;
-    buffer_.push_back(0);
-    buffer_.push_back(2);
-    PutWord(buffer_, 4);
-    PutWord(buffer_, static_cast<uint32_t>(++written_));
-    PutWord(buffer_, static_cast<uint32_t>(rec.size()));
-    buffer_.insert(buffer_.end(), rec.begin(), rec.end());
-    return buffer_.size() < kCopyPieceBytes || Send();
-  }
+  bool Append(RecordView rec) override { return Row(rec); }
 
   bool AppendInPlace(const uint8_t* records, size_t count) override {
     for (size_t i = 0; i < count; ++i) {
       if (!Append(RecordView(records + i * kDataRecordLength, kDataRecordLength))) return false;
     }
+    return true;
+  }
+
+  bool AppendLast(ByteView bytes) override {
+    if (bytes.empty() || bytes.size() > kDataRecordLength || !Row(bytes)) return false;
+    ended_ = true;
     return true;
   }
 
@@ -361,6 +358,18 @@ class DatabaseContents : public StoredReplacement {
     PutWord(buffer_, 0);  // no extension of the header
   }
 
+  // One row of the copy: the next number, the record's bytes.
+  bool Row(ByteView rec) {
+    if (failed_ || done_ || ended_) return false;
+    buffer_.push_back(0);
+    buffer_.push_back(2);
+    PutWord(buffer_, 4);
+    PutWord(buffer_, static_cast<uint32_t>(++written_));
+    PutWord(buffer_, static_cast<uint32_t>(rec.size()));
+    buffer_.insert(buffer_.end(), rec.begin(), rec.end());
+    return buffer_.size() < kCopyPieceBytes || Send();
+  }
+
   bool Send() {
     if (const std::optional<PgFailure> failure =
             connection_.CopyPut(buffer_.data(), buffer_.size())) {
@@ -378,6 +387,7 @@ class DatabaseContents : public StoredReplacement {
   int written_ = 0;
   bool failed_ = false;
   bool done_ = false;
+  bool ended_ = false;  // the last record is in
 };
 
 }  // namespace

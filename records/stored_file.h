@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "records/bytes.h"
 #include "records/data_file_image.h"
 #include "records/data_record.h"
 
@@ -58,6 +59,10 @@ class StoredReplacement : public RecordSink {
   bool Put(int, RecordView rec) override { return Append(rec); }
   // The records must stay where they lie until Commit().
   virtual bool AppendInPlace(const uint8_t* records, size_t count) = 0;
+  // The last record as the file to be copied holds it: 1 to 240 bytes, a short last record
+  // kept short, so that a copy from one store to the other keeps every byte and no more. Nothing
+  // can be appended after it.
+  virtual bool AppendLast(ByteView bytes) = 0;
   virtual int Written() const = 0;
   virtual bool Commit() = 0;
 };

@@ -24,6 +24,12 @@ CommandLine Made(Action action, std::string name = "", std::string path = "", bo
   return c;
 }
 
+CommandLine Copy(Action action, bool replace) {
+  CommandLine c = Made(action);
+  c.replace = replace;
+  return c;
+}
+
 TEST(CommandLine, TakesEachCommandWithItsOptionsAnywhere) {
   struct Case {
     std::vector<std::string> args;
@@ -60,6 +66,10 @@ TEST(CommandLine, TakesEachCommandWithItsOptionsAnywhere) {
        Made(Action::kImportCsv, "X", "f", false, false, {{"A", "B=C"}})},
       {{"check"}, Made(Action::kCheck)},
       {{"check", "--repair"}, Made(Action::kCheck, "", "", false, true)},
+      {{"store", "push"}, Copy(Action::kStorePush, false)},
+      {{"store", "--replace", "pull"}, Copy(Action::kStorePull, true)},
+      {{"store", "--help"}, Made(Action::kHelp, "store")},
+      {{"help", "store"}, Made(Action::kHelp, "store")},
   };
   for (const Case& c : cases) {
     std::string joined;
@@ -94,6 +104,10 @@ TEST(CommandLine, RefusesWhatItCannotDoWithAReason) {
       {{"import", "A", "f", "--map", "="}, "--map takes COLUMN=FIELD"},
       {{"check", "everything"}, "takes no names"},
       {{"check", "--force"}, "unknown option --force for check"},
+      {{"store"}, "store needs one of push and pull"},
+      {{"store", "push", "pull"}, "store needs one of push and pull"},
+      {{"store", "send"}, "store takes push or pull, not send"},
+      {{"store", "push", "--force"}, "unknown option --force for store"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.told);
@@ -106,7 +120,7 @@ TEST(CommandLine, RefusesWhatItCannotDoWithAReason) {
 
 // Each usage is read on a terminal of 80 columns, and begins with the command it is of.
 TEST(CommandLine, EachUsageFitsTheTerminalAndNamesItsCommand) {
-  for (const std::string command : {"", "export", "import", "check"}) {
+  for (const std::string command : {"", "export", "import", "check", "store"}) {
     SCOPED_TRACE(command);
     const std::string text = driver::HelpText(command);
     EXPECT_EQ(text.rfind("Usage: lorven" + (command.empty() ? "\n" : " " + command + " "), 0), 0u)

@@ -63,6 +63,15 @@ TEST_F(DatabaseTest, DataFilesBehaveAsInFiles) {
          auto r = ContentsReplacement::Begin(d + "/D1000");
          return r && r->Append(Rec('x')) && r->Append(Rec('y')) && r->Commit();
        }},
+      {"replaced, the last record short",
+       [](const std::string& d) {
+         auto r = StoreOf(d + "/D1000").Replace(d + "/D1000");
+         const DataRecord last = Rec('s');
+         return r && r->Append(Rec('r')) && r->AppendLast(ByteView(last.data(), 100)) &&
+                !r->Append(Rec('t')) && r->Commit();
+       }},
+      {"appended after the short record",
+       [](const std::string& d) { return DataFile::Open(d + "/D1000")->Write(3, Rec('u')); }},
       {"replacement dropped",
        [](const std::string& d) {
          auto r = ContentsReplacement::Begin(d + "/D1000");

@@ -9,6 +9,7 @@
 
 #include <random>
 
+#include "records/store.h"
 #include "tests/records/in_temp_dir.h"
 
 using namespace records;
@@ -264,6 +265,26 @@ TEST_F(DataFileTest, AReplacementThatCannotBeWrittenLeavesTheFileAsItWas) {
   EXPECT_FALSE(committed);
   EXPECT_EQ(ReadBytes("D1000"), Contents(1, 3));
   EXPECT_FALSE(Exists("D1000.NEW"));
+}
+
+// A copy of a file that ends in a short record ends in the same bytes, also where room for more
+// was taken at first; nothing can follow the last record.
+TEST_F(DataFileTest, AReplacementEndsInTheLastRecordAsTheCopiedFileHoldsIt) {
+  for (const size_t last : {size_t{1}, size_t{100}, size_t{kDataRecordLength}}) {
+    SCOPED_TRACE(last);
+    WriteBytes("D1000", Contents(1, 5));
+    auto replacement = FileStore().Replace("D1000");
+    ASSERT_TRUE(replacement);
+    replacement->Expect(10);
+    ASSERT_TRUE(replacement->Append(Numbered(1)) && replacement->Append(Numbered(2)));
+    const DataRecord third = Numbered(3);
+    ASSERT_TRUE(replacement->AppendLast(ByteView(third.data(), last)));
+    EXPECT_FALSE(replacement->Append(Numbered(4)));
+    EXPECT_FALSE(replacement->AppendLast(ByteView(third.data(), last)));
+    EXPECT_EQ(replacement->Written(), 3);
+    ASSERT_TRUE(replacement->Commit());
+    EXPECT_EQ(ReadBytes("D1000"), Join(Contents(1, 2), Bytes(third.begin(), third.begin() + last)));
+  }
 }
 
 TEST_F(DataFileTest, AWriterEmptiesItsFileAndWritesRecordsInOrder) {
