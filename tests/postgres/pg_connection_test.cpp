@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "tests/support/postgres_server.h"
+#include "tools/postgres_scratch.h"
 
 namespace records {
 namespace {
@@ -14,10 +14,10 @@ class PgConnectionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string whyNot;
-    server_ = testsupport::PostgresServer::Shared(whyNot);
+    server_ = pgscratch::PostgresServer::Shared(whyNot);
     // Only a machine without the server's binaries goes without; a server that is there and
     // will not start is a fault.
-    if (!server_ && !testsupport::PostgresBinaries()) {
+    if (!server_ && !pgscratch::PostgresBinaries()) {
       GTEST_SKIP() << "no PostgreSQL server for the test: " << whyNot;
     }
     if (!server_) FAIL() << whyNot;
@@ -55,7 +55,7 @@ class PgConnectionTest : public ::testing::Test {
     return Ok(Exec("SELECT count(*) FROM " + table_, {}, PgFormat::kBinary)).Integer(0, 0);
   }
 
-  testsupport::PostgresServer* server_ = nullptr;
+  pgscratch::PostgresServer* server_ = nullptr;
   std::optional<PgConnection> db_;
   std::string table_;
 };
