@@ -477,9 +477,10 @@ void Header() {
               "memory", "peer", "min", "median", "ratio", "goal");
 }
 
-void DatabaseHeader() {
-  std::printf("%-12s %10s %10s %8s   %10s %10s   %7s\n", "task", "LVRUN min", "median", "memory",
-              "on files", "median", "x files");
+void DatabaseHeader(bool besideFiles) {
+  std::printf("%-12s %10s %10s %8s", "task", "LVRUN min", "median", "memory");
+  if (besideFiles) std::printf("   %10s %10s   %7s", "on files", "median", "x files");
+  std::printf("\n");
 }
 
 // LVRUN's runs of a task: their times, and the most memory beyond the pages of files that it
@@ -551,19 +552,18 @@ BlockResult RunBlock(const std::string& lvrun, const records::DataFileDefinition
     if (block.files) {
       Row(task, ours, peerName, theirs, goal);
     } else {
-      const auto onFiles = block.onFiles ? block.onFiles->tasks.find(task)
-                                         : std::map<std::string, Measured>::const_iterator();
-      DatabaseRow(
-          task, ours,
-          block.onFiles && onFiles != block.onFiles->tasks.end() ? &onFiles->second : nullptr);
+      DatabaseRow(task, ours, block.onFiles ? &block.onFiles->tasks.at(task) : nullptr);
     }
     std::fflush(stdout);
   };
   const auto copyOf = [](const char* file) { return [file] { return DurableCopy(file, "COPY"); }; };
   const std::string pristine = block.work + kPristine;
   const PeerCommands peers = PeersOf(def);
-  if (block.files) Header();
-  if (!block.files) DatabaseHeader();
+  if (block.files) {
+    Header();
+  } else {
+    DatabaseHeader(block.onFiles != nullptr);
+  }
   putBack();
 
   row("start-up", lv("<Esc>", false), "(to the program list)", {}, "under 5 ms");
@@ -698,9 +698,9 @@ std::optional<BlockResult> RunOnDatabase(const pgscratch::PostgresServer& server
       }
       if (made) {
         std::printf(
-            "\nthe same on the database: PostgreSQL %s, a scratch server on this machine (a Unix "
-            "socket, each commit flushed)\n\n",
-            version.c_str());
+            "\n%s the database: PostgreSQL %s, a scratch server on this machine (a Unix socket, "
+            "each commit flushed)\n\n",
+            onFiles ? "The same on" : "On", version.c_str());
         Block block;
         block.files = false;
         block.putBack = [db] { return PutBackTables(*db); };
@@ -760,10 +760,11 @@ SizeResult RunSize(const std::string& lvrun, int count, int runs, bool keep, con
     awk << kReportAwk;
   }
   const long long bytes = static_cast<long long>(count) * records::kDataRecordLength;
-  std::printf("\n%d records, %.1f MB; %d runs of each\n\n", count, bytes / 1e6, runs);
+  std::printf("\n%d records, %.1f MB; %d runs of each\n", count, bytes / 1e6, runs);
   std::fflush(stdout);
   bool ok = true;
   if (stores.files) {
+    std::printf("\n");
     Block block;
     block.putBack = PutBackFiles;
     result.blocks["files"] = RunBlock(lvrun, *def, count, runs, block);
@@ -857,11 +858,12 @@ int main(int argc, char** argv) {
     const double n = static_cast<double>(b.records) / a.records;
     const double nlogn =
         n * std::log(static_cast<double>(b.records)) / std::log(static_cast<double>(a.records));
-    for (const auto& [name, before] : a.blocks) {
+    for (const std::string name : {"files", "database"}) {
+      const auto before = a.blocks.find(name);
       const auto after = b.blocks.find(name);
-      if (after == b.blocks.end()) continue;
+      if (before == a.blocks.end() || after == b.blocks.end()) continue;
       const auto growth = [&](const char* task) {
-        return after->second.tasks.at(task).time.min / before.tasks.at(task).time.min;
+        return after->second.tasks.at(task).time.min / before->second.tasks.at(task).time.min;
       };
       std::printf(
           "sort growth %d to %d records on %s (n log n: %.2f x): 1 key %.2f x, 2 keys %.2f x",
