@@ -1,4 +1,5 @@
-// lvrun_bench [--records N[,N...]] [--runs R] [--dir DIRECTORY] [--lvrun PATH] [--make FILE]
+// lvrun_bench [--records N[,N...]] [--runs R] [--dir DIRECTORY] [--lvrun PATH]
+//             [--store files|database|both] [--make FILE]
 //
 // Times LVRUN itself, run headless (the scripted back end, keys from a file), on data files of N
 // records (1,000,000 by default, 240 MB), each task beside a peer that gives the same promise,
@@ -28,6 +29,16 @@
 // stands the most memory it held beyond the pages it maps from files (RssAnon of
 // /proc/PID/status, looked at every half millisecond), in bytes a record of the data file.
 //
+// The same tasks run again on the database store (--store database; both, the files first, by
+// default when a server can be started, else the files only): a scratch PostgreSQL server
+// (tools/postgres_scratch.h) that flushes each commit, and a data directory DATABASE in the work
+// directory, with the same programs, whose LORVEN.DB names a new database; its tables d1000,
+// d1001 and d1002 are filled with the generated records as `lorven store push` fills them, and
+// put back so, emptied, filled, vacuumed and checkpointed (untimed), before each run that
+// changes a table. Their block gives each task's min, median and memory (a snapshot of a table is
+// in memory, 240 bytes a record) and its ratio to the same task on files; the outputs are checked
+// as on files, the tables read back through the store.
+//
 // --make FILE writes the data file of the first size to FILE (for trying LVRUN on 10,000,000
 // records, say) and ends.
 #include <fcntl.h>
@@ -43,18 +54,24 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "records/chart_definition.h"
+#include "records/data_file.h"
+#include "records/database_store.h"
+#include "records/pg_connection.h"
 #include "records/program_file.h"
 #include "records/program_record.h"
 #include "records/report_definition.h"
 #include "records/settings.h"
+#include "records/store_setting.h"
 #include "tools/bench_timing.h"
 #include "tools/data_generator.h"
+#include "tools/postgres_scratch.h"
 
 namespace {
 
@@ -66,6 +83,9 @@ constexpr const char* kToFile = "D1001";
 constexpr const char* kPacked = "D1002";
 constexpr const char* kPackedPristine = "D1002.GENERATED";
 constexpr const char* kLastKey = "LASTKEY123";
+// The database block's data directory, in the work directory, and its database.
+constexpr const char* kDatabaseDirectory = "DATABASE";
+constexpr const char* kDatabaseName = "lvrun_bench";
 
 using bench::Shell;
 using bench::Timing;
@@ -170,15 +190,85 @@ bool DurableCopy(const std::string& from, const std::string& copy) {
   return ok && std::rename(scratch.c_str(), copy.c_str()) == 0 && FlushDirectory();
 }
 
-// The files as generated, on disk, so that no writing of them goes on while a run is timed.
-void PutBack() {
-  fs::copy_file(kPristine, kFile, fs::copy_options::overwrite_existing);
-  fs::copy_file(kPackedPristine, kPacked, fs::copy_options::overwrite_existing);
-  std::ofstream(kToFile, std::ios::trunc);
+// What a run of LVRUN leaves beside the data files, gone.
+void RemoveOutputs() {
   fs::remove("PRN");
   fs::remove("PRN.TXT");
   fs::remove("DUMPS");
+}
+
+// The files as generated, on disk, so that no writing of them goes on while a run is timed.
+bool PutBackFiles() {
+  fs::copy_file(kPristine, kFile, fs::copy_options::overwrite_existing);
+  fs::copy_file(kPackedPristine, kPacked, fs::copy_options::overwrite_existing);
+  std::ofstream(kToFile, std::ios::trunc);
+  RemoveOutputs();
   sync();
+  return true;
+}
+
+// Record by record, data file `name` where its directory's store keeps it holds what the file
+// `reference` holds.
+bool SameRecords(const std::string& name, const std::string& reference) {
+  const std::optional<records::DataFile> data = records::DataFile::OpenExisting(name);
+  if (!data) return false;
+  records::DataFileReader reader(*data);
+  std::ifstream in(reference, std::ios::binary);
+  std::vector<char> expected(records::kDataRecordLength);
+  for (;;) {
+    const std::optional<records::RecordView> rec = reader.Next();
+    in.read(expected.data(), static_cast<std::streamsize>(expected.size()));
+    if (!rec) return !reader.Failed() && in.gcount() == 0;
+    if (in.gcount() != static_cast<std::streamsize>(expected.size()) ||
+        std::memcmp(rec->data(), expected.data(), expected.size()) != 0) {
+      return false;
+    }
+  }
+}
+
+// The records of data file `name` where its directory's store keeps them; -1 when it cannot be
+// opened.
+long long CountOf(const std::string& name) {
+  const std::optional<records::DataFile> data = records::DataFile::OpenExisting(name);
+  return data ? data->Count() : -1;
+}
+
+// A statement of the benchmark's own on the database; false (and why, on the standard error)
+// when it fails.
+bool Sql(records::PgConnection& db, const std::string& sql) {
+  auto done = db.Exec(sql);
+  if (const auto* failed = std::get_if<records::PgFailure>(&done)) {
+    std::fprintf(stderr, "lvrun_bench: %s: %s\n", sql.c_str(), failed->detail.c_str());
+    return false;
+  }
+  return true;
+}
+
+// Data file `name` of the current directory (whose LORVEN.DB names the database) filled with the
+// records of the file `from` as `lorven store push` fills it: one replacement of its contents.
+bool Push(const std::string& from, const std::string& name) {
+  std::optional<records::ContentsReplacement> contents = records::ContentsReplacement::Begin(name);
+  std::optional<records::DataFile> source = records::DataFile::OpenExisting(from);
+  if (!contents || !source) return false;
+  records::DataFileReader reader(*source);
+  while (const std::optional<records::RecordView> rec = reader.Next()) {
+    if (!contents->Append(*rec)) return false;
+  }
+  return !reader.Failed() && contents->Commit();
+}
+
+// The database block's tables as generated: emptied first (a table file of their own, so that no
+// dead rows of the last rewrite are left to scan), filled, vacuumed (so that no run sets the
+// rows' hint bits, nor autovacuum comes in the middle of one) and written out by a checkpoint,
+// so that no writing of them goes on while a run is timed. The work directory is "..".
+bool PutBackTables(records::PgConnection& db) {
+  const bool ok = Sql(db, "TRUNCATE d1000, d1001, d1002") &&
+                  Push(std::string("../") + kPristine, kFile) &&
+                  Push(std::string("../") + kPackedPristine, kPacked) &&
+                  Sql(db, "VACUUM (ANALYZE) d1000, d1001, d1002") && Sql(db, "CHECKPOINT");
+  RemoveOutputs();
+  sync();
+  return ok;
 }
 
 records::ScreenDefinition ScreenOn(const std::string& name, uint8_t type, int key) {
@@ -369,9 +459,28 @@ BEGIN { dash = sprintf("%57s", ""); gsub(/ /, "-", dash); counter = 177; print "
 END { if (counter > 0) closepage(0); print dash; totals(ra, rq); print "REPORT TOTAL"; print "\f" }
 )AWK";
 
+// The peers' commands, which also make what LVRUN's sorted files and PRN.TXT are checked against:
+// SORTED1.GNU, SORTED2.GNU and REPORT.GNU in the work directory.
+struct PeerCommands {
+  std::string sort1, sort2, report;
+};
+
+PeerCommands PeersOf(const records::DataFileDefinition& def) {
+  const std::string sort = "LC_ALL=C sort -s" + SortKeyOption(def, 1);
+  return {sort + " " + kPristine + " -o SORTED1.GNU",
+          sort + SortKeyOption(def, 5) + " " + kPristine + " -o SORTED2.GNU",
+          sort + SortKeyOption(def, 4) + " " + kPristine + " | awk -f report.awk > REPORT.GNU"};
+}
+
 void Header() {
   std::printf("%-12s %10s %10s %8s   %-22s %10s %10s   %6s   %s\n", "task", "LVRUN min", "median",
               "memory", "peer", "min", "median", "ratio", "goal");
+}
+
+void DatabaseHeader(bool besideFiles) {
+  std::printf("%-12s %10s %10s %8s", "task", "LVRUN min", "median", "memory");
+  if (besideFiles) std::printf("   %10s %10s   %7s", "on files", "median", "x files");
+  std::printf("\n");
 }
 
 // LVRUN's runs of a task: their times, and the most memory beyond the pages of files that it
@@ -393,14 +502,229 @@ void Row(const char* task, Measured ours, const char* peer, Timing theirs, const
   }
 }
 
-struct SizeResult {
-  int records = 0;
-  Measured sort1, sort2;
+// One task on the database beside the same task on files, when that was run.
+void DatabaseRow(const char* task, Measured ours, const Measured* onFiles) {
+  std::printf("%-12s %7.1f ms %7.1f ms %6.1f B", task, ours.time.min * 1000,
+              ours.time.median * 1000, ours.bytesPerRecord);
+  if (onFiles && onFiles->time.min > 0) {
+    std::printf("   %7.1f ms %7.1f ms   %7.2f", onFiles->time.min * 1000,
+                onFiles->time.median * 1000, ours.time.min / onFiles->time.min);
+  }
+  std::printf("\n");
+}
+
+// One store's figures at one size, each task's by its name.
+struct BlockResult {
+  std::map<std::string, Measured> tasks;
   bool ok = false;
 };
 
-// Every task at one size, in its own directory's files; what the growth line needs.
-SizeResult RunSize(const std::string& lvrun, int count, int runs, bool keep) {
+// What a block of tasks runs on: the files of the work directory, each task beside its peer; or
+// the database, each task beside the same task on files when those were run.
+struct Block {
+  bool files = true;
+  std::function<bool()> putBack;
+  std::string work;  // the work directory from the block's own: "" or "../"
+  const BlockResult* onFiles = nullptr;
+};
+
+// Every task once on the block's store, in the current directory.
+BlockResult RunBlock(const std::string& lvrun, const records::DataFileDefinition& def, int count,
+                     int runs, const Block& block) {
+  BlockResult result;
+  bool ok = true;
+  std::vector<std::string> faults;
+  const std::function<void()> putBack = [&] { ok = block.putBack() && ok; };
+  const auto lv = [&](const std::string& keys, bool changes) {
+    long peakKb = 0;
+    const Timing t = bench::TimeRuns([&] { return RunLvrun(lvrun, keys, &peakKb); }, runs, &ok,
+                                     changes ? putBack : std::function<void()>());
+    return Measured{t, static_cast<double>(peakKb) * 1024 / count};
+  };
+  // The peers run beside the files only.
+  const auto peer = [&](const std::function<bool()>& task,
+                        const std::function<void()>& before = {}) {
+    return block.files ? bench::TimeRuns(task, runs, &ok, before) : Timing{};
+  };
+  const auto row = [&](const char* task, const Measured& ours, const char* peerName, Timing theirs,
+                       const char* goal) {
+    result.tasks[task] = ours;
+    if (block.files) {
+      Row(task, ours, peerName, theirs, goal);
+    } else {
+      DatabaseRow(task, ours, block.onFiles ? &block.onFiles->tasks.at(task) : nullptr);
+    }
+    std::fflush(stdout);
+  };
+  const auto copyOf = [](const char* file) { return [file] { return DurableCopy(file, "COPY"); }; };
+  const std::string pristine = block.work + kPristine;
+  const PeerCommands peers = PeersOf(def);
+  if (block.files) {
+    Header();
+  } else {
+    DatabaseHeader(block.onFiles != nullptr);
+  }
+  putBack();
+
+  row("start-up", lv("<Esc>", false), "(to the program list)", {}, "under 5 ms");
+
+  // A number that fills its field ends its editor: QTY from 10000 to 39999.
+  const std::string range = "1000039999";
+  const Measured select = lv(To(kSelect) + range + "<Esc><Esc>", true);
+  if (SameRecords(kFile, pristine)) faults.push_back("the selection left the file as it was");
+  const Timing copy = peer(copyOf(kFile));
+  row("selection", select, "durable copy", copy, "at most 1.3");
+
+  const Measured sort1 = lv(To(kSort1) + "<Esc>", true);
+  const Timing gnu1 = peer([&] { return Shell(peers.sort1) && Flush("SORTED1.GNU"); });
+  if (!SameRecords(kFile, block.work + "SORTED1.GNU")) {
+    faults.push_back("sort by one key differs from sort -s");
+  }
+  row("sort 1 key", sort1, "sort -s, flushed", gnu1, "at most 0.3");
+  const Measured sort2 = lv(To(kSort2) + "<Esc>", true);
+  const Timing gnu2 = peer([&] { return Shell(peers.sort2) && Flush("SORTED2.GNU"); });
+  if (!SameRecords(kFile, block.work + "SORTED2.GNU")) {
+    faults.push_back("sort by two keys differs from sort -s");
+  }
+  row("sort 2 keys", sort2, "sort -s, flushed", gnu2, "at most 0.3");
+
+  const Measured clear = lv(To(kClear) + range + "<Esc>", true);
+  if (SameRecords(kFile, pristine)) faults.push_back("clear left the file as it was");
+  row("clear", clear, "durable copy", copy, "at most 1.3");
+
+  const Measured add = lv(To(kAdd) + range + "<Esc>", true);
+  const long long added = CountOf(kToFile);
+  if (added <= 0) faults.push_back("add data to EOF added nothing");
+  if (block.files) fs::copy_file(kToFile, "ADDED", fs::copy_options::overwrite_existing);
+  const Timing addCopy =
+      peer([] { return DurableCopy(kFile, "COPY") && DurableCopy("ADDED", "COPY2"); });
+  row("add to EOF", add, "durable copies (2)", addCopy, "at most 1.3");
+
+  const Timing packedCopy = peer(copyOf(kPacked), putBack);
+  const Measured compressA = lv(To(kCompressA) + "<Esc>", true);
+  const long long groupsA = CountOf(kPacked);
+  row("compress A", compressA, "durable copy", packedCopy, "at most 1.3");
+  const Measured compressB = lv(To(kCompressB) + "<Esc>", true);
+  const long long groupsB = CountOf(kPacked);
+  row("compress B", compressB, "durable copy", packedCopy, "at most 1.3");
+  if (groupsA < 1 || groupsB < 1 || groupsA >= count || groupsB >= count) {
+    faults.push_back("a compress left every record");
+  }
+
+  // The report asks nothing but the printer's readiness.
+  const Measured report = lv(To(kReport) + " <Esc>", true);
+  const Timing gnuReport = peer([&] { return Shell(peers.report); });
+  if (!SameBytes("PRN.TXT", block.work + "REPORT.GNU")) {
+    faults.push_back("PRN.TXT differs from awk's listing");
+  }
+  row("report", report, "sort -s | awk", gnuReport, "at most 0.4");
+
+  putBack();
+  const Measured lookup = lv(To(kLookup) + kLastKey + "<Dump:found><Esc><Esc>", false);
+  if (ReadFile("DUMPS").find("Press any key to continue,  ") == std::string::npos) {
+    faults.push_back("the lookup did not find the key");
+  }
+  const Timing grep = peer(
+      [] { return Shell(std::string("grep -F -m1 ") + kLastKey + " " + kFile + " > /dev/null"); });
+  row("key lookup", lookup, "grep -F -m1", grep, "at most 0.5");
+
+  // F7: every date of the file, the chart shown, then a key.
+  fs::remove("DUMPS");
+  const Measured chart = lv(To(kChart) + "<F7><Dump:chart> <Esc>", false);
+  const std::string charted = ReadFile("DUMPS");
+  if (charted.find("AMOUNT BY DATE") == std::string::npos ||
+      charted.find("INVALID DATES") != std::string::npos) {
+    faults.push_back("the chart was not shown");
+  }
+  row("chart", chart, "(F7: every date)", {}, "-");
+
+  std::printf(
+      "\ncompress A by NAME: %lld groups; compress B by NAME and CODE: %lld groups; "
+      "add to EOF: %lld records\n",
+      groupsA, groupsB, added);
+  if (!ok) faults.push_back("a run did not end normally");
+  for (const std::string& f : faults) std::printf("FAULT: %s\n", f.c_str());
+  if (faults.empty()) {
+    std::printf("outputs checked: sorted %s, PRN.TXT and lookup as their peers', the chart shown\n",
+                block.files ? "files" : "tables");
+  }
+  result.ok = faults.empty();
+  return result;
+}
+
+// Which stores the tasks run on.
+struct Stores {
+  bool files = true;
+  const pgscratch::PostgresServer* database = nullptr;
+};
+
+// The database block at one size: its data directory in the work directory, with the programs and
+// a LORVEN.DB that names a new database of the server, the tables made there and filled, the
+// tasks run; then the database and the directory are gone.
+std::optional<BlockResult> RunOnDatabase(const pgscratch::PostgresServer& server,
+                                         const std::string& lvrun, int count, int runs,
+                                         const BlockResult* onFiles,
+                                         const std::function<bool()>& writePrograms,
+                                         const records::DataFileDefinition& def) {
+  auto openedAdmin = records::PgConnection::Open(server.ConnectionString());
+  if (const auto* failed = std::get_if<records::PgFailure>(&openedAdmin)) {
+    std::fprintf(stderr, "lvrun_bench: the server: %s\n", failed->detail.c_str());
+    return std::nullopt;
+  }
+  records::PgConnection& admin = std::get<records::PgConnection>(openedAdmin);
+  const std::string database = std::string(kDatabaseName);
+  if (!Sql(admin, "DROP DATABASE IF EXISTS " + database + " WITH (FORCE)") ||
+      !Sql(admin, "CREATE DATABASE " + database)) {
+    return std::nullopt;
+  }
+  std::string version;
+  if (auto shown = admin.Exec("SHOW server_version");
+      std::holds_alternative<records::PgResult>(shown)) {
+    version = std::get<records::PgResult>(shown).Text(0, 0);
+    version = version.substr(0, version.find(' '));  // "15.4", not the packager's words after it
+  }
+  const std::string connection = server.ConnectionString() + " dbname=" + database;
+  std::error_code ec;
+  fs::create_directory(kDatabaseDirectory, ec);
+  fs::current_path(kDatabaseDirectory, ec);
+  std::optional<BlockResult> result;
+  if (!ec && writePrograms()) {
+    std::ofstream(records::kStoreSettingName) << connection << "\n";
+    auto opened = records::PgConnection::Open(connection);
+    if (auto* db = std::get_if<records::PgConnection>(&opened)) {
+      bool made = true;
+      for (const char* name : {kFile, kToFile, kPacked}) {
+        made = made && !records::MakeTable(*db, name);
+      }
+      if (made) {
+        std::printf(
+            "\n%s the database: PostgreSQL %s, a scratch server on this machine (a Unix socket, "
+            "each commit flushed)\n\n",
+            onFiles ? "The same on" : "On", version.c_str());
+        Block block;
+        block.files = false;
+        block.putBack = [db] { return PutBackTables(*db); };
+        block.work = "../";
+        block.onFiles = onFiles;
+        result = RunBlock(lvrun, def, count, runs, block);
+      }
+    }
+  }
+  if (!result) std::fprintf(stderr, "lvrun_bench: cannot set up the database's directory\n");
+  fs::current_path("..", ec);
+  fs::remove_all(kDatabaseDirectory, ec);
+  Sql(admin, "DROP DATABASE IF EXISTS " + database + " WITH (FORCE)");
+  return result;
+}
+
+struct SizeResult {
+  int records = 0;
+  std::map<std::string, BlockResult> blocks;  // "files", "database"
+  bool ok = false;
+};
+
+// Every task at one size on each store, in the work directory.
+SizeResult RunSize(const std::string& lvrun, int count, int runs, bool keep, const Stores& stores) {
   SizeResult result;
   result.records = count;
   // NAME A20 (1..20), AMOUNT N7.2 (21..30), WHEN D (31..38), CODE A10 (39..48), QTY N5 (49..53).
@@ -416,10 +740,11 @@ SizeResult RunSize(const std::string& lvrun, int count, int runs, bool keep) {
   to.name.set("ARCHIVE             ");
   packed->fileNumber = 1002;
   packed->name.set("PACKED              ");
+  const std::function<bool()> writePrograms = [&] { return WritePrograms(*def, to, *packed); };
   if (!datagen::WriteDataFile(kPristine, *def, count, 1) ||
       !datagen::WriteDataFile(kPackedPristine, *packed, count, 2,
                               datagen::ValueDigits(packedWords)) ||
-      !WritePrograms(*def, to, *packed)) {
+      !writePrograms()) {
     std::fprintf(stderr, "lvrun_bench: cannot write the files\n");
     return result;
   }
@@ -435,108 +760,31 @@ SizeResult RunSize(const std::string& lvrun, int count, int runs, bool keep) {
     awk << kReportAwk;
   }
   const long long bytes = static_cast<long long>(count) * records::kDataRecordLength;
-  std::printf("\n%d records, %.1f MB; %d runs of each\n\n", count, bytes / 1e6, runs);
-  Header();
+  std::printf("\n%d records, %.1f MB; %d runs of each\n", count, bytes / 1e6, runs);
+  std::fflush(stdout);
   bool ok = true;
-  std::vector<std::string> faults;
-  PutBack();
-  const auto lv = [&](const std::string& keys, const std::function<void()>& before = {}) {
-    long peakKb = 0;
-    const Timing t =
-        bench::TimeRuns([&] { return RunLvrun(lvrun, keys, &peakKb); }, runs, &ok, before);
-    return Measured{t, static_cast<double>(peakKb) * 1024 / count};
-  };
-  const auto copyOf = [](const char* file) { return [file] { return DurableCopy(file, "COPY"); }; };
-
-  const Measured startup = lv("<Esc>");
-  Row("start-up", startup, "(to the program list)", {}, "under 5 ms");
-
-  // A number that fills its field ends its editor: QTY from 10000 to 39999.
-  const std::string range = "1000039999";
-  const Measured select = lv(To(kSelect) + range + "<Esc><Esc>", PutBack);
-  if (SameBytes(kFile, kPristine)) faults.push_back("the selection left the file as it was");
-  const Timing copy = bench::TimeRuns(copyOf(kFile), runs, &ok);
-  Row("selection", select, "durable copy", copy, "at most 1.3");
-
-  const std::string sortBy1 =
-      "LC_ALL=C sort -s" + SortKeyOption(*def, 1) + " " + kPristine + " -o SORTED1.GNU";
-  const std::string sortBy2 = "LC_ALL=C sort -s" + SortKeyOption(*def, 1) + SortKeyOption(*def, 5) +
-                              " " + kPristine + " -o SORTED2.GNU";
-  result.sort1 = lv(To(kSort1) + "<Esc>", PutBack);
-  const Timing gnu1 =
-      bench::TimeRuns([&] { return Shell(sortBy1) && Flush("SORTED1.GNU"); }, runs, &ok);
-  if (!SameBytes(kFile, "SORTED1.GNU")) faults.push_back("sort by one key differs from sort -s");
-  Row("sort 1 key", result.sort1, "sort -s, flushed", gnu1, "at most 0.3");
-  result.sort2 = lv(To(kSort2) + "<Esc>", PutBack);
-  const Timing gnu2 =
-      bench::TimeRuns([&] { return Shell(sortBy2) && Flush("SORTED2.GNU"); }, runs, &ok);
-  if (!SameBytes(kFile, "SORTED2.GNU")) faults.push_back("sort by two keys differs from sort -s");
-  Row("sort 2 keys", result.sort2, "sort -s, flushed", gnu2, "at most 0.3");
-
-  const Measured clear = lv(To(kClear) + range + "<Esc>", PutBack);
-  if (SameBytes(kFile, kPristine)) faults.push_back("clear left the file as it was");
-  Row("clear", clear, "durable copy", copy, "at most 1.3");
-
-  const Measured add = lv(To(kAdd) + range + "<Esc>", PutBack);
-  const long long added = static_cast<long long>(fs::file_size(kToFile));
-  if (added == 0) faults.push_back("add data to EOF added nothing");
-  fs::copy_file(kToFile, "ADDED", fs::copy_options::overwrite_existing);
-  const Timing addCopy = bench::TimeRuns(
-      [] { return DurableCopy(kFile, "COPY") && DurableCopy("ADDED", "COPY2"); }, runs, &ok);
-  Row("add to EOF", add, "durable copies (2)", addCopy, "at most 1.3");
-
-  const Timing packedCopy = bench::TimeRuns(copyOf(kPacked), runs, &ok, PutBack);
-  const Measured compressA = lv(To(kCompressA) + "<Esc>", PutBack);
-  const long long groupsA =
-      static_cast<long long>(fs::file_size(kPacked)) / records::kDataRecordLength;
-  Row("compress A", compressA, "durable copy", packedCopy, "at most 1.3");
-  const Measured compressB = lv(To(kCompressB) + "<Esc>", PutBack);
-  const long long groupsB =
-      static_cast<long long>(fs::file_size(kPacked)) / records::kDataRecordLength;
-  Row("compress B", compressB, "durable copy", packedCopy, "at most 1.3");
-  if (groupsA >= count || groupsB >= count) faults.push_back("a compress left every record");
-
-  // The report asks nothing but the printer's readiness.
-  const Measured report = lv(To(kReport) + " <Esc>", PutBack);
-  const std::string reportCommand = "LC_ALL=C sort -s" + SortKeyOption(*def, 1) +
-                                    SortKeyOption(*def, 4) + " " + kPristine +
-                                    " | awk -f report.awk > REPORT.GNU";
-  const Timing gnuReport = bench::TimeRuns([&] { return Shell(reportCommand); }, runs, &ok);
-  if (!SameBytes("PRN.TXT", "REPORT.GNU")) faults.push_back("PRN.TXT differs from awk's listing");
-  Row("report", report, "sort -s | awk", gnuReport, "at most 0.4");
-
-  PutBack();
-  const Measured lookup = lv(To(kLookup) + kLastKey + "<Dump:found><Esc><Esc>");
-  if (ReadFile("DUMPS").find("Press any key to continue,  ") == std::string::npos) {
-    faults.push_back("the lookup did not find the key");
+  if (stores.files) {
+    std::printf("\n");
+    Block block;
+    block.putBack = PutBackFiles;
+    result.blocks["files"] = RunBlock(lvrun, *def, count, runs, block);
+    ok = result.blocks["files"].ok;
+  } else {
+    // What LVRUN's outputs are checked against, made once.
+    const PeerCommands peers = PeersOf(*def);
+    ok = Shell(peers.sort1) && Shell(peers.sort2) && Shell(peers.report);
   }
-  const Timing grep = bench::TimeRuns(
-      [] { return Shell(std::string("grep -F -m1 ") + kLastKey + " " + kFile + " > /dev/null"); },
-      runs, &ok);
-  Row("key lookup", lookup, "grep -F -m1", grep, "at most 0.5");
-
-  // F7: every date of the file, the chart shown, then a key.
-  fs::remove("DUMPS");
-  const Measured chart = lv(To(kChart) + "<F7><Dump:chart> <Esc>");
-  const std::string charted = ReadFile("DUMPS");
-  if (charted.find("AMOUNT BY DATE") == std::string::npos ||
-      charted.find("INVALID DATES") != std::string::npos) {
-    faults.push_back("the chart was not shown");
+  if (stores.database) {
+    const auto onFiles = result.blocks.find("files");
+    const std::optional<BlockResult> database = RunOnDatabase(
+        *stores.database, lvrun, count, runs,
+        onFiles != result.blocks.end() ? &onFiles->second : nullptr, writePrograms, *def);
+    if (database) result.blocks["database"] = *database;
+    ok = ok && database && database->ok;
   }
-  Row("chart", chart, "(F7: every date)", {}, "-");
-
-  std::printf(
-      "\ncompress A by NAME: %lld groups; compress B by NAME and CODE: %lld groups; "
-      "add to EOF: %lld records\n",
-      groupsA, groupsB, added / records::kDataRecordLength);
-  if (!ok) faults.push_back("a run did not end normally");
-  for (const std::string& f : faults) std::printf("FAULT: %s\n", f.c_str());
-  if (faults.empty())
-    std::printf(
-        "outputs checked: sorted files, PRN.TXT and lookup as their peers', the chart shown\n");
   // In a directory of the user's the files stay, as generated, for runs by hand.
   if (keep) {
-    PutBack();
+    PutBackFiles();
   } else {
     for (const char* name :
          {"COPY", "COPY2", "ADDED", "SORTED1.GNU", "SORTED2.GNU", "REPORT.GNU", "PRN", "PRN.TXT",
@@ -545,7 +793,7 @@ SizeResult RunSize(const std::string& lvrun, int count, int runs, bool keep) {
       fs::remove(name, ec);
     }
   }
-  result.ok = faults.empty();
+  result.ok = ok;
   return result;
 }
 
@@ -566,21 +814,41 @@ int main(int argc, char** argv) {
     auto def = datagen::ParseLayout({"A20", "N7.2", "D", "A10", "N5"});
     return def && datagen::WriteDataFile(make->second, *def, options.records.front(), 1) ? 0 : 1;
   }
-  if (!sizesOk || runs < 1 || !fs::exists(lvrun)) {
+  const auto storeNamed = options.others.find("--store");
+  const std::string store = storeNamed != options.others.end() ? storeNamed->second : "";
+  const bool storeOk = store.empty() || store == "files" || store == "database" || store == "both";
+  if (!sizesOk || runs < 1 || !storeOk || !fs::exists(lvrun)) {
     std::fprintf(stderr,
                  "usage: lvrun_bench [--records N[,N...]] [--runs R] [--dir DIRECTORY] "
                  "[--lvrun PATH]\n"
+                 "                   [--store files|database|both]\n"
                  "       lvrun_bench --records N --make FILE\n"
-                 "  (LVRUN is looked for beside lvrun_bench unless --lvrun names it)\n");
+                 "  (LVRUN is looked for beside lvrun_bench unless --lvrun names it; the store is\n"
+                 "  both, files then database, when a PostgreSQL server can be started)\n");
     return 2;
   }
+  // A scratch server, stopped and removed as the benchmark ends.
+  std::unique_ptr<pgscratch::PostgresServer> server;
+  if (store != "files") {
+    std::string whyNot;
+    server = pgscratch::PostgresServer::Start(whyNot, pgscratch::Flushes::kEachCommit);
+    if (!server && !store.empty()) {
+      std::fprintf(stderr, "lvrun_bench: no PostgreSQL server for --store %s: %s\n", store.c_str(),
+                   whyNot.c_str());
+      return 1;
+    }
+    if (!server) std::printf("No PostgreSQL server (%s): on files only\n", whyNot.c_str());
+  }
+  Stores stores;
+  stores.files = store != "database";
+  stores.database = server.get();
   const bench::WorkDirectory work(options.dir, "lvrun-bench");
   if (!work.Entered()) return 1;
   std::printf("LVRUN run headless in %s\n", work.Path().c_str());
   std::vector<SizeResult> results;
   bool ok = true;
   for (int n : options.records) {
-    results.push_back(RunSize(lvrun, n, runs, !options.dir.empty()));
+    results.push_back(RunSize(lvrun, n, runs, !options.dir.empty(), stores));
     ok = ok && results.back().ok;
   }
   if (results.size() > 1) std::printf("\n");
@@ -590,11 +858,22 @@ int main(int argc, char** argv) {
     const double n = static_cast<double>(b.records) / a.records;
     const double nlogn =
         n * std::log(static_cast<double>(b.records)) / std::log(static_cast<double>(a.records));
-    std::printf(
-        "sort growth %d to %d records (n log n: %.2f x): 1 key %.2f x, 2 keys %.2f x   "
-        "goal at most %.1f x\n",
-        a.records, b.records, nlogn, b.sort1.time.min / a.sort1.time.min,
-        b.sort2.time.min / a.sort2.time.min, 4.6 * nlogn / (4.0 * std::log(4e6) / std::log(1e6)));
+    for (const std::string name : {"files", "database"}) {
+      const auto before = a.blocks.find(name);
+      const auto after = b.blocks.find(name);
+      if (before == a.blocks.end() || after == b.blocks.end()) continue;
+      const auto growth = [&](const char* task) {
+        return after->second.tasks.at(task).time.min / before->second.tasks.at(task).time.min;
+      };
+      std::printf(
+          "sort growth %d to %d records on %s (n log n: %.2f x): 1 key %.2f x, 2 keys %.2f x",
+          a.records, b.records, name == "files" ? "files" : "the database", nlogn,
+          growth("sort 1 key"), growth("sort 2 keys"));
+      if (name == "files") {
+        std::printf("   goal at most %.1f x", 4.6 * nlogn / (4.0 * std::log(4e6) / std::log(1e6)));
+      }
+      std::printf("\n");
+    }
   }
   return ok ? 0 : 1;
 }

@@ -12,7 +12,7 @@
 
 #include "records/pg_connection.h"
 #include "tests/support/e2e.h"
-#include "tests/support/postgres_server.h"
+#include "tools/postgres_scratch.h"
 
 namespace records {
 
@@ -20,10 +20,10 @@ class DatabaseTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string whyNot;
-    server_ = testsupport::PostgresServer::Shared(whyNot);
+    server_ = pgscratch::PostgresServer::Shared(whyNot);
     // Only a machine without the server's binaries goes without; a server that is there and
     // will not start is a fault.
-    if (!server_ && !testsupport::PostgresBinaries()) {
+    if (!server_ && !pgscratch::PostgresBinaries()) {
       GTEST_SKIP() << "no PostgreSQL server for the test: " << whyNot;
     }
     if (!server_) FAIL() << whyNot;
@@ -52,7 +52,7 @@ class DatabaseTest : public ::testing::Test {
 
   void Admin(const std::string& sql) { On(server_->ConnectionString(), sql); }
 
-  testsupport::PostgresServer* server_ = nullptr;
+  pgscratch::PostgresServer* server_ = nullptr;
   std::string database_;
   testsupport::TempDir dir_;
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "tests/postgres/database.h"
-#include "tests/support/postgres_server.h"
+#include "tools/postgres_scratch.h"
 
 namespace records {
 namespace {

@@ -12,7 +12,7 @@
 #include "records/data_file_image.h"
 #include "records/pg_connection.h"
 #include "records/store_setting.h"
-#include "tests/support/postgres_server.h"
+#include "tools/postgres_scratch.h"
 
 namespace testsupport {
 
@@ -24,7 +24,7 @@ bool OnDatabase() {
 void UseTestStore(const TempDir& dir) {
   if (!OnDatabase()) return;
   std::string whyNot;
-  PostgresServer* server = PostgresServer::Shared(whyNot);
+  pgscratch::PostgresServer* server = pgscratch::PostgresServer::Shared(whyNot);
   ASSERT_NE(server, nullptr) << whyNot;
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = std::string(test->test_suite_name()) + "_" + test->name();

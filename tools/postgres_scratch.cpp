@@ -1,4 +1,4 @@
-#include "tests/support/postgres_server.h"
+#include "tools/postgres_scratch.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -13,7 +13,7 @@
 #include <sstream>
 #include <vector>
 
-namespace testsupport {
+namespace pgscratch {
 
 namespace fs = std::filesystem;
 
@@ -81,7 +81,7 @@ std::optional<std::string> PostgresBinaries() {
   return std::max_element(found.begin(), found.end())->second;
 }
 
-std::unique_ptr<PostgresServer> PostgresServer::Start(std::string& whyNot) {
+std::unique_ptr<PostgresServer> PostgresServer::Start(std::string& whyNot, Flushes flushes) {
   const std::optional<std::string> bin = PostgresBinaries();
   if (!bin) {
     whyNot =
@@ -122,8 +122,7 @@ std::unique_ptr<PostgresServer> PostgresServer::Start(std::string& whyNot) {
     whyNot = step + " failed: " + Contents(log);
     return nullptr;
   };
-  // Without the flushes of the disk a scratch cluster is made and run much faster; a machine
-  // that stops is no case of these tests.
+  // A scratch cluster is made much faster without flushing it: it is new, nothing in it to lose.
   if (Run({*bin + "/initdb", "--pgdata=" + server->data_, "--username=lorven", "--auth=trust",
            "--encoding=UTF8", "--locale=C", "--no-sync", "--no-instructions"},
           as, log) != 0) {
@@ -135,9 +134,10 @@ std::unique_ptr<PostgresServer> PostgresServer::Start(std::string& whyNot) {
     std::ofstream conf(server->data_ + "/postgresql.conf", std::ios::app);
     conf << "listen_addresses = ''\n"
          << "unix_socket_directories = '" << server->socket_ << "'\n"
-         << "port = 5432\n"
-         << "fsync = off\n"
-         << "full_page_writes = off\n";
+         << "port = 5432\n";
+    if (flushes == Flushes::kNone)
+      conf << "fsync = off\n"
+           << "full_page_writes = off\n";
     if (!hba || !conf) return failed("writing the server's settings");
   }
   if (Run({*bin + "/pg_ctl", "start", "--pgdata=" + server->data_, "--wait", "--silent",
@@ -186,4 +186,4 @@ PostgresServer* PostgresServer::Shared(std::string& whyNot) {
   return server.get();
 }
 
-}  // namespace testsupport
+}  // namespace pgscratch
