@@ -24,10 +24,6 @@ struct Date {
   int day = 0;
 };
 
-int FourDigitYear(int twoDigits) {
-  return twoDigits >= kFirstCenturyYear ? 1900 + twoDigits : 2000 + twoDigits;
-}
-
 // Within 1969..2068 every year divisible by 4 is a leap year, as the system counts them.
 bool RealDay(int month, int day, int year) {
   return month >= 1 && month <= 12 && day >= 1 && day <= kit::MonthLength(month, year);
@@ -35,7 +31,7 @@ bool RealDay(int month, int day, int year) {
 
 std::optional<Date> StoredDate(std::string_view t) {
   if (!kit::IsRealDate(t)) return std::nullopt;
-  return Date{FourDigitYear(DigitsAt(t, 6)), DigitsAt(t, 0), DigitsAt(t, 3)};
+  return Date{records::FourDigitYear(DigitsAt(t, 6)), DigitsAt(t, 0), DigitsAt(t, 3)};
 }
 
 std::string IsoText(const Date& d) {
@@ -139,7 +135,8 @@ ImportedText DateText(std::string_view raw, DateForm form) {
   }
   const Date d{DigitsAt(t, 0) * 100 + DigitsAt(t, 2), DigitsAt(t, 5), DigitsAt(t, 8)};
   if (!RealDay(d.month, d.day, d.year)) return Problem(Quoted(raw) + " is not a real date");
-  if (d.year < 1900 + kFirstCenturyYear || d.year > 2000 + kFirstCenturyYear - 1) {
+  if (d.year < 1900 + records::kFirstCenturyYear ||
+      d.year > 2000 + records::kFirstCenturyYear - 1) {
     return Problem(Quoted(raw) + " is outside 1969..2068, the years a two-digit year stands for");
   }
   return {StoredText(d), {}};
@@ -147,30 +144,21 @@ ImportedText DateText(std::string_view raw, DateForm form) {
 
 }  // namespace
 
-std::vector<ExportField> FieldsOf(const records::DataFileDefinition& def) {
-  std::vector<ExportField> fields;
-  const records::FieldLayout layout = records::LayoutOf(def);
-  const int count = records::FieldCount(def);
-  for (int n = 1; n <= count; ++n) {
-    const records::FieldSlot& slot = def.field(n);
-    fields.push_back({n, std::string(TrimBlanks(slot.name.text())), slot, layout(n)});
-  }
-  return fields;
-}
-
 bool IsStoredDate(std::string_view text) { return StoredDate(text).has_value(); }
 
 FieldValue ValueOfField(const records::FieldSlot& slot, std::string_view text, DateForm form) {
+  using records::ColumnType;
   FieldValue v;
   if (IsBlank(text)) return v;
-  if (slot.kind == records::kNumberKind) {
+  const ColumnType type = records::ColumnTypeOf(slot);
+  if (type == ColumnType::kInteger || type == ColumnType::kDecimal) {
     if (const auto n = WrittenNumber(text, slot.size, slot.decimals)) {
-      v.type = slot.decimals > 0 ? FieldValue::Type::kReal : FieldValue::Type::kInteger;
+      v.type = type == ColumnType::kDecimal ? FieldValue::Type::kReal : FieldValue::Type::kInteger;
       v.fixed = *n;
       v.text = std::string(TrimBlanks(kit::FormatFixed(*n, 0, slot.decimals)));
       return v;
     }
-  } else if (slot.kind == records::kDateKind) {
+  } else if (type == ColumnType::kDate) {
     if (const auto d = StoredDate(text)) {
       v.type = FieldValue::Type::kText;
       v.text = form == DateForm::kIso ? IsoText(*d) : StoredText(*d);
@@ -178,8 +166,7 @@ FieldValue ValueOfField(const records::FieldSlot& slot, std::string_view text, D
     }
   }
   v.type = FieldValue::Type::kText;
-  const bool alpha = slot.kind != records::kNumberKind && slot.kind != records::kDateKind;
-  v.text = std::string(alpha ? TrimTrailingBlanks(text) : TrimBlanks(text));
+  v.text = std::string(type == ColumnType::kText ? TrimTrailingBlanks(text) : TrimBlanks(text));
   return v;
 }
 

@@ -2,10 +2,11 @@
 //
 //   kind "N"  the text FormatFixed writes (integer part right-aligned, a point and exactly the
 //             field's decimals) is the number; a blank field is no value
-//   kind "D"  "MM-DD-YY" is the date YYYY-MM-DD (or stays MM-DD-YY when asked); years 69..99
-//             are 1969..1999 and 00..68 are 2000..2068, so every date of the system has one
-//             four-digit year and the leap years agree (00 is a leap year, as 2000 is)
+//   kind "D"  "MM-DD-YY" is the date YYYY-MM-DD (or stays MM-DD-YY when asked), its year as
+//             records/field_columns.h reads two digits
 //   others    the text without its trailing blanks
+//
+// Which of these a field is, is its column's type (records::ColumnTypeOf).
 //
 // Exported, a field whose text is not what its kind writes (a damaged record) goes out as the
 // text it holds, so nothing is lost; imported, every value is checked against its field.
@@ -19,21 +20,16 @@
 
 #include "records/data_file_definition.h"
 #include "records/data_record.h"
+#include "records/field_columns.h"
 
 namespace driver {
 
 enum class DateForm { kIso, kStored };
 
-constexpr int kFirstCenturyYear = 69;  // two-digit years from here on are 19xx, below it 20xx
-
-// A field of a definition as the commands offer it: fields 1..FieldCount, as the designers do.
-struct ExportField {
-  int number = 0;
-  std::string name;  // without blanks around it, code page 437
-  records::FieldSlot slot;
-  records::FieldSpan span;
-};
-std::vector<ExportField> FieldsOf(const records::DataFileDefinition& def);
+// A field of a definition as the commands offer it (records/field_columns.h): fields
+// 1..FieldCount, as the designers do.
+using ExportField = records::FieldColumn;
+using records::FieldsOf;
 
 struct FieldValue {
   enum class Type { kNull, kText, kInteger, kReal };

@@ -2,13 +2,11 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -19,7 +17,7 @@
 #include "driver/text_encoding.h"
 #include "kit/chain.h"
 #include "records/data_file.h"
-#include "records/field_kind.h"
+#include "records/field_columns.h"
 #include "records/file_io.h"
 #include "records/locks.h"
 #include "records/record_file.h"
@@ -31,37 +29,15 @@ namespace {
 
 int Fail(const std::string& what) { return ExchangeFailed("export", what); }
 
-std::string Quoted(const std::string& identifier) {
-  std::string q = "\"";
-  for (const char c : identifier) {
-    if (c == '"') q.push_back('"');
-    q.push_back(c);
+// SQLite's names of the columns' types; a date is its text.
+const char* SqliteType(records::ColumnType type) {
+  switch (type) {
+    case records::ColumnType::kInteger: return "INTEGER";
+    case records::ColumnType::kDecimal: return "REAL";
+    case records::ColumnType::kText:
+    case records::ColumnType::kDate: break;
   }
-  return q + "\"";
-}
-
-// SQLite tells names apart without regard to the case of ASCII letters; a name taken already
-// gets a number.
-class Names {
- public:
-  std::string Take(const std::string& wanted) {
-    std::string name = wanted;
-    for (int n = 2; taken_.count(Folded(name)); ++n) name = wanted + "_" + std::to_string(n);
-    taken_.insert(Folded(name));
-    return name;
-  }
-
- private:
-  static std::string Folded(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-  }
-  std::set<std::string> taken_;
-};
-
-const char* ColumnType(const records::FieldSlot& slot) {
-  if (slot.kind != records::kNumberKind) return "TEXT";
-  return slot.decimals > 0 ? "REAL" : "INTEGER";
+  return "TEXT";
 }
 
 // The database being written, into a scratch file until it is complete. SQLite writes the file
@@ -145,13 +121,11 @@ std::optional<std::string> WriteTable(Database& db, const DefinedFile& file,
                                       const std::string& table, DateForm dates,
                                       DataFileFindings& damage) {
   const std::vector<ExportField> fields = FieldsOf(file.definition);
-  Names columns;
-  std::string create = "CREATE TABLE " + Quoted(table) + " (";
-  std::string insert = "INSERT INTO " + Quoted(table) + " VALUES (";
+  std::string create = "CREATE TABLE " + records::SqlIdentifier(table) + " (";
+  std::string insert = "INSERT INTO " + records::SqlIdentifier(table) + " VALUES (";
   for (size_t i = 0; i < fields.size(); ++i) {
-    std::string name = Utf8OfCp437(fields[i].name);
-    if (name.empty()) name = "FIELD" + std::to_string(fields[i].number);
-    create += (i ? ", " : "") + Quoted(columns.Take(name)) + " " + ColumnType(fields[i].slot);
+    create += (i ? ", " : "") + records::SqlIdentifier(fields[i].column) + " " +
+              SqliteType(fields[i].type);
     insert += i ? ", ?" : "?";
   }
   if (fields.empty()) create += "\"(no fields)\" TEXT";
@@ -241,7 +215,7 @@ int ExportSqlite(const CommandLine& command) {
   const std::string& scratch = copied ? copied->Name() : out->Replacement()->ScratchName();
   Database db;
   if (!db.Open(scratch)) return Fail(path + " cannot be written: " + db.Error());
-  Names tables;
+  records::UniqueNames tables;
   bool warned = false;
   for (const DefinedFile& file : files) {
     const std::string name = Utf8OfCp437(file.name);

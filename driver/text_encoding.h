@@ -1,24 +1,14 @@
-// The system's texts are code page 437, one byte per character; files that leave it (CSV, the
-// SQLite database) are UTF-8. Both ways go through the kit's table, so every byte comes back as
-// it went: the control range leaves as the glyphs the screen shows for it, and 00h, which the
-// screen shows as a blank, leaves as U+2400 (the symbol for null) to be told from a blank.
+// The conversion of the system's code page 437 texts to and from UTF-8 lies in records/
+// (records/text_encoding.h), which the views of a database's data files use too; the driver's
+// commands take it under their own names.
 #pragma once
 
-#include <optional>
-#include <string>
-#include <string_view>
+#include "records/text_encoding.h"
 
 namespace driver {
 
-std::string Utf8OfCp437(std::string_view text);
-
-struct Cp437Text {
-  std::string text;     // code page 437
-  std::string problem;  // empty when the whole text was taken
-};
-
-// A UTF-8 text in code page 437. A problem: bytes that are not UTF-8, a character that code
-// page 437 does not have, or a control character (tab, line end, ...), which no field holds.
-Cp437Text Cp437OfUtf8(std::string_view utf8);
+using records::Cp437OfUtf8;
+using records::Cp437Text;
+using records::Utf8OfCp437;
 
 }  // namespace driver

@@ -1,31 +1,16 @@
-// Code page 437 at the edge where bytes meet the terminal: every one of the 256 characters has
-// a glyph (the control range 00h-1Fh and 7Fh included), so no byte of any file can reach the
-// terminal as a control sequence.
+// Code page 437 at the edge where bytes meet the terminal. The table itself lies in records/
+// (records/cp437.h), since the records' texts leave the system through it too (an export, the
+// database's views); the kit takes it from there under its own names.
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <string>
-#include <string_view>
+#include "records/cp437.h"
 
 namespace kit {
 
-// The Unicode character that shows code page 437 character b.
-char32_t Cp437ToUnicode(uint8_t b);
-
-// The code page 437 character for a Unicode character typed by the user; nothing when code
-// page 437 has no such character. ASCII maps to itself; the glyphs of the control range
-// (for example U+2190, the arrow shown for 1Bh) map back to their control bytes, so a caller
-// taking typed text must decide whether it wants those.
-std::optional<uint8_t> UnicodeToCp437(char32_t c);
-
-// Appends c encoded as UTF-8.
-void AppendUtf8(std::string& out, char32_t c);
-
-// The UTF-8 bytes of code page 437 character b (1 to 3 of them), from a table made once.
-std::string_view Cp437Utf8(uint8_t b);
-
-// A code page 437 text as UTF-8.
-std::string Cp437ToUtf8(const std::string& text);
+using records::AppendUtf8;
+using records::Cp437ToUnicode;
+using records::Cp437ToUtf8;
+using records::Cp437Utf8;
+using records::UnicodeToCp437;
 
 }  // namespace kit

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "records/database_views.h"
+
 namespace records {
 namespace {
 
@@ -300,7 +302,7 @@ class DatabaseContents : public StoredReplacement {
       store.Failed(*failure);
       return nullptr;
     }
-    return std::unique_ptr<DatabaseContents>(new DatabaseContents(store, std::move(*c)));
+    return std::unique_ptr<DatabaseContents>(new DatabaseContents(store, std::move(*c), name));
   }
 
   ~DatabaseContents() override {
@@ -338,6 +340,9 @@ class DatabaseContents : public StoredReplacement {
     if (!Send()) return false;
     done_ = true;
     std::optional<PgFailure> failure = connection_.CopyEnd();
+    // The view of the table changes with its records; one that cannot be made is no failure of
+    // the rewrite.
+    if (!failure) MakeView(connection_, name_);
     if (!failure) {
       auto committed = connection_.Exec("COMMIT");
       if (auto* failed = std::get_if<PgFailure>(&committed)) failure = *failed;
@@ -351,8 +356,8 @@ class DatabaseContents : public StoredReplacement {
   }
 
  private:
-  DatabaseContents(DatabaseStore& store, PgConnection connection)
-      : store_(store), connection_(std::move(connection)) {
+  DatabaseContents(DatabaseStore& store, PgConnection connection, std::string name)
+      : store_(store), connection_(std::move(connection)), name_(std::move(name)) {
     buffer_.assign(std::begin(kCopySignature), std::end(kCopySignature));
     PutWord(buffer_, 0);  // flags
     PutWord(buffer_, 0);  // no extension of the header
@@ -383,6 +388,7 @@ class DatabaseContents : public StoredReplacement {
 
   DatabaseStore& store_;
   PgConnection connection_;
+  std::string name_;
   std::vector<uint8_t> buffer_;
   int written_ = 0;
   bool failed_ = false;
@@ -404,6 +410,23 @@ std::optional<PgFailure> MakeTable(PgConnection& connection, const std::string& 
   if (auto* failed = std::get_if<PgFailure>(&done)) return *failed;
   return std::nullopt;
 }
+
+namespace {
+
+// MakeTable in a transaction of its own, with the table's view when the table is made.
+std::optional<PgFailure> MakeMissingTable(PgConnection& connection, const std::string& name) {
+  auto there = connection.Exec("SELECT to_regclass($1) IS NOT NULL", {TableOf(name)});
+  if (auto* failed = std::get_if<PgFailure>(&there)) return *failed;
+  if (std::get<PgResult>(there).Text(0, 0) == "t") return std::nullopt;
+  return connection.Transaction([&](PgConnection& t) {
+    std::optional<PgFailure> failure = MakeTable(t, name);
+    // A view that cannot be made is no failure of the table's.
+    if (!failure) MakeView(t, name);
+    return failure;
+  });
+}
+
+}  // namespace
 
 DatabaseStore::DatabaseStore(std::string connectionString)
     : connectionString_(std::move(connectionString)) {}
@@ -442,8 +465,8 @@ std::unique_ptr<StoredFile> DatabaseStore::Open(const std::string& name, bool cr
   auto file = std::make_unique<DatabaseFile>(*this, name);
   if (create) {
     // Two runs making one table at once: the one that loses tries again and finds it made.
-    std::optional<PgFailure> failure = MakeTable(*c, name);
-    if (failure && failure->reached) failure = MakeTable(*c, name);
+    std::optional<PgFailure> failure = MakeMissingTable(*c, name);
+    if (failure && failure->reached) failure = MakeMissingTable(*c, name);
     if (failure) {
       Failed(*failure);
       return nullptr;

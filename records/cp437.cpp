@@ -1,11 +1,11 @@
-#include "kit/cp437.h"
+#include "records/cp437.h"
 
 #include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
 
-namespace kit {
+namespace records {
 namespace {
 
 // Code page 437 as the PC shows it: the control range has glyphs too, since the display
@@ -148,4 +148,4 @@ std::string Cp437ToUtf8(const std::string& text) {
   return out;
 }
 
-}  // namespace kit
+}  // namespace records

@@ -1,11 +1,11 @@
-#include "driver/text_encoding.h"
+#include "records/text_encoding.h"
 
 #include <cstdint>
 #include <cstdio>
 
-#include "kit/cp437.h"
+#include "records/cp437.h"
 
-namespace driver {
+namespace records {
 namespace {
 
 constexpr char32_t kNullSymbol = 0x2400;
@@ -50,6 +50,8 @@ std::string Hex(char32_t c) {
 
 }  // namespace
 
+char32_t UnicodeOfCp437(uint8_t b) { return b == 0 ? kNullSymbol : Cp437ToUnicode(b); }
+
 std::string Utf8OfCp437(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -58,7 +60,7 @@ std::string Utf8OfCp437(std::string_view text) {
     if (b >= 0x20 && b < 0x7F) {
       out.push_back(ch);
     } else {
-      kit::AppendUtf8(out, b == 0 ? kNullSymbol : kit::Cp437ToUnicode(b));
+      AppendUtf8(out, UnicodeOfCp437(b));
     }
   }
   return out;
@@ -81,7 +83,7 @@ Cp437Text Cp437OfUtf8(std::string_view utf8) {
       r.problem = "a control character (" + Hex(*c) + ")";
       return r;
     }
-    const auto b = kit::UnicodeToCp437(*c);
+    const auto b = UnicodeToCp437(*c);
     if (!b) {
       r.problem = "a character that code page 437 does not have (" + Hex(*c) + ")";
       return r;
@@ -91,4 +93,4 @@ Cp437Text Cp437OfUtf8(std::string_view utf8) {
   return r;
 }
 
-}  // namespace driver
+}  // namespace records
