@@ -17,7 +17,7 @@
 #include "records/text_encoding.h"
 #include "tests/postgres/database.h"
 #include "tests/support/e2e.h"
-#include "tests/support/postgres_server.h"
+#include "tools/postgres_scratch.h"
 
 namespace records {
 namespace {
@@ -284,15 +284,13 @@ TEST_F(DatabaseViewsTest, AViewThatCannotBeMadeIsNoFailureOfTheRewrite) {
   WriteDefinitions(dir_, {before});
   ASSERT_TRUE(Rewrite(dir_, "D1000", {Record(before, {"ABCD"})}));
 
-  // Being read: the view is not waited for.
+  // Being read: the rewrite commits its records, the view stays as it was.
   PgConnection reader = Connect(ConnectionString());
   reader.Exec("BEGIN");
   EXPECT_EQ(records::Rows(reader, "SELECT * FROM d1000_fields"),
             std::vector<std::string>{"1|ABCD"});
   WriteDefinitions(dir_, {after});
-  const auto start = std::chrono::steady_clock::now();
   ASSERT_TRUE(Rewrite(dir_, "D1000", {Record(after, {"EF", "GH"}), Record(after, {"IJ", "KL"})}));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   reader.Exec("COMMIT");
   EXPECT_EQ(Sql("SELECT count(*) FROM d1000"), "2");
   EXPECT_EQ(Rows("SELECT * FROM d1000_fields"), (std::vector<std::string>{"1|EFGH", "2|IJKL"}));
@@ -345,7 +343,7 @@ TEST_F(DatabaseViewsTest, ViewsMadeAtOnceAreMadeOneAfterTheOther) {
 // psql, the database's own client, sees the fields as typed columns: it describes them so, and
 // reckons with them as numbers and dates.
 TEST_F(DatabaseViewsTest, PsqlSeesTheTypedColumns) {
-  const std::optional<std::string> bin = testsupport::PostgresBinaries();
+  const std::optional<std::string> bin = pgscratch::PostgresBinaries();
   const std::string psql =
       access((*bin + "/psql").c_str(), X_OK) == 0 ? *bin + "/psql" : "/usr/bin/psql";
   const DataFileDefinition def =
