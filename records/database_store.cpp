@@ -6,29 +6,13 @@
 #include <vector>
 
 #include "records/database_views.h"
+#include "records/pg_copy.h"
 
 namespace records {
 namespace {
 
-// COPY's binary format: a signature and two words before the rows, a word of -1 after them; a
-// row is its count of fields, then each field's length and bytes, numbers most significant
-// byte first.
-constexpr uint8_t kCopySignature[] = {'P', 'G', 'C', 'O', 'P', 'Y', '\n', 0xFF, '\r', '\n', 0};
-constexpr size_t kCopyHeaderBytes = sizeof kCopySignature + 8;
-
 // About a megabyte of rows goes to the server at a time.
 constexpr size_t kCopyPieceBytes = size_t{1} << 20;
-
-void PutWord(std::vector<uint8_t>& out, uint32_t w) {
-  out.push_back(static_cast<uint8_t>(w >> 24));
-  out.push_back(static_cast<uint8_t>(w >> 16));
-  out.push_back(static_cast<uint8_t>(w >> 8));
-  out.push_back(static_cast<uint8_t>(w));
-}
-
-uint32_t WordAt(const uint8_t* p) {
-  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
-}
 
 int NumberOf(const std::string& name) {
   const size_t slash = name.rfind('/');
@@ -37,81 +21,6 @@ int NumberOf(const std::string& name) {
   for (size_t i = 1; i < base.size(); ++i) n = n * 10 + (base[i] - '0');
   return n;
 }
-
-// The rows of a COPY TO in binary, (number, record), read as they come in pieces.
-class CopyRows {
- public:
-  explicit CopyRows(DataFileImage& image) : image_(image) {}
-
-  // False when the data is not what was asked for.
-  bool Take(const uint8_t* at, size_t bytes) {
-    if (!pending_.empty() || bytes < kCopyHeaderBytes + 2) {
-      pending_.insert(pending_.end(), at, at + bytes);
-      const size_t used = Parse(pending_.data(), pending_.size());
-      if (bad_) return false;
-      pending_.erase(pending_.begin(), pending_.begin() + static_cast<long>(used));
-      return true;
-    }
-    const size_t used = Parse(at, bytes);
-    if (bad_) return false;
-    pending_.assign(at + used, at + bytes);
-    return true;
-  }
-
-  bool Whole() const { return !bad_ && ended_ && pending_.empty(); }
-
- private:
-  // Reads the whole rows at `at`; gives the bytes it used.
-  size_t Parse(const uint8_t* at, size_t bytes) {
-    size_t used = 0;
-    if (!headed_) {
-      if (bytes < kCopyHeaderBytes) return 0;
-      if (std::memcmp(at, kCopySignature, sizeof kCopySignature) != 0) {
-        bad_ = true;
-        return 0;
-      }
-      used = kCopyHeaderBytes + WordAt(at + sizeof kCopySignature + 4);
-      if (used > bytes) return 0;  // an extension of the header: it comes whole, or not yet
-      headed_ = true;
-    }
-    while (used + 2 <= bytes) {
-      const uint8_t* row = at + used;
-      const int fields = static_cast<int16_t>((row[0] << 8) | row[1]);
-      if (fields == -1) {
-        ended_ = true;
-        return used + 2;
-      }
-      // Two fields: a 4-byte number, a record of 1 to 240 bytes.
-      if (fields != 2 || ended_) {
-        bad_ = true;
-        return used;
-      }
-      if (used + 2 + 8 + 4 > bytes) break;
-      const uint32_t numberBytes = WordAt(row + 2);
-      const uint32_t recordBytes = WordAt(row + 10);
-      if (numberBytes != 4 || recordBytes == 0 || recordBytes > kDataRecordLength) {
-        bad_ = true;
-        return used;
-      }
-      const size_t rowBytes = 2 + 8 + 4 + recordBytes;
-      if (used + rowBytes > bytes) break;
-      const uint32_t number = WordAt(row + 6);
-      if (number == 0 || number > image_.Size()) {
-        bad_ = true;
-        return used;
-      }
-      std::memcpy(image_.Data() + (number - 1) * kDataRecordLength, row + 14, recordBytes);
-      used += rowBytes;
-    }
-    return used;
-  }
-
-  DataFileImage& image_;
-  std::vector<uint8_t> pending_;
-  bool headed_ = false;
-  bool ended_ = false;
-  bool bad_ = false;
-};
 
 // One data file's table, read and written through the run's connection.
 class DatabaseFile : public StoredFile {
@@ -236,7 +145,7 @@ class DatabaseFile : public StoredFile {
           }
           image = DataFileImage::Blank(static_cast<size_t>(std::get<PgResult>(last).Integer(0, 0)));
           if (!image) return std::optional<PgFailure>(PgFailure{});
-          CopyRows rows(*image);
+          CopyReader rows(*image);
           std::optional<PgFailure> copied =
               t.CopyOut("COPY " + table_ + " (number, record) TO STDOUT (FORMAT binary)",
                         [&](const uint8_t* at, size_t bytes) { return rows.Take(at, bytes); });
@@ -335,8 +244,7 @@ class DatabaseContents : public StoredReplacement {
 
   bool Commit() override {
     if (failed_ || done_) return false;
-    buffer_.push_back(0xFF);
-    buffer_.push_back(0xFF);
+    rows_.End();
     if (!Send()) return false;
     done_ = true;
     std::optional<PgFailure> failure = connection_.CopyEnd();
@@ -357,39 +265,29 @@ class DatabaseContents : public StoredReplacement {
 
  private:
   DatabaseContents(DatabaseStore& store, PgConnection connection, std::string name)
-      : store_(store), connection_(std::move(connection)), name_(std::move(name)) {
-    buffer_.assign(std::begin(kCopySignature), std::end(kCopySignature));
-    PutWord(buffer_, 0);  // flags
-    PutWord(buffer_, 0);  // no extension of the header
-  }
+      : store_(store), connection_(std::move(connection)), name_(std::move(name)) {}
 
   // One row of the copy: the next number, the record's bytes.
   bool Row(ByteView rec) {
     if (failed_ || done_ || ended_) return false;
-    buffer_.push_back(0);
-    buffer_.push_back(2);
-    PutWord(buffer_, 4);
-    PutWord(buffer_, static_cast<uint32_t>(++written_));
-    PutWord(buffer_, static_cast<uint32_t>(rec.size()));
-    buffer_.insert(buffer_.end(), rec.begin(), rec.end());
-    return buffer_.size() < kCopyPieceBytes || Send();
+    rows_.Row(static_cast<uint32_t>(++written_), rec);
+    return rows_.Size() < kCopyPieceBytes || Send();
   }
 
   bool Send() {
-    if (const std::optional<PgFailure> failure =
-            connection_.CopyPut(buffer_.data(), buffer_.size())) {
+    if (const std::optional<PgFailure> failure = connection_.CopyPut(rows_.Data(), rows_.Size())) {
       failed_ = true;
       store_.Failed(*failure);
       return false;
     }
-    buffer_.clear();
+    rows_.Sent();
     return true;
   }
 
   DatabaseStore& store_;
   PgConnection connection_;
   std::string name_;
-  std::vector<uint8_t> buffer_;
+  CopyWriter rows_;
   int written_ = 0;
   bool failed_ = false;
   bool done_ = false;
