@@ -381,14 +381,15 @@ std::unique_ptr<StoredReplacement> DatabaseStore::Replace(const std::string& nam
 }
 
 std::optional<Lock> DatabaseStore::Take(LockKey key, bool alone) {
-  Cleared();
-  Holding& holding = held_[key];
-  if (holding.alone || (alone && holding.shared > 0)) return std::nullopt;
-  if (!alone && holding.shared > 0) {
-    ++holding.shared;
+  // First the connection, made again when it dropped (which forgets what the old one held), so
+  // that nothing is counted as held on a connection that is gone.
+  PgConnection* c = Connection();
+  if (!c) return std::nullopt;
+  if (auto at = held_.find(key); at != held_.end()) {
+    // This run holds it already: shared beside shared, as another run would be.
+    if (alone || at->second.alone) return std::nullopt;
+    ++at->second.shared;
   } else {
-    PgConnection* c = Connection();
-    if (!c) return std::nullopt;
     auto got = c->Exec(alone ? "SELECT pg_try_advisory_lock($1, $2)"
                              : "SELECT pg_try_advisory_lock_shared($1, $2)",
                        {key.first, key.second});
@@ -397,12 +398,7 @@ std::optional<Lock> DatabaseStore::Take(LockKey key, bool alone) {
       return std::nullopt;
     }
     if (std::get<PgResult>(got).Text(0, 0) != "t") return std::nullopt;
-    Holding& now = held_[key];  // a new connection cleared what was held
-    if (alone) {
-      now.alone = true;
-    } else {
-      now.shared = 1;
-    }
+    held_[key] = alone ? Holding{0, true} : Holding{1, false};
   }
   const long generation = generation_;
   return Lock([this, key, alone, generation] { Let(key, alone, generation); });

@@ -1,6 +1,7 @@
 #include "records/pg_connection.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <cctype>
@@ -156,12 +157,16 @@ std::optional<PgFailure> PgConnection::Transaction(
 }
 
 bool PgConnection::Alive() const {
-  // A server that ended the connection meanwhile (restarted, or an administrator's doing) is
-  // noticed by reading what it sent, without waiting; otherwise only the next statement would.
-  if (PQstatus(connection_.get()) == CONNECTION_OK && !PQisBusy(connection_.get())) {
-    PQconsumeInput(connection_.get());
+  // A server that ended the connection meanwhile (restarted, or an administrator's doing) sent
+  // its last word and closed it: what it sent is read, without waiting, until the socket has
+  // nothing more or its end is seen; otherwise only the next statement would notice.
+  pg_conn* c = connection_.get();
+  for (int reads = 0; reads < 8 && PQstatus(c) == CONNECTION_OK && !PQisBusy(c); ++reads) {
+    pollfd socket{PQsocket(c), POLLIN, 0};
+    if (socket.fd < 0 || poll(&socket, 1, 0) <= 0) break;
+    if (PQconsumeInput(c) == 0) break;
   }
-  return PQstatus(connection_.get()) == CONNECTION_OK;
+  return PQstatus(c) == CONNECTION_OK;
 }
 
 std::optional<PgFailure> PgConnection::Finished() {

@@ -2,6 +2,8 @@
 // program sees must not tell them apart.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <functional>
 
 #include "records/data_file.h"
@@ -136,6 +138,27 @@ TEST_F(DatabaseTest, LocksMeetAcrossRunsAndWithinOne) {
   EXPECT_FALSE(mine.TakeFile("D1000", false));
   alone->Release();
   EXPECT_TRUE(mine.TakeFile("D1000", true));
+}
+
+// A connection the server ends (restarted, or cut off by an administrator) is made again by the
+// next thing asked; what it held went with it, and is not counted as held.
+TEST_F(DatabaseTest, AConnectionTheServerEndedIsMadeAgain) {
+  std::optional<DataFile> file = DataFile::Open(dir_.file("D1000"));
+  ASSERT_TRUE(file && file->Write(1, Rec('a')));
+  Store& mine = StoreOf(dir_.file("D1000"));
+  std::optional<Lock> held = mine.TakeFile("D1000", true);
+  ASSERT_TRUE(held);
+  const std::string others =
+      " FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid()";
+  Sql("SELECT count(pg_terminate_backend(pid))" + others);
+  for (int tries = 0; tries < 500 && Sql("SELECT count(*)" + others) != "0"; ++tries) {
+    usleep(10000);  // ended as the server gets to it
+  }
+  DatabaseStore other(ConnectionString());
+  EXPECT_TRUE(other.TakeFile("D1000", true));
+  EXPECT_EQ(Seen(dir_.path()), "1 240:-a- read:a image:a");
+  EXPECT_TRUE(mine.TakeFile("D1000", true));  // the old lock is not counted as held
+  held.reset();
 }
 
 TEST_F(DatabaseTest, AnUnreachableOrUnreadableSettingNeverFallsBackToFiles) {
