@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size -= 2;
 
   // The bytes as they come.
-  std::optional<records::DataFileImage> image = records::DataFileImage::Blank(cut.records);
+  std::optional<records::DataFileImage> image = records::DataFileImage::Room(cut.records);
   FUZZ_CHECK(image.has_value());
   const bool whole = Read(*image, data, size, cut.seed);
   FUZZ_CHECK(!whole || (size >= 2 && data[size - 2] == 0xFF && data[size - 1] == 0xFF));
@@ -55,13 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     writer.Row(static_cast<uint32_t>(k + 1), records::ByteView(sent[k].data(), sent[k].size()));
   }
   writer.End();
-  std::optional<records::DataFileImage> back = records::DataFileImage::Blank(cut.records);
+  std::optional<records::DataFileImage> back = records::DataFileImage::Room(cut.records);
   FUZZ_CHECK(back.has_value());
   FUZZ_CHECK(Read(*back, writer.Data(), writer.Size(), cut.seed));
-  for (size_t k = 0; k < cut.records; ++k) {
+  for (size_t k = 0; k < sent.size(); ++k) {
     const records::RecordView rec = (*back)[k];
-    const size_t n = k < sent.size() ? sent[k].size() : 0;
-    if (n > 0) FUZZ_CHECK(std::memcmp(rec.data(), sent[k].data(), n) == 0);
+    const size_t n = sent[k].size();
+    FUZZ_CHECK(std::memcmp(rec.data(), sent[k].data(), n) == 0);
     for (size_t i = n; i < records::kDataRecordLength; ++i) FUZZ_CHECK(rec[i] == ' ');
   }
   return 0;

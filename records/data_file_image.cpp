@@ -57,13 +57,12 @@ std::optional<DataFileImage> DataFileImage::Mapped(int fd, long long size, size_
   return DataFileImage(data, mapped, count);
 }
 
-std::optional<DataFileImage> DataFileImage::Blank(size_t count) {
+std::optional<DataFileImage> DataFileImage::Room(size_t count) {
   if (count == 0) return DataFileImage(nullptr, 0, 0);
   const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
   const size_t mapped = (count * kDataRecordLength + page - 1) / page * page;
   void* area = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (area == MAP_FAILED) return std::nullopt;
-  std::memset(area, ' ', count * kDataRecordLength);
   return DataFileImage(static_cast<uint8_t*>(area), mapped, count);
 }
 

@@ -24,9 +24,10 @@ class DataFileImage {
   static std::optional<DataFileImage> Of(const DataFile& file);
   // The image of an open file of size bytes (count records), its pages mapped.
   static std::optional<DataFileImage> Mapped(int fd, long long size, size_t count);
-  // An image of count blank records, to be filled through Data(): a snapshot of a store that
-  // has no file to map.
-  static std::optional<DataFileImage> Blank(size_t count);
+  // Room for the image of count records, to be filled through Data() (it reads as zero bytes
+  // until then, and takes memory only where it is filled): a snapshot of a store that has no
+  // file to map.
+  static std::optional<DataFileImage> Room(size_t count);
 
   DataFileImage(DataFileImage&& other) noexcept;
   DataFileImage& operator=(DataFileImage&& other) noexcept;

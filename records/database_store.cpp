@@ -143,13 +143,18 @@ class DatabaseFile : public StoredFile {
           if (auto* failed = std::get_if<PgFailure>(&last)) {
             return std::optional<PgFailure>(*failed);
           }
-          image = DataFileImage::Blank(static_cast<size_t>(std::get<PgResult>(last).Integer(0, 0)));
+          // Room for the records up to the last number, taken as they are filled.
+          image = DataFileImage::Room(static_cast<size_t>(std::get<PgResult>(last).Integer(0, 0)));
           if (!image) return std::optional<PgFailure>(PgFailure{});
           CopyReader rows(*image);
           std::optional<PgFailure> copied =
               t.CopyOut("COPY " + table_ + " (number, record) TO STDOUT (FORMAT binary)",
                         [&](const uint8_t* at, size_t bytes) { return rows.Take(at, bytes); });
-          if (!copied && !rows.Whole()) copied = PgFailure{kDatabaseRefused, "", "", true};
+          // The records are numbered 1 to the last, one each (the key sees to no two of one
+          // number): a table that another client left with a gap is not read as records.
+          if (!copied && (!rows.Whole() || rows.Rows() != image->Size())) {
+            copied = PgFailure{kDatabaseRefused, "not the rows of a data file", "", true};
+          }
           return copied;
         },
         PgIsolation::kRepeatableRead);

@@ -102,7 +102,10 @@ size_t CopyReader::Parse(const uint8_t* at, size_t bytes) {
       bad_ = true;
       return used;
     }
-    std::memcpy(image_.Data() + (number - 1) * kDataRecordLength, row + 14, recordBytes);
+    uint8_t* to = image_.Data() + (number - 1) * kDataRecordLength;
+    std::memcpy(to, row + 14, recordBytes);
+    std::memset(to + recordBytes, ' ', kDataRecordLength - recordBytes);
+    ++rows_;
     used += rowBytes;
   }
   return used;

@@ -33,7 +33,7 @@ class CopyWriter {
 };
 
 // The rows of a snapshot, read as they come in pieces of any size, each record put into the
-// image at its number (the rest of a short record stays blank). Anything that is not such rows
+// image at its number (a short one completed with blanks). Anything that is not such rows
 // (another signature, another row shape, a number beyond the image, a record of another length,
 // bytes after the end) makes it bad: nothing more is read.
 class CopyReader {
@@ -44,6 +44,8 @@ class CopyReader {
   bool Take(const uint8_t* at, size_t bytes);
   // True when the data was whole: its header, rows and end, and nothing after.
   bool Whole() const { return !bad_ && ended_ && pending_.empty(); }
+  // The rows read.
+  size_t Rows() const { return rows_; }
 
  private:
   size_t Parse(const uint8_t* at, size_t bytes);
@@ -53,6 +55,7 @@ class CopyReader {
   bool headed_ = false;
   bool ended_ = false;
   bool bad_ = false;
+  size_t rows_ = 0;
 };
 
 }  // namespace records

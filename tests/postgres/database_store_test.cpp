@@ -111,6 +111,14 @@ TEST_F(DatabaseTest, ARewriteIsSeenWholeOrNotAtAll) {
   // Each record's bytes exactly, deleted mark and spare byte included.
   EXPECT_EQ(Sql("SELECT encode(substr(record, 239, 2), 'hex') FROM d1000 WHERE number = 5"),
             "7afe");
+
+  // A table that another client left with a gap in its numbers is not read as records.
+  Sql("UPDATE d1000 SET number = 50 WHERE number = 5");
+  EXPECT_FALSE(DataFileImage::Of(*file));
+  EXPECT_EQ(StoreOf(dir_.file("D1000")).Failure(), "DATABASE REFUSED THE REQUEST  ");
+  // Nor is its last number taken for the room its records need.
+  Sql("UPDATE d1000 SET number = 2000000000 WHERE number = 50");
+  EXPECT_FALSE(DataFileImage::Of(*file));
 }
 
 TEST_F(DatabaseTest, LocksMeetAcrossRunsAndWithinOne) {
