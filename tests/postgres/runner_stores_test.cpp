@@ -10,6 +10,7 @@
 #include "tests/e2e/items_fixture.h"
 #include "tests/postgres/database.h"
 #include "tests/support/e2e.h"
+#include "tests/support/session.h"
 #include "tests/support/stores.h"
 
 namespace records {
@@ -99,6 +100,42 @@ INSTANTIATE_TEST_SUITE_P(Kinds, RunnerStores, ::testing::ValuesIn(kKinds),
                          [](const ::testing::TestParamInfo<Kind>& kind) {
                            return std::string(kind.param.name);
                          });
+
+// Two offices: two data directories of one application naming one database share its records and
+// its locks. A record one office has on its form for change is refused to the other; what one
+// adds, the other finds.
+TEST_F(DatabaseTest, TwoDirectoriesNamingOneDatabaseShareItsRecordsAndLocks) {
+  testsupport::TempDir other;
+  for (const testsupport::TempDir* dir : {&dir_, &other}) {
+    itemtest::WriteItemsDirectory(*dir);
+    dir->write("LORVEN.DB", ConnectionString() + "\n");
+    const testsupport::RunResult made = itemtest::MakeItemProgram(*dir, "FORM", "1<Enter>2");
+    ASSERT_EQ(made.status, 0) << made.stderrText;
+  }
+  testsupport::PutData(dir_, "D1000", Stock());
+
+  testsupport::Session here(dir_.path(), "LVRUN");
+  here.Type("<Enter>B2<Enter>");
+  const std::optional<testsupport::ScreenDump> editing = here.Look();
+  ASSERT_TRUE(editing && editing->at(5, 21, 5) == "BOLTS") << (editing ? editing->row(5) : "");
+
+  testsupport::Session there(other.path(), "LVRUN");
+  there.Type("<Enter>B2<Enter>");
+  const std::optional<testsupport::ScreenDump> refused = there.Look();
+  ASSERT_TRUE(refused);
+  EXPECT_TRUE(designertest::ShowsMessage(*refused, "RECORD IN USE BY ANOTHER USER  "))
+      << refused->row(23);
+  there.Type(" NUT<Enter>YNUTS<Enter>Y<Esc><Esc>");
+  EXPECT_EQ(there.End(), 0) << there.Errors();
+
+  here.Type("<Enter>YNUT<Enter>");
+  const std::optional<testsupport::ScreenDump> found = here.Look();
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->at(5, 21, 4), "NUTS");
+  here.Type("<Esc><Esc><Esc>");
+  EXPECT_EQ(here.End(), 0) << here.Errors();
+  EXPECT_EQ(testsupport::Data(other, "D1000"), Stock() + Record("NUT", "NUTS"));
+}
 
 // The demo application with its records in the database runs every one of its programs through
 // the driver with the same screens, printout and records as on files.
