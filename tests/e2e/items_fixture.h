@@ -117,6 +117,19 @@ inline void WriteItemsDirectory(const testsupport::TempDir& dir) {
   dir.write("GLORVEN", Str(records::EncodeChart(SoldChart())));
 }
 
+// STOCK's records for the items: A1 and B2 twice each, C3 once, and a deleted record among them.
+inline std::string Stock() {
+  using runtest::Record;
+  return runtest::Records({
+      Record("B2", "BOLTS", "  12", "    1.50", "    10", "03-05-87"),
+      Record("A1", "WASHERS", "   3", "    0.25", "     4", "01-10-87"),
+      runtest::Deleted(),
+      Record("B2", "ANCHORS", "   7", "   12.00", "     1", "02-01-87"),
+      Record("A1", "SCREWS", "1234", "12345.67", "     2", "06-30-87"),
+      Record("C3", "HINGES", "   5", "    2.00", "     3", "02-02-87"),
+  });
+}
+
 // One program of one item, made with LVPROG: the keys from ENTER on the first item line to the
 // item stored (the kind's digit, the picks, the settings). A name of 8 characters would end its
 // field by itself, so names here are shorter.

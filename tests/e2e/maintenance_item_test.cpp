@@ -35,16 +35,7 @@ using itemtest::kSortKeys;
 
 class MaintenanceItemTest : public itemtest::Items {};
 
-std::string Stock() {
-  return Records({
-      Record("B2", "BOLTS", "  12", "    1.50", "    10", "03-05-87"),
-      Record("A1", "WASHERS", "   3", "    0.25", "     4", "01-10-87"),
-      Deleted(),
-      Record("B2", "ANCHORS", "   7", "   12.00", "     1", "02-01-87"),
-      Record("A1", "SCREWS", "1234", "12345.67", "     2", "06-30-87"),
-      Record("C3", "HINGES", "   5", "    2.00", "     3", "02-02-87"),
-  });
-}
+using itemtest::Stock;
 
 // Stock() as the sort item leaves it.
 std::string SortedStock() {
