@@ -147,7 +147,46 @@ std::unique_ptr<PostgresServer> PostgresServer::Start(std::string& whyNot, Flush
     return nullptr;
   }
   server->running_ = true;
+  server->Guard(as);
   return server;
+}
+
+void PostgresServer::Guard(const std::optional<passwd>& as) {
+  // A run that ends without letting go of its server (killed, or aborted) would leave it
+  // running, its cluster on the disk: a guardian waits for the end of a pipe that only this
+  // process holds (closed on exec, so that no program a test starts keeps it), and then stops
+  // the server and removes the scratch directory. It is a shell of its own session, deaf to the
+  // terminal's signals, as the server's user; only calls that are safe after a fork come before
+  // its exec.
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return;
+  const std::string script =
+      "trap '' INT TERM HUP; read _; \"$0/pg_ctl\" stop --pgdata=\"$1\" --mode=immediate "
+      "--wait --silent >/dev/null 2>&1; rm -rf \"$2\"";
+  std::vector<std::string> argv = {"/bin/sh", "-c", script, bin_, data_, scratch_};
+  std::vector<char*> args;
+  for (std::string& a : argv) args.push_back(a.data());
+  args.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setsid();
+    dup2(ends[0], 0);
+    const int none = open("/dev/null", O_WRONLY);
+    dup2(none, 1);
+    dup2(none, 2);
+    if (as && (setgroups(0, nullptr) != 0 || setgid(as->pw_gid) != 0 || setuid(as->pw_uid) != 0)) {
+      _exit(126);
+    }
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  close(ends[0]);
+  if (pid < 0) {
+    close(ends[1]);
+    return;
+  }
+  guard_ = ends[1];
+  guardian_ = pid;
 }
 
 bool PostgresServer::Halt() {
@@ -173,6 +212,11 @@ PostgresServer::~PostgresServer() {
   }
   std::error_code ignored;
   fs::remove_all(scratch_, ignored);
+  // Let go of, the server needs no guardian: it ends, and is waited for.
+  if (guard_ >= 0) {
+    close(guard_);
+    waitpid(guardian_, nullptr, 0);
+  }
 }
 
 std::string PostgresServer::ConnectionString() const {

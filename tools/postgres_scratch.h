@@ -5,6 +5,9 @@
 // the `postgres` user the package made.
 #pragma once
 
+#include <pwd.h>
+#include <sys/types.h>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,8 +44,12 @@ class PostgresServer {
 
  private:
   PostgresServer() = default;
+  // Starts the guardian that stops the server should this process end without doing so.
+  void Guard(const std::optional<passwd>& as);
   std::string bin_, scratch_, data_, socket_;
   bool running_ = false;
+  int guard_ = -1;  // the pipe whose end the guardian waits for
+  pid_t guardian_ = -1;
 };
 
 // The directory of Debian's server binaries (/usr/lib/postgresql/15/bin), the newest version when
