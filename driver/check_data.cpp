@@ -7,11 +7,11 @@
 
 #include "driver/check_findings.h"
 #include "driver/stored_data.h"
-#include "driver/text_encoding.h"
 #include "records/data_file.h"
 #include "records/record_file.h"
 #include "records/settings.h"
 #include "records/store_setting.h"
+#include "records/text_encoding.h"
 
 namespace driver {
 namespace {
@@ -68,7 +68,7 @@ void DataFileFindings::Record(int number, records::RecordView rec) {
     if (!counted) ++wrong_, counted = true;
     if (wrong_ <= kExamplesPerFile) {
       lines_.push_back(label_ + " record " + std::to_string(number) + ", field " +
-                       Utf8OfCp437(f.name) + ": " + p);
+                       records::Utf8OfCp437(f.name) + ": " + p);
     }
   }
 }

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "driver/check_findings.h"
-#include "driver/text_encoding.h"
 #include "records/chart_definition.h"
 #include "records/field_kind.h"
 #include "records/program_uses.h"
@@ -11,6 +10,7 @@
 #include "records/screen_definition.h"
 #include "records/settings.h"
 #include "records/text.h"
+#include "records/text_encoding.h"
 
 namespace driver {
 namespace {

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "driver/text_encoding.h"
 #include "records/chart_definition.h"
 #include "records/dictionary.h"
 #include "records/file_io.h"
@@ -22,6 +21,7 @@
 #include "records/screen_definition.h"
 #include "records/settings.h"
 #include "records/text.h"
+#include "records/text_encoding.h"
 
 namespace driver {
 namespace {
@@ -85,10 +85,10 @@ DefinitionFiles ReadDefinitionFiles(Findings& findings) {
 }
 
 std::string Shown(const records::LString<20>& name) {
-  return Utf8OfCp437(records::TrimTrailingBlanks(name.text()));
+  return records::Utf8OfCp437(records::TrimTrailingBlanks(name.text()));
 }
 std::string Shown(const records::LString<15>& name) {
-  return Utf8OfCp437(records::TrimTrailingBlanks(name.text()));
+  return records::Utf8OfCp437(records::TrimTrailingBlanks(name.text()));
 }
 
 std::string RecordLabel(const char* file, int record, const records::LString<20>& name) {
@@ -126,7 +126,7 @@ void CheckScratchFiles(Findings& findings) {
   }
   std::sort(left.begin(), left.end());
   for (const auto& [name, size] : left) {
-    findings.push_back(Utf8OfCp437(name) + ": a scratch file left by a write cut short (" +
+    findings.push_back(records::Utf8OfCp437(name) + ": a scratch file left by a write cut short (" +
                        std::to_string(size) +
                        " bytes); the file it was for is as before, and it can be removed");
   }

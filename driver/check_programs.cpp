@@ -5,7 +5,6 @@
 #include <variant>
 
 #include "driver/check_findings.h"
-#include "driver/text_encoding.h"
 #include "records/chart_definition.h"
 #include "records/dictionary.h"
 #include "records/line_layout.h"
@@ -17,6 +16,7 @@
 #include "records/report_definition.h"
 #include "records/screen_definition.h"
 #include "records/text.h"
+#include "records/text_encoding.h"
 
 namespace driver {
 namespace {
@@ -44,7 +44,7 @@ Programs ReadPrograms(Findings& findings) {
     program.record = records::DecodeProgramRecord(all[k]);
     const std::string name(records::TrimTrailingBlanks(program.record.name.text()));
     program.label = std::string(records::kProgramsFileName) + " record " + std::to_string(k + 1) +
-                    " (" + Utf8OfCp437(name) + ")";
+                    " (" + records::Utf8OfCp437(name) + ")";
     program.fileName = records::ProgramFileName(program.record.name);
     Findings unreadable;
     const WholeFile file = ReadWhole(program.fileName, unreadable);
@@ -56,9 +56,9 @@ Programs ReadPrograms(Findings& findings) {
     }
     program.contents = reader.Finish();
     if (file.exists && file.readable && file.bytes.size() % records::kProgramLineLength != 0) {
-      findings.push_back(program.label + ": its program file " + Utf8OfCp437(program.fileName) +
-                         " has " + std::to_string(file.bytes.size()) +
-                         " bytes, not a whole number of 256-byte lines");
+      findings.push_back(
+          program.label + ": its program file " + records::Utf8OfCp437(program.fileName) + " has " +
+          std::to_string(file.bytes.size()) + " bytes, not a whole number of 256-byte lines");
     }
     p.programs.push_back(std::move(program));
   }
@@ -140,7 +140,7 @@ void CheckName(const Program& program, const std::vector<records::LString<8>>& o
       return;
     default:
       out.push_back(program.label + ": the name gives no file name of its own (" +
-                    Utf8OfCp437(program.fileName) + ")");
+                    records::Utf8OfCp437(program.fileName) + ")");
       return;
   }
 }
@@ -168,7 +168,7 @@ void CheckMaintenanceItem(const records::ProgramContents& c, const records::Prog
 // What would keep the runner from running the program as its file stands.
 void CheckContents(const Program& program, Findings& out) {
   const records::ProgramContents& c = program.contents;
-  const std::string label = program.label + ", " + Utf8OfCp437(program.fileName);
+  const std::string label = program.label + ", " + records::Utf8OfCp437(program.fileName);
   if (!c.header) out.push_back(label + ": there is no header line");
   if (c.overflow) out.push_back(label + ": more blocks or items than a program can hold");
   const int files = static_cast<int>(c.files.size());
@@ -252,12 +252,12 @@ void CheckPrograms(const DefinitionFiles& d, Findings& out) {
     }
     CheckName(program, others, out);
     if (program.fileMissing) {
-      out.push_back(program.label + ": its program file " + Utf8OfCp437(program.fileName) +
+      out.push_back(program.label + ": its program file " + records::Utf8OfCp437(program.fileName) +
                     " is missing (LVRUN says MISSING DATA FILE)");
       continue;
     }
     if (program.fileUnreadable) {
-      out.push_back(program.label + ": its program file " + Utf8OfCp437(program.fileName) +
+      out.push_back(program.label + ": its program file " + records::Utf8OfCp437(program.fileName) +
                     " cannot be read");
       countsKnown = false;
       continue;
@@ -307,8 +307,8 @@ void RepairUsageCounts(Findings& repairs, Findings& out) {
   }
   for (const Program& program : p.programs) {
     if (program.fileUnreadable) {
-      out.push_back("the usage counts were not repaired: " + Utf8OfCp437(program.fileName) +
-                    " cannot be read");
+      out.push_back("the usage counts were not repaired: " +
+                    records::Utf8OfCp437(program.fileName) + " cannot be read");
       return;
     }
   }

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "driver/text_encoding.h"
 #include "records/text.h"
+#include "records/text_encoding.h"
 
 namespace driver {
 namespace {
 
 // The field a name stands for: -1 when none, -2 when the name is not one a field could have.
 int FieldNamed(const std::vector<ExportField>& fields, const std::string& utf8) {
-  const Cp437Text name = Cp437OfUtf8(records::TrimBlanks(utf8));
+  const records::Cp437Text name = records::Cp437OfUtf8(records::TrimBlanks(utf8));
   if (!name.problem.empty()) return -2;
   for (size_t i = 0; i < fields.size(); ++i) {
     if (fields[i].name == name.text) return static_cast<int>(i);
@@ -71,7 +71,7 @@ ColumnMap MapColumns(const std::vector<std::string>& header, const std::vector<E
     if (f >= 0) ++columnsOf[static_cast<size_t>(f)];
   }
   for (size_t f = 0; f < fields.size(); ++f) {
-    const std::string name = Utf8OfCp437(fields[f].name);
+    const std::string name = records::Utf8OfCp437(fields[f].name);
     if (columnsOf[f] > 1) {
       map.problems.push_back("field " + name + " is named by " + std::to_string(columnsOf[f]) +
                              " columns");

@@ -7,12 +7,12 @@
 #include "driver/defined_files.h"
 #include "driver/field_values.h"
 #include "driver/output_file.h"
-#include "driver/text_encoding.h"
 #include "kit/chain.h"
 #include "records/data_file.h"
 #include "records/locks.h"
 #include "records/record_file.h"
 #include "records/store_setting.h"
+#include "records/text_encoding.h"
 
 namespace driver {
 namespace {
@@ -42,7 +42,7 @@ int ExportCsv(const CommandLine& command) {
   if (!out) return Fail(command.path + " cannot be written" + ErrnoReason());
 
   std::vector<CsvValue> line;
-  for (const ExportField& f : fields) line.push_back({Utf8OfCp437(f.name), false});
+  for (const ExportField& f : fields) line.push_back({records::Utf8OfCp437(f.name), false});
   // Why a write failed, kept for after the warnings: the reason is lost once anything else runs.
   std::string writeReason;
   bool written = true;
@@ -65,7 +65,7 @@ int ExportCsv(const CommandLine& command) {
         const FieldValue v = ValueOfField(f.slot, records::FieldView(*rec, f.span), dates);
         const bool number =
             v.type == FieldValue::Type::kInteger || v.type == FieldValue::Type::kReal;
-        line.push_back({number ? v.text : Utf8OfCp437(v.text), number});
+        line.push_back({number ? v.text : records::Utf8OfCp437(v.text), number});
       }
       put(CsvLine(line));
     }

@@ -11,13 +11,13 @@
 #include "driver/defined_files.h"
 #include "driver/field_values.h"
 #include "driver/standard_output.h"
-#include "driver/text_encoding.h"
 #include "kit/chain.h"
 #include "records/data_file.h"
 #include "records/file_io.h"
 #include "records/locks.h"
 #include "records/record_file.h"
 #include "records/store_setting.h"
+#include "records/text_encoding.h"
 
 namespace driver {
 namespace {
@@ -100,7 +100,7 @@ class Rows {
       const int f = map_.fieldOfColumn[c];
       if (f < 0) continue;
       const ExportField& field = fields_[static_cast<size_t>(f)];
-      const Cp437Text value = Cp437OfUtf8(row.values[c]);
+      const records::Cp437Text value = records::Cp437OfUtf8(row.values[c]);
       ImportedText text;
       if (value.problem.empty()) {
         text = FieldTextOfValue(field.slot, field.span.Width(), value.text, dates_);
@@ -108,7 +108,7 @@ class Rows {
         text.problem = "the value holds " + value.problem;
       }
       if (!text.problem.empty()) {
-        problems_.Add(row.line, Utf8OfCp437(field.name) + ": " + text.problem);
+        problems_.Add(row.line, records::Utf8OfCp437(field.name) + ": " + text.problem);
         good = false;
         continue;
       }
@@ -117,12 +117,13 @@ class Rows {
     if (!good) return std::nullopt;
     // The first position of a record is what tells a deleted one.
     if (records::IsDeleted(rec)) {
-      std::string first = Utf8OfCp437(fields_.front().name);
+      std::string first = records::Utf8OfCp437(fields_.front().name);
       for (const ExportField& field : fields_) {
-        if (field.span.start == 1 && field.span.Width() > 0) first = Utf8OfCp437(field.name);
+        if (field.span.start == 1 && field.span.Width() > 0)
+          first = records::Utf8OfCp437(field.name);
       }
-      problems_.Add(row.line, first + ": a record cannot begin with " + Utf8OfCp437("\xFE") +
-                                  ", which marks a deleted record");
+      problems_.Add(row.line, first + ": a record cannot begin with " +
+                                  records::Utf8OfCp437("\xFE") + ", which marks a deleted record");
       return std::nullopt;
     }
     return rec;
@@ -204,7 +205,7 @@ int ImportCsv(const CommandLine& command) {
     return Fail(file.dataFile + " cannot be written" + FailureReason(store) + "; it is as it was.");
   }
   std::printf("%d record%s added to %s (%s).\n", added, added == 1 ? "" : "s",
-              file.dataFile.c_str(), Utf8OfCp437(file.name).c_str());
+              file.dataFile.c_str(), records::Utf8OfCp437(file.name).c_str());
   // The records are in the file whether or not the line telling so arrived.
   if (StandardOutputFlushed("lorven import")) return kit::kStatusDone;
   return Fail("the records were added all the same");

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "driver/text_encoding.h"
 #include "kit/chain.h"
 #include "records/locks.h"
 #include "records/store_setting.h"
 #include "records/text.h"
+#include "records/text_encoding.h"
 
 namespace driver {
 
@@ -25,7 +25,8 @@ bool WarnOfFindings(const DataFileFindings& found) {
 int FileInUse(const char* command, const std::string& dataFile, const std::string& name) {
   const std::string failure = records::StoreOf(dataFile).Failure();
   std::fprintf(
-      stderr, "lorven %s: %s (%s): %s\n", command, dataFile.c_str(), Utf8OfCp437(name).c_str(),
+      stderr, "lorven %s: %s (%s): %s\n", command, dataFile.c_str(),
+      records::Utf8OfCp437(name).c_str(),
       std::string(records::TrimBlanks(failure.empty() ? records::kFileInUse : failure)).c_str());
   return failure.empty() ? kit::kStatusInUse : kit::kStatusFailed;
 }

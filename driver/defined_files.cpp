@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "driver/data_exchange.h"
-#include "driver/text_encoding.h"
 #include "records/dictionary.h"
 #include "records/record_file.h"
 #include "records/text.h"
+#include "records/text_encoding.h"
 
 namespace driver {
 
@@ -34,7 +34,7 @@ std::variant<std::vector<DefinedFile>, std::string> ReadDefinedFiles() {
 
 std::variant<DefinedFile, std::string> FindDefinedFile(const std::vector<DefinedFile>& files,
                                                        const std::string& typed) {
-  const Cp437Text name = Cp437OfUtf8(typed);
+  const records::Cp437Text name = records::Cp437OfUtf8(typed);
   const std::string wanted(records::TrimTrailingBlanks(name.text));
   for (const DefinedFile& f : files) {
     if (name.problem.empty() && f.name == wanted) return f;
@@ -43,7 +43,8 @@ std::variant<DefinedFile, std::string> FindDefinedFile(const std::vector<Defined
     if (f.dataFile == typed) return f;
   }
   std::string known;
-  for (const DefinedFile& f : files) known += (known.empty() ? "" : ", ") + Utf8OfCp437(f.name);
+  for (const DefinedFile& f : files)
+    known += (known.empty() ? "" : ", ") + records::Utf8OfCp437(f.name);
   return "no data file " + typed + " is defined here" +
          (known.empty() ? std::string(" (there are none)") : " (defined: " + known + ")");
 }

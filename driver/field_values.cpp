@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-#include "driver/text_encoding.h"
 #include "kit/dates.h"
 #include "kit/fixed_point.h"
 #include "records/field_kind.h"
 #include "records/text.h"
+#include "records/text_encoding.h"
 
 namespace driver {
 namespace {
@@ -66,7 +66,7 @@ std::optional<int64_t> WrittenNumber(std::string_view t, int size, int decimals)
   return v;
 }
 
-std::string Quoted(std::string_view value) { return "\"" + Utf8OfCp437(value) + "\""; }
+std::string Quoted(std::string_view value) { return "\"" + records::Utf8OfCp437(value) + "\""; }
 
 ImportedText Problem(std::string text) { return {{}, std::move(text)}; }
 

@@ -14,7 +14,6 @@
 #include "driver/defined_files.h"
 #include "driver/field_values.h"
 #include "driver/output_file.h"
-#include "driver/text_encoding.h"
 #include "kit/chain.h"
 #include "records/data_file.h"
 #include "records/field_columns.h"
@@ -23,6 +22,7 @@
 #include "records/record_file.h"
 #include "records/scratch_files.h"
 #include "records/store_setting.h"
+#include "records/text_encoding.h"
 
 namespace driver {
 namespace {
@@ -161,7 +161,7 @@ std::optional<std::string> WriteTable(Database& db, const DefinedFile& file,
           sqlite3_bind_double(statement, at, std::strtod(v.text.c_str(), nullptr));
           break;
         case FieldValue::Type::kText: {
-          const std::string text = Utf8OfCp437(v.text);
+          const std::string text = records::Utf8OfCp437(v.text);
           sqlite3_bind_text(statement, at, text.data(), static_cast<int>(text.size()),
                             SQLITE_TRANSIENT);
           break;
@@ -218,7 +218,7 @@ int ExportSqlite(const CommandLine& command) {
   records::UniqueNames tables;
   bool warned = false;
   for (const DefinedFile& file : files) {
-    const std::string name = Utf8OfCp437(file.name);
+    const std::string name = records::Utf8OfCp437(file.name);
     const std::string table = tables.Take(name.empty() ? file.dataFile : name);
     DataFileFindings damage(file.definition);
     const auto failure = WriteTable(db, file, table, dates, damage);

@@ -12,7 +12,6 @@
 #include "driver/data_exchange.h"
 #include "driver/defined_files.h"
 #include "driver/standard_output.h"
-#include "driver/text_encoding.h"
 #include "kit/chain.h"
 #include "records/data_file.h"
 #include "records/locks.h"
@@ -20,6 +19,7 @@
 #include "records/settings.h"
 #include "records/store.h"
 #include "records/store_setting.h"
+#include "records/text_encoding.h"
 
 namespace driver {
 namespace {
@@ -43,7 +43,7 @@ std::vector<const DefinedFile*> DataFilesOf(const std::vector<DefinedFile>& defi
 }
 
 std::string Label(const DefinedFile& file) {
-  return file.dataFile + " (" + Utf8OfCp437(file.name) + ")";
+  return file.dataFile + " (" + records::Utf8OfCp437(file.name) + ")";
 }
 
 std::string RecordsText(int count) {

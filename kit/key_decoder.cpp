@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "kit/cp437.h"
 #include "kit/key_codes.h"
+#include "records/cp437.h"
 
 namespace kit {
 namespace {
@@ -225,7 +225,7 @@ void KeyDecoder::ContinueUtf8(uint8_t byte) {
   const std::optional<char32_t> c = DecodeUtf8(pending_);
   pending_.clear();
   if (!c) return;
-  const std::optional<uint8_t> b = UnicodeToCp437(*c);
+  const std::optional<uint8_t> b = records::UnicodeToCp437(*c);
   // The glyphs of the control range (an arrow, a note) must not turn into ESC or ENTER.
   if (b && *b >= 0x20 && *b != 0x7F) Emit(*b);
 }

@@ -12,9 +12,9 @@
 #include <cstring>
 #include <utility>
 
-#include "kit/cp437.h"
 #include "kit/environment.h"
 #include "kit/messages.h"
+#include "records/cp437.h"
 #include "records/file_io.h"
 #include "records/locks.h"
 
@@ -268,7 +268,7 @@ void Printer::AppendPlain(std::string_view bytes) {
     if (p == end) break;
     const auto b = static_cast<uint8_t>(*p++);
     if (b != '\r') {
-      out.append(Cp437Utf8(b));
+      out.append(records::Cp437Utf8(b));
     } else if (p == end) {
       plainCr_ = true;  // its LF may start the next write
     } else if (*p != '\n') {

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "kit/chain.h"
-#include "kit/cp437.h"
 #include "kit/key_codes.h"
+#include "records/cp437.h"
 
 namespace kit {
 
@@ -140,7 +140,7 @@ std::optional<ScriptItem> ScriptReader::Next() {
         c = (c << 6) | static_cast<char32_t>(n & 0x3F);
       }
       if (bad) continue;
-      const std::optional<uint8_t> ch = UnicodeToCp437(c);
+      const std::optional<uint8_t> ch = records::UnicodeToCp437(c);
       if (!ch) continue;
       ScriptItem item;
       item.key = {*ch, false};
@@ -168,7 +168,7 @@ std::string FormatDump(const ScreenBuffer& cells, const std::string& program,
   std::string out = "=== " + program + " " + label + "\n";
   for (int row = 0; row < kRows; ++row) {
     for (int col = 0; col < kColumns; ++col) {
-      AppendUtf8(out, Cp437ToUnicode(cells[row * kColumns + col].ch));
+      records::AppendUtf8(out, records::Cp437ToUnicode(cells[row * kColumns + col].ch));
     }
     out += '\n';
   }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "kit/cp437.h"
+#include "records/cp437.h"
 
 namespace kit {
 namespace {
@@ -70,7 +70,7 @@ TerminalRenderer::Style TerminalRenderer::StyleOf(uint8_t attr) const {
 
 char32_t TerminalRenderer::GlyphOf(const Cell& cell) const {
   if (look_.monochrome && InvisibleOnMonochrome(cell.attr)) return U' ';
-  return Cp437ToUnicode(cell.ch);
+  return records::Cp437ToUnicode(cell.ch);
 }
 
 void TerminalRenderer::ApplyStyle(std::string& out, const Style& s) {
@@ -114,7 +114,7 @@ void TerminalRenderer::MoveTo(std::string& out, int row, int col, const ScreenBu
       for (int k = cursorCol_; fits && k < col; ++k) {
         const Cell& cell = cells[row * kColumns + k];
         fits = StyleOf(cell.attr) == style_;
-        AppendUtf8(again, GlyphOf(cell));
+        records::AppendUtf8(again, GlyphOf(cell));
         fits = fits && again.size() < best.size();
       }
       if (fits) consider(again);
@@ -157,7 +157,7 @@ std::string TerminalRenderer::Render(const ScreenBuffer& cells) {
       if (!full && shown_[i] == cell) continue;
       MoveTo(out, row, col, cells);
       ApplyStyle(out, StyleOf(cell.attr));
-      AppendUtf8(out, GlyphOf(cell));
+      records::AppendUtf8(out, GlyphOf(cell));
       shown_[i] = cell;
       // In the last column the terminal holds the cursor there until the next character; we
       // never rely on where it goes then.

@@ -34,6 +34,19 @@ int FieldCount(const DataFileDefinition& def) {
   return count;
 }
 
+std::optional<int> DataFileNumber(const std::string& name) {
+  const size_t slash = name.rfind('/');
+  const size_t from = slash == std::string::npos ? 0 : slash + 1;
+  const size_t length = name.size() - from;
+  if (length < 2 || length > 9 || name[from] != 'D') return std::nullopt;
+  int n = 0;
+  for (size_t i = from + 1; i < name.size(); ++i) {
+    if (name[i] < '0' || name[i] > '9') return std::nullopt;
+    n = n * 10 + (name[i] - '0');
+  }
+  return n;
+}
+
 std::string DataFileName(int fileNumber) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "D%04d", fileNumber);

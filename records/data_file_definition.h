@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "records/bytes.h"
@@ -94,6 +95,8 @@ int FieldCount(const DataFileDefinition& def);
 
 // The user's data file of a definition: "D" + the number in 4 digits, no extension.
 std::string DataFileName(int fileNumber);
+// The number of data file "D" + number (or a path ending in one); nothing for any other name.
+std::optional<int> DataFileNumber(const std::string& name);
 inline std::string DataFileName(const DataFileDefinition& def) {
   return DataFileName(def.fileNumber);
 }

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "records/data_file_definition.h"
 #include "records/database_views.h"
 #include "records/pg_copy.h"
 
@@ -14,13 +15,8 @@ namespace {
 // About a megabyte of rows goes to the server at a time.
 constexpr size_t kCopyPieceBytes = size_t{1} << 20;
 
-int NumberOf(const std::string& name) {
-  const size_t slash = name.rfind('/');
-  const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
-  int n = 0;
-  for (size_t i = 1; i < base.size(); ++i) n = n * 10 + (base[i] - '0');
-  return n;
-}
+// Only data files reach the database's store (store_setting.cpp).
+int NumberOf(const std::string& name) { return DataFileNumber(name).value_or(0); }
 
 // One data file's table, read and written through the run's connection.
 class DatabaseFile : public StoredFile {
@@ -362,7 +358,6 @@ std::optional<PgConnection> DatabaseStore::NewConnection() {
 }
 
 std::unique_ptr<StoredFile> DatabaseStore::Open(const std::string& name, bool create) {
-  Cleared();
   PgConnection* c = Connection();
   if (!c) return nullptr;
   auto file = std::make_unique<DatabaseFile>(*this, name);

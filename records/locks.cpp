@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "records/data_file_definition.h"
 #include "records/file_io.h"
 
 namespace records {
@@ -16,17 +17,6 @@ namespace {
 // end before them.
 constexpr int kRegionBits = 33;
 constexpr off_t kRegionLength = off_t{1} << kRegionBits;
-
-// The number of "Dnnnn", or -1.
-long DataFileNumber(const std::string& name) {
-  if (name.size() < 2 || name.size() > 9 || name[0] != 'D') return -1;
-  long n = 0;
-  for (size_t i = 1; i < name.size(); ++i) {
-    if (name[i] < '0' || name[i] > '9') return -1;
-    n = n * 10 + (name[i] - '0');
-  }
-  return n;
-}
 
 }  // namespace
 
@@ -81,7 +71,7 @@ std::optional<Lock> TakeRole(bool alone) { return TakeLock(0, 1, alone); }
 std::optional<Lock> TakePrinter() { return TakeLock(1, 1, true); }
 
 off_t FileRegion(const std::string& dataFileName) {
-  long n = DataFileNumber(dataFileName);
+  long n = DataFileNumber(dataFileName).value_or(-1);
   if (n < 0) {
     // FNV-1a, folded to 20 bits and placed above every numbered file.
     uint32_t h = 2166136261u;

@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 
+#include "records/data_file_definition.h"
 #include "records/database_store.h"
 #include "records/file_io.h"
 #include "records/pg_connection.h"
@@ -22,18 +23,6 @@ class RefusingStore : public Store {
   std::string Failure() const override { return kDatabaseUnreachable; }
   bool InFiles() const override { return false; }
 };
-
-// "D" and a number: a user's data file. Every other file (the runner's scratch files among them)
-// stays a file whatever the store.
-bool IsDataFileName(const std::string& name) {
-  const size_t slash = name.rfind('/');
-  const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
-  if (base.size() < 2 || base.size() > 9 || base[0] != 'D') return false;
-  for (size_t i = 1; i < base.size(); ++i) {
-    if (base[i] < '0' || base[i] > '9') return false;
-  }
-  return true;
-}
 
 // The setting's connection string: its first line that is not blank, without the blanks around
 // it. Nothing when the directory has no setting; an empty string when it has one that cannot be
@@ -63,7 +52,9 @@ std::optional<std::string> SettingIn(const std::string& directory) {
 }  // namespace
 
 Store& StoreOf(const std::string& name) {
-  if (!IsDataFileName(name)) return FileStore();
+  // Only a user's data file goes where the setting says: every other file (the runner's
+  // scratch files among them) stays a file whatever the store.
+  if (!DataFileNumber(name)) return FileStore();
   const std::optional<std::string> setting = SettingIn(DirectoryOf(name));
   if (!setting) return FileStore();
   static RefusingStore refusing;
@@ -89,9 +80,9 @@ std::optional<Lock> TakeRecord(const std::string& dataFileName, int record) {
   return StoreOf(dataFileName).TakeRecord(dataFileName, record);
 }
 
-std::string Refusal(const std::string& name, const char* inUse) {
+std::string StoreFailureOr(const std::string& name, const std::string& otherwise) {
   const std::string failure = StoreOf(name).Failure();
-  return failure.empty() ? inUse : failure;
+  return failure.empty() ? otherwise : failure;
 }
 
 }  // namespace records

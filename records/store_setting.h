@@ -26,8 +26,9 @@ std::optional<Lock> TakeFile(const std::string& dataFileName, bool alone);
 std::optional<Lock> TakeFileEnd(const std::string& dataFileName);
 std::optional<Lock> TakeRecord(const std::string& dataFileName, int record);
 
-// What a run is told when a lock of data file `name` is refused: that another user holds it
-// (inUse), or the store's own failure when that was why.
-std::string Refusal(const std::string& name, const char* inUse);
+// What a run is told when something of data file `name` failed: the store's own failure when
+// that was why ("DATABASE CANNOT BE REACHED  "), else `otherwise` (the file's name and what
+// failed, or that another user holds a lock).
+std::string StoreFailureOr(const std::string& name, const std::string& otherwise);
 
 }  // namespace records

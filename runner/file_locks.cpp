@@ -18,7 +18,7 @@ std::optional<HeldFiles> Hold(records::DataFile& data, std::vector<std::string> 
   for (const std::string& name : names) {
     std::optional<records::Lock> lock = records::TakeFile(name, alone);
     if (!lock) {
-      kit::ShowError(records::Refusal(name, records::kFileInUse));
+      kit::ShowError(records::StoreFailureOr(name, records::kFileInUse));
       return std::nullopt;
     }
     held.push_back(std::move(*lock));

@@ -175,7 +175,7 @@ bool ScreenItem::FindByKey() {
     }
     const Lookup found = Find(span, text, *held);
     if (found.inUse) {
-      kit::ShowError(records::Refusal(run_.data.Name(), records::kRecordInUse));
+      kit::ShowError(records::StoreFailureOr(run_.data.Name(), records::kRecordInUse));
       DrawForm();
       continue;
     }
@@ -295,7 +295,7 @@ bool ScreenItem::Save() {
   if (!held) return false;
   const std::optional<records::Lock> end = records::TakeFileEnd(run_.data.Name());
   if (!end) {
-    kit::ShowError(records::Refusal(run_.data.Name(), records::kRecordInUse));
+    kit::ShowError(records::StoreFailureOr(run_.data.Name(), records::kRecordInUse));
     return false;
   }
   if (!run_.data.Write(run_.data.Count() + 1, rec_)) {

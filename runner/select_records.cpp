@@ -99,29 +99,20 @@ std::string FailureMessage(const kit::Pass* pass, const std::string& cannot) {
   return pass != nullptr && pass->Cancelled() ? kCancelled : cannot;
 }
 
-namespace {
-
 // A store that failed of its own (a database that cannot be reached) tells that; a file's
 // failure is told by the file's name.
-std::string StoreFailureOr(const std::string& name, const std::string& cannot) {
-  const std::string failure = records::StoreOf(name).Failure();
-  return failure.empty() ? cannot : failure;
-}
-
-}  // namespace
-
 std::string CannotBeWritten(const std::string& name) {
-  return StoreFailureOr(name, name + " CANNOT BE WRITTEN  ");
+  return records::StoreFailureOr(name, name + " CANNOT BE WRITTEN  ");
 }
 
 std::string CannotBeWritten(const records::DataFile& data) { return CannotBeWritten(data.Name()); }
 
 std::string CannotBeRead(const records::DataFile& data) {
-  return StoreFailureOr(data.Name(), data.Name() + " CANNOT BE READ  ");
+  return records::StoreFailureOr(data.Name(), data.Name() + " CANNOT BE READ  ");
 }
 
 std::string CannotBeOpened(const std::string& dataName) {
-  return StoreFailureOr(dataName, dataName + " CANNOT BE OPENED  ");
+  return records::StoreFailureOr(dataName, dataName + " CANNOT BE OPENED  ");
 }
 
 }  // namespace runner

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <tuple>
 
-#include "kit/cp437.h"
+#include "records/cp437.h"
 
 namespace screenimage {
 namespace {
@@ -89,7 +89,7 @@ const Block* BlockCharacter(uint8_t ch) {
 }
 
 bool Blank(uint8_t ch) {
-  const char32_t c = kit::Cp437ToUnicode(ch);
+  const char32_t c = records::Cp437ToUnicode(ch);
   return c == U' ' || c == U'\u00A0';
 }
 
@@ -187,7 +187,7 @@ void AppendEscaped(std::string& out, char32_t c) {
     case U'&': out += "&amp;"; break;
     case U'<': out += "&lt;"; break;
     case U'>': out += "&gt;"; break;
-    default: kit::AppendUtf8(out, c);
+    default: records::AppendUtf8(out, c);
   }
 }
 
@@ -263,7 +263,7 @@ Dumps ReadDumps(const std::string& text) {
       if (!chars || chars->size() != static_cast<size_t>(kit::kColumns))
         return fail(line, "not 80 characters of UTF-8");
       for (int col = 0; col < kit::kColumns; ++col) {
-        const std::optional<uint8_t> ch = kit::UnicodeToCp437((*chars)[col]);
+        const std::optional<uint8_t> ch = records::UnicodeToCp437((*chars)[col]);
         if (!ch) return fail(line, "a character that code page 437 does not have");
         screen.cells[row * kit::kColumns + col].ch = *ch;
       }
@@ -388,7 +388,7 @@ std::string Svg(const Screen& screen) {
       std::string chars;
       for (int k = col; k < end; ++k) {
         svg << (k == col ? "" : " ") << k * kCellWidth;
-        AppendEscaped(chars, kit::Cp437ToUnicode(cell(row, k).ch));
+        AppendEscaped(chars, records::Cp437ToUnicode(cell(row, k).ch));
       }
       svg << "\" y=\"" << row * kCellHeight + kCellHeight * 3 / 4 << "\" fill=\""
           << kColours[Foreground(c.attr)] << "\">" << chars << "</text>\n";

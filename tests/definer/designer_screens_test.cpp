@@ -9,9 +9,9 @@
 
 #include "definer/data_file_screen.h"
 #include "definer/form_kind.h"
-#include "kit/cp437.h"
 #include "kit/frame.h"
 #include "kit/screen.h"
+#include "records/cp437.h"
 #include "tests/support/memory_backend.h"
 
 namespace {
@@ -154,7 +154,7 @@ TEST(DesignerScreens, LayoutsDrawTheReferenceScreens) {
     s.paint();
     for (int row = 1; row <= 21; ++row) {
       SCOPED_TRACE("row " + std::to_string(row));
-      EXPECT_EQ(kit::Cp437ToUtf8(kit::ReadText(row, 0, 80)), s.rows.at(row - 1));
+      EXPECT_EQ(records::Cp437ToUtf8(kit::ReadText(row, 0, 80)), s.rows.at(row - 1));
       std::string letters;
       for (int col = 0; col < 80; ++col) letters += AttrLetter(kit::CellAt(row, col).attr);
       const auto marked = s.attributes.find(row);

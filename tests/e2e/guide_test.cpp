@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/cp437.h"
+#include "records/cp437.h"
 #include "tests/support/e2e.h"
 #include "tools/screen_image.h"
 
@@ -84,7 +84,8 @@ std::vector<std::string> Rows(const screenimage::Screen& screen) {
   std::vector<std::string> rows(kit::kRows);
   for (int row = 0; row < kit::kRows; ++row) {
     for (int col = 0; col < kit::kColumns; ++col) {
-      kit::AppendUtf8(rows[row], kit::Cp437ToUnicode(screen.cells[row * kit::kColumns + col].ch));
+      records::AppendUtf8(rows[row],
+                          records::Cp437ToUnicode(screen.cells[row * kit::kColumns + col].ch));
     }
   }
   return rows;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/cp437.h"
+#include "records/cp437.h"
 #include "tests/records/in_temp_dir.h"
 #include "tests/support/fifo_reader.h"
 
@@ -92,7 +92,7 @@ TEST_F(PrinterTest, ThePlainCopyIsTheSameHoweverTheJobIsCutIntoWrites) {
   for (size_t i = 0; i < job.size(); ++i) {
     const auto b = static_cast<uint8_t>(job[i]);
     if (b == '\r' && i + 1 < job.size() && job[i + 1] == '\n') continue;
-    plain += b < 0x80 ? std::string(1, job[i]) : kit::Cp437ToUtf8(std::string(1, job[i]));
+    plain += b < 0x80 ? std::string(1, job[i]) : records::Cp437ToUtf8(std::string(1, job[i]));
   }
   for (const size_t piece : {size_t{1}, size_t{7}, size_t{64}, size_t{4099}, job.size()}) {
     SCOPED_TRACE(piece);

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "kit/cp437.h"
+#include "records/cp437.h"
 
 namespace {
 
@@ -234,7 +234,7 @@ TEST(TerminalRenderer, ControlCharactersArriveAsTheirGlyphs) {
   EXPECT_EQ(term.At(0, 3).ch, U'¢');
   EXPECT_EQ(term.At(0, 4).ch, U' ');
   std::string arrow;
-  kit::AppendUtf8(arrow, U'←');
+  records::AppendUtf8(arrow, U'←');
   EXPECT_NE(bytes.find(arrow), std::string::npos);
 }
 

@@ -1,5 +1,5 @@
 // Texts leave the system as UTF-8 and come back as the same bytes.
-#include "driver/text_encoding.h"
+#include "records/text_encoding.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +8,13 @@ namespace {
 TEST(TextEncoding, EveryByteComesBackAsItWent) {
   std::string all;
   for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
-  const std::string utf8 = driver::Utf8OfCp437(all);
-  const driver::Cp437Text back = driver::Cp437OfUtf8(utf8);
+  const std::string utf8 = records::Utf8OfCp437(all);
+  const records::Cp437Text back = records::Cp437OfUtf8(utf8);
   EXPECT_EQ(back.problem, "");
   EXPECT_EQ(back.text, all);
   // The blank and 00h stay apart: 00h leaves as the symbol for null.
-  EXPECT_EQ(driver::Utf8OfCp437(std::string("\0 ", 2)), "\xE2\x90\x80 ");
-  EXPECT_EQ(driver::Utf8OfCp437("Caf\x82"), "Caf\xC3\xA9");
+  EXPECT_EQ(records::Utf8OfCp437(std::string("\0 ", 2)), "\xE2\x90\x80 ");
+  EXPECT_EQ(records::Utf8OfCp437("Caf\x82"), "Caf\xC3\xA9");
 }
 
 TEST(TextEncoding, RefusesWhatNoFieldCanHold) {
@@ -35,8 +35,8 @@ TEST(TextEncoding, RefusesWhatNoFieldCanHold) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.problem);
-    EXPECT_NE(driver::Cp437OfUtf8(c.utf8).problem.find(c.problem), std::string::npos)
-        << driver::Cp437OfUtf8(c.utf8).problem;
+    EXPECT_NE(records::Cp437OfUtf8(c.utf8).problem.find(c.problem), std::string::npos)
+        << records::Cp437OfUtf8(c.utf8).problem;
   }
 }
 

@@ -1,4 +1,4 @@
-#include "kit/cp437.h"
+#include "records/cp437.h"
 
 #include <gtest/gtest.h>
 
@@ -6,16 +6,16 @@
 
 namespace {
 
-using kit::AppendUtf8;
-using kit::Cp437ToUnicode;
-using kit::Cp437ToUtf8;
-using kit::UnicodeToCp437;
+using records::AppendUtf8;
+using records::Cp437ToUnicode;
+using records::Cp437ToUtf8;
+using records::UnicodeToCp437;
 
 // Whatever a file holds, nothing shown may be a control the terminal would act on.
 TEST(Cp437, NoCharacterIsShownAsAControl) {
   for (int b = 0; b < 256; ++b) {
     SCOPED_TRACE(b);
-    char32_t u = Cp437ToUnicode(static_cast<uint8_t>(b));
+    char32_t u = records::Cp437ToUnicode(static_cast<uint8_t>(b));
     EXPECT_GE(u, 0x20u);
     EXPECT_NE(u, 0x7Fu);
     EXPECT_FALSE(u >= 0x80 && u <= 0x9F);
@@ -37,7 +37,7 @@ TEST(Cp437, KnownGlyphs) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(static_cast<int>(r.byte));
-    EXPECT_EQ(Cp437ToUnicode(r.byte), r.unicode);
+    EXPECT_EQ(records::Cp437ToUnicode(r.byte), r.unicode);
   }
 }
 
@@ -45,9 +45,9 @@ TEST(Cp437, EveryByteComesBackFromItsGlyph) {
   std::set<char32_t> seen;
   for (int b = 1; b < 256; ++b) {
     SCOPED_TRACE(b);
-    char32_t u = Cp437ToUnicode(static_cast<uint8_t>(b));
+    char32_t u = records::Cp437ToUnicode(static_cast<uint8_t>(b));
     EXPECT_TRUE(seen.insert(u).second) << "glyph shared by two bytes";
-    EXPECT_EQ(UnicodeToCp437(u), std::optional<uint8_t>(static_cast<uint8_t>(b)));
+    EXPECT_EQ(records::UnicodeToCp437(u), std::optional<uint8_t>(static_cast<uint8_t>(b)));
   }
 }
 
@@ -65,7 +65,7 @@ TEST(Cp437, CharactersTypedByTheUser) {
   // clang-format on
   for (const Row& r : rows) {
     SCOPED_TRACE(static_cast<uint32_t>(r.typed));
-    EXPECT_EQ(UnicodeToCp437(r.typed), r.byte);
+    EXPECT_EQ(records::UnicodeToCp437(r.typed), r.byte);
   }
 }
 
@@ -85,15 +85,15 @@ TEST(Cp437, Utf8Encoding) {
   for (const Row& r : rows) {
     SCOPED_TRACE(static_cast<uint32_t>(r.c));
     std::string out = "x";
-    AppendUtf8(out, r.c);
+    records::AppendUtf8(out, r.c);
     EXPECT_EQ(out, "x" + r.bytes);
   }
 }
 
 TEST(Cp437, TextAsUtf8) {
-  EXPECT_EQ(Cp437ToUtf8("\xC9\xCD\xBB"), "╔═╗");
-  EXPECT_EQ(Cp437ToUtf8(std::string("A\x1B\x00z", 4)), "A← z");
-  EXPECT_EQ(Cp437ToUtf8(""), "");
+  EXPECT_EQ(records::Cp437ToUtf8("\xC9\xCD\xBB"), "╔═╗");
+  EXPECT_EQ(records::Cp437ToUtf8(std::string("A\x1B\x00z", 4)), "A← z");
+  EXPECT_EQ(records::Cp437ToUtf8(""), "");
 }
 
 }  // namespace
