@@ -4,14 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
-#include <functional>
 #include <optional>
 #include <string>
 
 #include "records/pg_connection.h"
 #include "tests/support/e2e.h"
+#include "tests/support/stores.h"
 #include "tools/postgres_scratch.h"
 
 namespace records {
@@ -27,18 +25,8 @@ class DatabaseTest : public ::testing::Test {
       GTEST_SKIP() << "no PostgreSQL server for the test: " << whyNot;
     }
     if (!server_) FAIL() << whyNot;
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    database_ = std::string(test->test_suite_name()) + "_" + test->name();
-    std::transform(database_.begin(), database_.end(), database_.begin(), [](unsigned char c) {
-      return std::isalnum(c) ? static_cast<char>(std::tolower(c)) : '_';
-    });
-    // Names longer than the server keeps are told apart by their hash.
-    if (database_.size() > 60) {
-      database_ = database_.substr(0, 44) + "_" +
-                  std::to_string(std::hash<std::string>()(database_) % 1000000000000000);
-    }
-    Admin("DROP DATABASE IF EXISTS " + database_ + " WITH (FORCE)");
-    Admin("CREATE DATABASE " + database_);
+    database_ = testsupport::MakeTestDatabase(*server_);
+    if (HasFailure()) return;
     dir_.write("LORVEN.DB", ConnectionString() + "\n");
   }
 

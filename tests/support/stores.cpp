@@ -21,11 +21,7 @@ bool OnDatabase() {
   return store != nullptr && std::string(store) == "database";
 }
 
-void UseTestStore(const TempDir& dir) {
-  if (!OnDatabase()) return;
-  std::string whyNot;
-  pgscratch::PostgresServer* server = pgscratch::PostgresServer::Shared(whyNot);
-  ASSERT_NE(server, nullptr) << whyNot;
+std::string MakeTestDatabase(pgscratch::PostgresServer& server) {
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = std::string(test->test_suite_name()) + "_" + test->name();
   std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) {
@@ -36,16 +32,29 @@ void UseTestStore(const TempDir& dir) {
     name = name.substr(0, 44) + "_" +
            std::to_string(std::hash<std::string>()(name) % 1000000000000000);
   }
-  auto admin = records::PgConnection::Open(server->ConnectionString());
-  ASSERT_TRUE(std::holds_alternative<records::PgConnection>(admin))
-      << std::get<records::PgFailure>(admin).detail;
+  auto admin = records::PgConnection::Open(server.ConnectionString());
+  if (auto* failed = std::get_if<records::PgFailure>(&admin)) {
+    ADD_FAILURE() << failed->detail;
+    return name;
+  }
   records::PgConnection& c = std::get<records::PgConnection>(admin);
   for (const std::string& sql :
        {"DROP DATABASE IF EXISTS " + name + " WITH (FORCE)", "CREATE DATABASE " + name}) {
     auto done = c.Exec(sql);
-    ASSERT_TRUE(std::holds_alternative<records::PgResult>(done))
-        << sql << ": " << std::get<records::PgFailure>(done).detail;
+    if (auto* failed = std::get_if<records::PgFailure>(&done)) {
+      ADD_FAILURE() << sql << ": " << failed->detail;
+      break;
+    }
   }
+  return name;
+}
+
+void UseTestStore(const TempDir& dir) {
+  if (!OnDatabase()) return;
+  std::string whyNot;
+  pgscratch::PostgresServer* server = pgscratch::PostgresServer::Shared(whyNot);
+  ASSERT_NE(server, nullptr) << whyNot;
+  const std::string name = MakeTestDatabase(*server);
   dir.write("LORVEN.DB", server->ConnectionString() + " dbname=" + name + "\n");
 }
 

@@ -7,11 +7,16 @@
 #include <string>
 
 #include "tests/support/e2e.h"
+#include "tools/postgres_scratch.h"
 
 namespace testsupport {
 
 // True when this run's tests keep their records in a database.
 bool OnDatabase();
+
+// Makes the current test's own database afresh on the server, named after the test, and gives
+// its name; the test fails when it cannot.
+std::string MakeTestDatabase(pgscratch::PostgresServer& server);
 
 // Readies the directory's store: on a database, makes the test's own database on the scratch
 // server and names it in the directory's LORVEN.DB. A fatal failure of the test when it cannot.
