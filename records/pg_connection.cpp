@@ -130,6 +130,10 @@ std::variant<PgResult, PgFailure> PgConnection::Exec(const std::string& sql,
   const pg_result* r = result.result_.get();
   const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
   if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
+  return FailureOf(r);
+}
+
+PgFailure PgConnection::FailureOf(const pg_result* r) const {
   const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
   return Failure(OneLine(r ? PQresultErrorMessage(r) : PQerrorMessage(connection_.get())),
                  state ? state : "");
@@ -175,10 +179,7 @@ std::optional<PgFailure> PgConnection::Finished() {
   while (pg_result* r = PQgetResult(connection_.get())) {
     PgResult result(r);
     const ExecStatusType status = PQresultStatus(r);
-    if (!failure && status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-      const char* state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
-      failure = Failure(OneLine(PQresultErrorMessage(r)), state ? state : "");
-    }
+    if (!failure && status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) failure = FailureOf(r);
   }
   return failure;
 }
@@ -187,9 +188,7 @@ std::optional<PgFailure> PgConnection::CopyIn(const std::string& sql) {
   PgResult result(PQexec(connection_.get(), sql.c_str()));
   const pg_result* r = result.result_.get();
   if (r && PQresultStatus(r) == PGRES_COPY_IN) return std::nullopt;
-  const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
-  PgFailure failure = Failure(
-      OneLine(r ? PQresultErrorMessage(r) : PQerrorMessage(connection_.get())), state ? state : "");
+  PgFailure failure = FailureOf(r);
   Finished();
   return failure;
 }
@@ -222,10 +221,7 @@ std::optional<PgFailure> PgConnection::CopyOut(
     PgResult result(PQexec(connection_.get(), sql.c_str()));
     const pg_result* r = result.result_.get();
     if (!r || PQresultStatus(r) != PGRES_COPY_OUT) {
-      const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
-      PgFailure failure =
-          Failure(OneLine(r ? PQresultErrorMessage(r) : PQerrorMessage(connection_.get())),
-                  state ? state : "");
+      PgFailure failure = FailureOf(r);
       Finished();
       return failure;
     }

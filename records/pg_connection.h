@@ -116,6 +116,8 @@ class PgConnection {
  private:
   explicit PgConnection(pg_conn* connection);
   PgFailure Failure(const std::string& detail, const std::string& state) const;
+  // The failure a statement's result tells (the connection's, when there is no result).
+  PgFailure FailureOf(const pg_result* result) const;
   // The failure of the statement that just ended, if it failed.
   std::optional<PgFailure> Finished();
   std::unique_ptr<pg_conn, void (*)(pg_conn*)> connection_;
